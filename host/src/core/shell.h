@@ -1,0 +1,90 @@
+#pragma once
+// What the host needs of the platform's web-view shell. Only the back end
+// (src/gtk/ on Linux) includes platform headers; everything else talks to
+// this interface.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "outcome.h"
+
+namespace zel {
+
+struct WindowConfig;  // manifest.h
+
+// One request of a custom URL scheme as the handler sees it.
+struct SchemeRequest {
+  std::string url;                             // the full URL, percent-encoded as the engine sent it
+  std::map<std::string, std::string> headers;  // names lower-cased
+};
+
+// A body is either bytes in memory or a byte span of a file that the back
+// end streams without holding it whole in memory.
+struct FileSpan {
+  std::string path;
+  uint64_t offset = 0;
+  uint64_t length = 0;
+};
+
+struct SchemeResponse {
+  int status = 200;
+  std::vector<std::pair<std::string, std::string>> headers;  // includes Content-Type when one is sent
+  std::string body;                                          // used when file is empty
+  std::optional<FileSpan> file;
+};
+
+// Answer a request later, exactly once, from the main thread; std::nullopt
+// means "no response": the load fails in the page.
+using SchemeReply = std::function<void(std::optional<SchemeResponse>)>;
+using SchemeHandler = std::function<void(const SchemeRequest&, SchemeReply)>;
+
+enum class DropKind { Hover, Drop, Cancelled };
+using DropHandler = std::function<void(DropKind, const std::vector<std::string>& paths)>;
+
+// Handler of one message posted by the page (the raw JSON text).
+using MessageHandler = std::function<void(const std::string& message)>;
+
+enum class SpecialDir { Downloads, Documents, Desktop, Home };
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+
+  // Before the window is created.
+  virtual void registerScheme(const std::string& scheme, SchemeHandler handler) = 0;
+  virtual void addInitScript(const std::string& source) = 0;
+  virtual void onMessage(MessageHandler handler) = 0;
+  virtual void onFileDrop(DropHandler handler) = 0;
+
+  // Creates the window and its web view from the config and loads startUrl.
+  // Returns an error text on failure.
+  virtual std::optional<std::string> createWindow(const WindowConfig& config, const std::string& dataDir,
+                                                  const std::string& startUrl) = 0;
+  virtual void evaluateScript(const std::string& script) = 0;
+
+  // Runs the event loop until the window closes.
+  virtual void run() = 0;
+
+  // Runs work off the main thread and hands its outcome to done on the main thread.
+  virtual void runInBackground(std::function<Outcome()> work, Complete done) = 0;
+  // Schedules fn on the main thread.
+  virtual void postToMain(std::function<void()> fn) = 0;
+
+  // Desktop services.
+  virtual std::optional<std::string> specialDir(SpecialDir which) = 0;  // no trailing separator needed
+  // Folder picker; done gets the chosen absolute path or std::nullopt on cancel.
+  virtual void pickFolder(std::function<void(std::optional<std::string>)> done) = 0;
+  // Hands an http(s) URL to the desktop's default handler; an error text on failure.
+  virtual std::optional<std::string> openUrl(const std::string& url) = 0;
+  // Modal message / confirmation dialogs for the page's alert and confirm.
+  virtual void messageDialog(const std::string& text) = 0;
+  virtual bool confirmDialog(const std::string& text) = 0;
+};
+
+std::unique_ptr<Shell> makePlatformShell();  // implemented by the back end
+
+}  // namespace zel
