@@ -1,1 +1,2 @@
-export {};
+export { sortAscElementsByKey } from "./sort";
+export { getFileBlobUsingURL } from "./fetch";
