@@ -1,0 +1,84 @@
+// Turns the reader's images into what the session store holds: one record per
+// image in the reader's order, and one summary per series in the order the
+// series first appear, then sorted by Series Number.
+
+export type IntegerString = number | undefined;
+
+export interface ReaderImage {
+  name: string;
+  path: string;
+  hasImage: boolean;
+  serieId: string;
+  description: string;
+  seriesNumber: IntegerString;
+  instanceNumber: IntegerString;
+}
+
+export interface ImageRecord {
+  name: string;
+  hasImage: boolean;
+  description: string;
+  formattedPath: string;
+  serieId: string;
+  seriesNumber: IntegerString;
+  instanceNumber: IntegerString;
+}
+
+export interface SerieSummary {
+  serieId: string;
+  serieLength: number;
+  description: string;
+  seriesNumber: IntegerString;
+}
+
+export interface Session {
+  parsedDicomFiles: ImageRecord[];
+  seriesData: SerieSummary[];
+  currentSerieId: string;
+}
+
+const hasNumber = (value: IntegerString): value is number =>
+  typeof value === "number" && !Number.isNaN(value);
+
+// Series with a number come first, ascending by value; a series whose number
+// is absent or not a number goes after them. Equal places keep the order in
+// which the series first appeared (Array.prototype.sort is stable).
+export function compareSeriesNumber(a: SerieSummary, b: SerieSummary): number {
+  const aHas = hasNumber(a.seriesNumber);
+  const bHas = hasNumber(b.seriesNumber);
+  if (aHas && bHas) return (a.seriesNumber as number) - (b.seriesNumber as number);
+  if (aHas) return -1;
+  if (bHas) return 1;
+  return 0;
+}
+
+export function buildSession(images: readonly ReaderImage[], toImageId: (path: string) => string): Session {
+  const parsedDicomFiles: ImageRecord[] = [];
+  const bySerie = new Map<string, SerieSummary>();
+
+  for (const image of images) {
+    parsedDicomFiles.push({
+      name: image.name,
+      hasImage: image.hasImage,
+      description: image.description,
+      formattedPath: toImageId(image.path),
+      serieId: image.serieId,
+      seriesNumber: image.seriesNumber,
+      instanceNumber: image.instanceNumber,
+    });
+    const summary = bySerie.get(image.serieId);
+    if (summary) {
+      summary.serieLength += 1;
+    } else {
+      bySerie.set(image.serieId, {
+        serieId: image.serieId,
+        serieLength: 1,
+        description: image.description,
+        seriesNumber: image.seriesNumber,
+      });
+    }
+  }
+
+  const seriesData = [...bySerie.values()].sort(compareSeriesNumber);
+  return { parsedDicomFiles, seriesData, currentSerieId: seriesData[0]?.serieId ?? "" };
+}
