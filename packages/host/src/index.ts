@@ -1,1 +1,61 @@
-export {};
+import type {
+  ByteRange,
+  EventHandler,
+  FetchBytesResult,
+  FileEntry,
+  HostServices,
+  OpenDialogOptions,
+  OsType,
+  UnlistenFn,
+} from "./types";
+import { webViewHostServices } from "./webview";
+
+export type {
+  ByteRange,
+  ContentRange,
+  DialogFilter,
+  EventHandler,
+  FetchBytesResult,
+  FileEntry,
+  HostEvent,
+  HostServices,
+  OpenDialogOptions,
+  OsType,
+  UnlistenFn,
+} from "./types";
+export { convertFileSrc, parseContentRange } from "./convertFileSrc";
+export { invoke } from "./ipc";
+export { webViewHostServices, fetchBytesInPage } from "./webview";
+
+let current: HostServices = webViewHostServices;
+
+/** Replaces the implementation behind every wrapper below (tests inject the Node one). */
+export function setHostServices(impl: HostServices): void {
+  current = impl;
+}
+
+export function getHostServices(): HostServices {
+  return current;
+}
+
+export const readDir = (path: string, options: Record<string, never> = {}): Promise<FileEntry[]> =>
+  current.readDir(path, options);
+export const readTextFile = (path: string): Promise<string> => current.readTextFile(path);
+export const resolve = (...paths: string[]): Promise<string> => current.resolve(...paths);
+export const downloadDir = (): Promise<string> => current.downloadDir();
+export const documentDir = (): Promise<string> => current.documentDir();
+export const desktopDir = (): Promise<string> => current.desktopDir();
+export const homeDir = (): Promise<string> => current.homeDir();
+export const type = (): Promise<OsType> => current.type();
+export const open = (options: OpenDialogOptions): Promise<string | string[] | null> => current.open(options);
+export const shellOpen = (url: string): Promise<void> => current.shellOpen(url);
+export const listen = <T>(event: string, handler: EventHandler<T>): Promise<UnlistenFn> => current.listen(event, handler);
+export const fetchBytes = (url: string, range?: ByteRange): Promise<FetchBytesResult> => current.fetchBytes(url, range);
+
+/** Namespaced forms, for callers that read better as fs.readDir, path.resolve, ... */
+export const fs = { readDir, readTextFile };
+export const path = { resolve, downloadDir, documentDir, desktopDir, homeDir };
+export const os = { type };
+export const dialog = { open };
+export const shell = { open: shellOpen };
+export const event = { listen };

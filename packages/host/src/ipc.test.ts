@@ -1,0 +1,111 @@
+import { afterEach, describe, expect, it } from "vitest";
+import { convertFileSrc, parseContentRange } from "./convertFileSrc";
+import { invoke } from "./ipc";
+import { webViewHostServices } from "./webview";
+
+const g = globalThis as Record<string, unknown>;
+
+function captureChannel() {
+  const sent: Record<string, unknown>[] = [];
+  g.__ZEL_IPC__ = (text: string) => sent.push(JSON.parse(text));
+  return sent;
+}
+
+afterEach(() => {
+  delete g.__ZEL_IPC__;
+  delete g.__ZEL_EVENTS__;
+  delete g.__ZEL_INVOKE_KEY__;
+});
+
+describe("invoke", () => {
+  it("posts one JSON request with the script's key and settles once through one-shot callbacks", async () => {
+    g.__ZEL_INVOKE_KEY__ = 918273;
+    const sent = captureChannel();
+    const reply = invoke<string[]>("Fs", "readDir", { path: "/x", options: {} });
+    expect(sent).toHaveLength(1);
+    const msg = sent[0] as { module: string; cmd: string; args: unknown; key: number; callback: string; error: string };
+    expect(msg).toMatchObject({ module: "Fs", cmd: "readDir", args: { path: "/x", options: {} }, key: 918273 });
+    expect(msg.callback).not.toBe(msg.error);
+    (g[msg.callback] as (v: unknown) => void)(["a"]);
+    await expect(reply).resolves.toEqual(["a"]);
+    expect(g[msg.callback]).toBeUndefined();
+    expect(g[msg.error]).toBeUndefined();
+  });
+
+  it("rejects with the host's error text", async () => {
+    const sent = captureChannel();
+    const reply = webViewHostServices.readTextFile("/nope");
+    const msg = sent[0] as { error: string; callback: string; key?: number; args: unknown };
+    expect(msg.key).toBeUndefined(); // no key outside a served script
+    expect(msg.args).toEqual({ path: "/nope" });
+    (g[msg.error] as (v: string) => void)("failed to execute API: No such file or directory (os error 2)");
+    await expect(reply).rejects.toBe("failed to execute API: No such file or directory (os error 2)");
+    expect(g[msg.callback]).toBeUndefined();
+  });
+
+  it("maps every wrapper to the module and command of the channel", async () => {
+    const sent = captureChannel();
+    const calls: [Promise<unknown>, string, string, unknown][] = [
+      [webViewHostServices.resolve("/a/IMAGENES", ".."), "Path", "resolve", { paths: ["/a/IMAGENES", ".."] }],
+      [webViewHostServices.downloadDir(), "Path", "downloadDir", {}],
+      [webViewHostServices.documentDir(), "Path", "documentDir", {}],
+      [webViewHostServices.desktopDir(), "Path", "desktopDir", {}],
+      [webViewHostServices.homeDir(), "Path", "homeDir", {}],
+      [webViewHostServices.type(), "Os", "type", {}],
+      [webViewHostServices.open({ directory: true, multiple: false }), "Dialog", "open", { options: { directory: true, multiple: false } }],
+      [webViewHostServices.shellOpen("https://x.test/a"), "Shell", "open", { path: "https://x.test/a" }],
+    ];
+    calls.forEach(([, module, cmd, args], i) => expect(sent[i]).toMatchObject({ module, cmd, args }));
+    for (const [i, [promise]] of calls.entries()) {
+      (g[(sent[i] as { callback: string }).callback] as (v: unknown) => void)(null);
+      await promise;
+    }
+  });
+
+  it("rejects when the page has no host channel", async () => {
+    await expect(invoke("Os", "type")).rejects.toBe("host channel unavailable");
+  });
+
+  it("listens through the page's event registry", async () => {
+    const seen: unknown[] = [];
+    let unlistened = false;
+    g.__ZEL_EVENTS__ = {
+      listen: (name: string, handler: (e: unknown) => void) => {
+        handler({ event: name, payload: ["/a"] });
+        return () => (unlistened = true);
+      },
+    };
+    const unlisten = await webViewHostServices.listen<string[]>("file-drop", (e) => seen.push(e));
+    expect(seen).toEqual([{ event: "file-drop", payload: ["/a"] }]);
+    unlisten();
+    expect(unlistened).toBe(true);
+  });
+});
+
+describe("convertFileSrc", () => {
+  it.each([
+    ["/home/ana/Estudio_1/IM000001", "asset://localhost/home/ana/Estudio_1/IM000001"],
+    ["/d/Mis estudios/IM1", "asset://localhost/d/Mis estudios/IM1"],
+    ["/d/a#1/b?c/%41", "asset://localhost/d/a%231/b%3Fc/%2541"],
+    ["/d/Tórax/IM1", "asset://localhost/d/Tórax/IM1"],
+  ])("%s", (path, url) => {
+    expect(convertFileSrc(path)).toBe(url);
+  });
+
+  it("leaves a frame suffix appended afterwards literal", () => {
+    expect(convertFileSrc("/d/IM7") + "&frame=2").toBe("asset://localhost/d/IM7&frame=2");
+  });
+});
+
+describe("parseContentRange", () => {
+  it.each([
+    ["bytes 0-99/1000", { start: 0, end: 99, total: 1000 }],
+    ["bytes 0-409599/2000000", { start: 0, end: 409599, total: 2000000 }],
+    ["bytes */1000", undefined],
+    ["bytes 5-4/10", undefined],
+    ["bytes 0-10/10", undefined],
+    [null, undefined],
+  ])("%s", (value, expected) => {
+    expect(parseContentRange(value)).toEqual(expected);
+  });
+});

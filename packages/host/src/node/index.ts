@@ -1,0 +1,275 @@
+// Node implementation of the host services over the real file system, with
+// the same semantics as the native host: listing order, `children`, error
+// texts, and the local file protocol's answers. For tests and benchmarks
+// only; the page never imports this module.
+import { promises as fsp } from "node:fs";
+import nodeOs from "node:os";
+import nodePath from "node:path";
+import type {
+  ByteRange,
+  EventHandler,
+  FetchBytesResult,
+  FileEntry,
+  HostServices,
+  OpenDialogOptions,
+  OsType,
+  UnlistenFn,
+} from "../types";
+
+const API_ERROR = "failed to execute API: ";
+const ASSET_ORIGIN = "asset://localhost";
+/** The protocol's answer size for a range larger than a third of the file. */
+export const LARGE_RANGE_CHUNK = 409600;
+
+// glibc's strerror texts, which the native host reports; libuv words some differently.
+const STRERROR: Record<string, string> = {
+  ENOENT: "No such file or directory",
+  ENOTDIR: "Not a directory",
+  EISDIR: "Is a directory",
+  EACCES: "Permission denied",
+  EPERM: "Operation not permitted",
+  ELOOP: "Too many levels of symbolic links",
+  ENAMETOOLONG: "File name too long",
+  EIO: "Input/output error",
+  EMFILE: "Too many open files",
+};
+
+/** "failed to execute API: <OS message> (os error N)" for a Node system error. */
+export function osErrorText(error: unknown): string {
+  const e = error as NodeJS.ErrnoException;
+  if (e && typeof e.code === "string" && typeof e.errno === "number") {
+    let text = STRERROR[e.code];
+    if (!text) {
+      const detail = e.message.startsWith(e.code + ": ") ? e.message.slice(e.code.length + 2) : e.message;
+      const cut = detail.lastIndexOf(", ");
+      const bare = cut > 0 ? detail.slice(0, cut) : detail;
+      text = bare.charAt(0).toUpperCase() + bare.slice(1);
+    }
+    return `${API_ERROR}${text} (os error ${Math.abs(e.errno)})`;
+  }
+  return API_ERROR + String(e?.message ?? error);
+}
+
+const strictUtf8 = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true });
+const lenientUtf8 = new TextDecoder("utf-8", { fatal: false, ignoreBOM: true });
+
+/** Path of a local file URL as the host decodes it: prefix removed, %XX decoded, invalid UTF-8 as U+FFFD. */
+export function assetUrlToPath(url: string): string {
+  const rest = url.startsWith(ASSET_ORIGIN) ? url.slice(ASSET_ORIGIN.length) : url;
+  const raw = Buffer.from(rest, "utf8");
+  const out = Buffer.alloc(raw.length);
+  let n = 0;
+  const hex = (b: number) => (b >= 48 && b <= 57) || (b >= 65 && b <= 70) || (b >= 97 && b <= 102);
+  for (let i = 0; i < raw.length; i++) {
+    if (raw[i] === 0x25 && i + 2 < raw.length && hex(raw[i + 1]) && hex(raw[i + 2])) {
+      out[n++] = parseInt(String.fromCharCode(raw[i + 1], raw[i + 2]), 16);
+      i += 2;
+    } else {
+      out[n++] = raw[i];
+    }
+  }
+  return lenientUtf8.decode(out.subarray(0, n));
+}
+
+export interface NodeHostOptions {
+  /** Home folder; defaults to os.homedir(). */
+  home?: string;
+  /** Standard folders; default to the home folder's Downloads, Documents and Desktop. */
+  downloads?: string;
+  documents?: string;
+  desktop?: string;
+  osType?: OsType;
+  /** Answers the folder dialog; without it the dialog is reported as unavailable. */
+  openDialog?: (options: OpenDialogOptions) => Promise<string | string[] | null>;
+  /** Receives every URL that passes the http/https check. */
+  openUrl?: (url: string) => Promise<void> | void;
+}
+
+export class NodeHostServices implements HostServices {
+  /** URLs handed to the browser, in order. */
+  readonly openedUrls: string[] = [];
+  private readonly handlers = new Map<string, { id: number; handler: EventHandler<unknown> }[]>();
+  private nextHandlerId = 0;
+
+  constructor(private readonly options: NodeHostOptions = {}) {}
+
+  async readDir(path: string): Promise<FileEntry[]> {
+    let dir;
+    try {
+      dir = await fsp.opendir(path, { encoding: "buffer" as BufferEncoding });
+    } catch (e) {
+      throw osErrorText(e);
+    }
+    const entries: FileEntry[] = [];
+    const prefix = path.endsWith("/") ? path : path + "/";
+    try {
+      for (;;) {
+        let dirent;
+        try {
+          dirent = await dir.read();
+        } catch (e) {
+          throw osErrorText(e);
+        }
+        if (!dirent) break;
+        const rawName = dirent.name as unknown as Buffer;
+        let name: string;
+        try {
+          name = strictUtf8.decode(rawName);
+        } catch {
+          throw API_ERROR + "path contains invalid UTF-8";
+        }
+        const entryPath = prefix + name;
+        let isDirectory: boolean;
+        try {
+          isDirectory = (await fsp.stat(Buffer.concat([Buffer.from(prefix), rawName]))).isDirectory();
+        } catch {
+          continue; // broken link or unreadable entry: left out
+        }
+        entries.push(isDirectory ? { path: entryPath, name, children: [] } : { path: entryPath, name });
+      }
+    } finally {
+      await dir.close().catch(() => undefined);
+    }
+    return entries;
+  }
+
+  async readTextFile(path: string): Promise<string> {
+    let bytes;
+    try {
+      bytes = await fsp.readFile(path);
+    } catch (e) {
+      throw osErrorText(e);
+    }
+    try {
+      return strictUtf8.decode(bytes);
+    } catch {
+      throw API_ERROR + "stream did not contain valid UTF-8";
+    }
+  }
+
+  async resolve(...paths: string[]): Promise<string> {
+    return nodePath.posix.resolve(process.cwd(), ...paths);
+  }
+
+  private async standardFolder(path: string | undefined): Promise<string> {
+    if (!path) throw API_ERROR + "Path Error: unable to determine base dir path";
+    return path.endsWith("/") ? path : path + "/";
+  }
+
+  private home(): string | undefined {
+    if (this.options.home !== undefined) return this.options.home;
+    try {
+      return nodeOs.homedir() || undefined;
+    } catch {
+      return undefined;
+    }
+  }
+
+  private underHome(name: string): string | undefined {
+    const home = this.home();
+    return home ? nodePath.posix.join(home, name) : undefined;
+  }
+
+  downloadDir = () => this.standardFolder(this.options.downloads ?? this.underHome("Downloads"));
+  documentDir = () => this.standardFolder(this.options.documents ?? this.underHome("Documents"));
+  desktopDir = () => this.standardFolder(this.options.desktop ?? this.underHome("Desktop"));
+  homeDir = () => this.standardFolder(this.home());
+
+  async type(): Promise<OsType> {
+    return this.options.osType ?? "Linux";
+  }
+
+  async open(options: OpenDialogOptions): Promise<string | string[] | null> {
+    if (!this.options.openDialog) throw "folder dialog unavailable";
+    return this.options.openDialog(options);
+  }
+
+  async shellOpen(url: string): Promise<void> {
+    let parsed: URL;
+    try {
+      parsed = new URL(url);
+    } catch {
+      throw API_ERROR + "shell error: not an http or https URL";
+    }
+    if (parsed.protocol !== "http:" && parsed.protocol !== "https:") {
+      throw API_ERROR + "shell error: not an http or https URL";
+    }
+    this.openedUrls.push(url);
+    await this.options.openUrl?.(url);
+  }
+
+  async listen<T>(event: string, handler: EventHandler<T>): Promise<UnlistenFn> {
+    const id = this.nextHandlerId++;
+    const list = this.handlers.get(event) ?? [];
+    list.push({ id, handler: handler as EventHandler<unknown> });
+    this.handlers.set(event, list);
+    return () => {
+      const current = this.handlers.get(event) ?? [];
+      this.handlers.set(
+        event,
+        current.filter((h) => h.id !== id),
+      );
+    };
+  }
+
+  /** Delivers an event like the host does: the most recent subscriber first. */
+  emit(event: string, payload: unknown): void {
+    const list = (this.handlers.get(event) ?? []).slice().reverse();
+    for (const { handler } of list) handler({ event, payload });
+  }
+
+  fetchBytes(url: string, range?: ByteRange): Promise<FetchBytesResult> {
+    return nodeFetchBytes(url, range);
+  }
+}
+
+const notFound = (): FetchBytesResult => ({ status: 404, bytes: new Uint8Array(0) });
+
+/**
+ * Answers a local file URL as the host's protocol does: the whole file with
+ * 200; a range with 206, where a range longer than a third of the file is cut
+ * to 409600 bytes (or the rest of the file); 416 for a range starting past
+ * the end; 404 for anything unreadable.
+ */
+export async function nodeFetchBytes(url: string, range?: ByteRange): Promise<FetchBytesResult> {
+  const path = assetUrlToPath(url);
+  if (!path) return notFound();
+  if (!range) {
+    try {
+      const data = await fsp.readFile(path);
+      return { status: 200, bytes: new Uint8Array(data.buffer, data.byteOffset, data.byteLength) };
+    } catch {
+      return notFound();
+    }
+  }
+  let handle;
+  try {
+    handle = await fsp.open(path, "r");
+  } catch {
+    return notFound();
+  }
+  try {
+    const stat = await handle.stat();
+    if (!stat.isFile()) return notFound();
+    const size = stat.size;
+    const first = range.start;
+    if (first >= size || (range.end !== undefined && range.end < first)) {
+      return { status: 416, bytes: new Uint8Array(0) };
+    }
+    const last = range.end === undefined || range.end >= size ? size - 1 : range.end;
+    const length = last - first + 1;
+    const served = length <= Math.floor(size / 3) ? length : Math.min(LARGE_RANGE_CHUNK, size - first);
+    const buffer = new Uint8Array(served);
+    let read = 0;
+    while (read < served) {
+      const { bytesRead } = await handle.read(buffer, read, served - read, first + read);
+      if (bytesRead === 0) return notFound();
+      read += bytesRead;
+    }
+    return { status: 206, bytes: buffer, contentRange: { start: first, end: first + served - 1, total: size } };
+  } catch {
+    return notFound();
+  } finally {
+    await handle.close().catch(() => undefined);
+  }
+}

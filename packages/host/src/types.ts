@@ -1,0 +1,66 @@
+/** One entry of a one-level directory listing. `children` is present (empty) only for folders. */
+export interface FileEntry {
+  path: string;
+  name: string;
+  children?: FileEntry[];
+}
+
+export type OsType = "Windows_NT" | "Linux" | "Darwin";
+
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface OpenDialogOptions {
+  directory?: boolean;
+  multiple?: boolean;
+  defaultPath?: string;
+  filters?: DialogFilter[];
+}
+
+export interface HostEvent<T> {
+  event: string;
+  payload: T;
+}
+
+export type EventHandler<T> = (event: HostEvent<T>) => void;
+export type UnlistenFn = () => void;
+
+/** Byte range asked of the local file protocol: first byte and (inclusive) last byte. */
+export interface ByteRange {
+  start: number;
+  end?: number;
+}
+
+export interface ContentRange {
+  start: number;
+  end: number;
+  total: number;
+}
+
+/** An answer of the local file protocol. Transport failures have status 0 and no bytes. */
+export interface FetchBytesResult {
+  status: number;
+  bytes: Uint8Array;
+  contentRange?: ContentRange;
+}
+
+/**
+ * The native services the interface uses, plus byte fetching of local file
+ * URLs. The web view talks to the host; tests swap in the Node implementation.
+ */
+export interface HostServices {
+  readDir(path: string, options?: Record<string, never>): Promise<FileEntry[]>;
+  readTextFile(path: string): Promise<string>;
+  resolve(...paths: string[]): Promise<string>;
+  downloadDir(): Promise<string>;
+  documentDir(): Promise<string>;
+  desktopDir(): Promise<string>;
+  homeDir(): Promise<string>;
+  type(): Promise<OsType>;
+  open(options: OpenDialogOptions): Promise<string | string[] | null>;
+  shellOpen(url: string): Promise<void>;
+  listen<T>(event: string, handler: EventHandler<T>): Promise<UnlistenFn>;
+  fetchBytes(url: string, range?: ByteRange): Promise<FetchBytesResult>;
+}

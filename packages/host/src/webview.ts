@@ -1,0 +1,35 @@
+import { parseContentRange } from "./convertFileSrc";
+import { invoke, listenOnWindow } from "./ipc";
+import type { ByteRange, FetchBytesResult, FileEntry, HostServices, OpenDialogOptions, OsType } from "./types";
+
+/** Fetches a local file URL in the web view; a transport failure answers status 0. */
+export async function fetchBytesInPage(url: string, range?: ByteRange): Promise<FetchBytesResult> {
+  try {
+    const headers: Record<string, string> = {};
+    if (range) headers.Range = `bytes=${range.start}-${range.end ?? ""}`;
+    const response = await fetch(url, { headers });
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    const contentRange = parseContentRange(response.headers.get("Content-Range"));
+    return contentRange ? { status: response.status, bytes, contentRange } : { status: response.status, bytes };
+  } catch {
+    return { status: 0, bytes: new Uint8Array(0) };
+  }
+}
+
+/** The host services through the page's message channel (docs/ipc.md). */
+export const webViewHostServices: HostServices = {
+  readDir: (path, options = {}) => invoke<FileEntry[]>("Fs", "readDir", { path, options }),
+  readTextFile: (path) => invoke<string>("Fs", "readTextFile", { path }),
+  resolve: (...paths) => invoke<string>("Path", "resolve", { paths }),
+  downloadDir: () => invoke<string>("Path", "downloadDir"),
+  documentDir: () => invoke<string>("Path", "documentDir"),
+  desktopDir: () => invoke<string>("Path", "desktopDir"),
+  homeDir: () => invoke<string>("Path", "homeDir"),
+  type: () => invoke<OsType>("Os", "type"),
+  open: (options: OpenDialogOptions) => invoke<string | string[] | null>("Dialog", "open", { options }),
+  shellOpen: async (url) => {
+    await invoke<null>("Shell", "open", { path: url });
+  },
+  listen: (event, handler) => listenOnWindow(event, handler),
+  fetchBytes: fetchBytesInPage,
+};
