@@ -1,0 +1,2 @@
+export { StudyUploader, StudyUploaderStatus } from "./StudyUploader";
+export type { StudyUploaderProps } from "./StudyUploader";

@@ -1,0 +1,2 @@
+export { TableCell } from "./TableCell";
+export type { TableCellProps } from "./TableCell";

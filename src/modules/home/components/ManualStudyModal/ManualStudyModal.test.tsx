@@ -1,0 +1,271 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useState } from "react";
+import { MemoryRouter, Route, Routes, useLocation } from "react-router-dom";
+
+// --- module-level stand-ins for the host, the study logic and the kit ---------
+
+type DropHandler = (event: { event: string; payload: unknown }) => void;
+const host = vi.hoisted(() => ({
+  handlers: new Set<DropHandler>(),
+  listenDelay: null as null | Promise<void>,
+  open: vi.fn(),
+  listen: vi.fn(),
+}));
+vi.mock("@zel/host", () => ({ open: host.open, listen: host.listen }));
+
+const utils = vi.hoisted(() => ({
+  findMetaData: vi.fn(),
+  getSafeFiles: vi.fn(),
+  getSafeDicomFiles: vi.fn(),
+  generateWADOPathFromFile: (path: string) => `wadouri:asset://localhost${path}`,
+}));
+vi.mock("../../../../utils", () => utils);
+
+const store = vi.hoisted(() => ({ calls: [] as [string, unknown][] }));
+vi.mock("../../../../common/store", () => ({
+  useImageIdsStore: {
+    getState: () => ({
+      setSeriesData: (v: unknown) => store.calls.push(["setSeriesData", v]),
+      setParsedDicomFiles: (v: unknown) => store.calls.push(["setParsedDicomFiles", v]),
+      setCurrentSerieId: (v: unknown) => store.calls.push(["setCurrentSerieId", v]),
+    }),
+  },
+}));
+
+vi.mock("react-i18next", () => ({ useTranslation: () => ({ t: (key: string) => key }) }));
+vi.mock("@zel/ui", () => ({ Spinner: () => <div data-testid="spinner" /> }));
+vi.mock("@zel/vantrel", () => ({
+  BaseModal: (props: { header: { title: string }; body: React.ReactNode; onClose: () => void }) => (
+    <div role="dialog">
+      <h2>{props.header.title}</h2>
+      <button onClick={props.onClose}>close</button>
+      {props.body}
+    </div>
+  ),
+  Button: (props: { children: React.ReactNode; onClick: () => void }) => <button onClick={props.onClick}>{props.children}</button>,
+  Icon: () => <svg />,
+}));
+
+import { ManualStudyModal } from "./ManualStudyModal";
+
+// --- helpers ------------------------------------------------------------------
+
+function deferred<T>() {
+  let resolve!: (v: T) => void;
+  let reject!: (e: unknown) => void;
+  const promise = new Promise<T>((res, rej) => ((resolve = res), (reject = rej)));
+  return { promise, resolve, reject };
+}
+
+const image = (path: string, serieId: string, seriesNumber: number) => ({
+  name: path.split("/").pop(), path, hasImage: true, serieId, description: serieId, seriesNumber, instanceNumber: 1,
+});
+
+function Where() {
+  return <div data-testid="where">{useLocation().pathname}</div>;
+}
+
+// The home screen's slot: the modal can be closed and opened again.
+function Harness({ onClose }: { onClose: (v: unknown) => void }) {
+  const [open, setOpen] = useState(true);
+  return (
+    <>
+      <button onClick={() => setOpen(true)}>reopen</button>
+      {open && <ManualStudyModal close={(v) => { onClose(v); setOpen(false); }} />}
+    </>
+  );
+}
+
+function renderModal(onClose = vi.fn()) {
+  render(
+    <MemoryRouter initialEntries={["/"]}>
+      <Routes>
+        <Route path="/" element={<Harness onClose={onClose} />} />
+        <Route path="/viewer" element={null} />
+      </Routes>
+      <Where />
+    </MemoryRouter>,
+  );
+  return onClose;
+}
+
+const drop = (payload: unknown) => act(() => host.handlers.forEach((h) => h({ event: "file-drop", payload })));
+const where = () => screen.getByTestId("where").textContent;
+
+beforeEach(() => {
+  host.handlers.clear();
+  host.listenDelay = null;
+  store.calls = [];
+  host.open.mockReset();
+  host.listen.mockReset().mockImplementation(async (name: string, handler: DropHandler) => {
+    expect(name).toBe("file-drop");
+    if (host.listenDelay) await host.listenDelay;
+    host.handlers.add(handler);
+    return () => host.handlers.delete(handler);
+  });
+  utils.findMetaData.mockReset().mockResolvedValue(undefined);
+  utils.getSafeFiles.mockReset().mockResolvedValue([{ path: "/s/IM1", name: "IM1" }]);
+  utils.getSafeDicomFiles.mockReset().mockResolvedValue([]);
+});
+afterEach(cleanup);
+
+describe("ManualStudyModal: loading a folder", () => {
+  it("shows a spinner with progress, stores the session in order and opens the viewer", async () => {
+    const read = deferred<unknown[]>();
+    host.open.mockResolvedValue("/home/u/Estudio_Demo");
+    utils.findMetaData.mockResolvedValue({ link_web: "x", series_hierarchy: {} });
+    utils.getSafeDicomFiles.mockImplementation((_files, _meta, onProgress) => {
+      onProgress(0, 3);
+      return read.promise;
+    });
+    renderModal();
+    fireEvent.click(screen.getByText("offline.uploaderCommon"));
+
+    await screen.findByTestId("spinner");
+    expect(host.open).toHaveBeenCalledWith({ directory: true, multiple: false });
+    expect(screen.getByRole("status").textContent).toContain("0 / 3");
+    expect(screen.queryByText("offline.uploaderCommon")).toBeNull();
+    const onProgress = utils.getSafeDicomFiles.mock.calls[0][2];
+    act(() => onProgress(2, 3));
+    expect(screen.getByRole("status").textContent).toContain("2 / 3");
+
+    expect(utils.findMetaData).toHaveBeenCalledWith("/home/u/Estudio_Demo");
+    expect(utils.getSafeFiles).toHaveBeenCalledWith("/home/u/Estudio_Demo");
+    expect(utils.getSafeDicomFiles.mock.calls[0].slice(0, 2)).toEqual([
+      [{ path: "/s/IM1", name: "IM1" }],
+      { link_web: "x", series_hierarchy: {} },
+    ]);
+
+    await act(async () => read.resolve([image("/s/IM1", "A", 2), image("/s/IM2", "B", 1), image("/s/IM3", "A", 2)]));
+    await waitFor(() => expect(where()).toBe("/viewer"));
+    expect(store.calls.map(([name]) => name)).toEqual(["setSeriesData", "setParsedDicomFiles", "setCurrentSerieId"]);
+    expect((store.calls[0][1] as { serieId: string }[]).map((s) => s.serieId)).toEqual(["B", "A"]);
+    expect((store.calls[1][1] as { formattedPath: string }[]).map((r) => r.formattedPath)).toEqual([
+      "wadouri:asset://localhost/s/IM1", "wadouri:asset://localhost/s/IM2", "wadouri:asset://localhost/s/IM3",
+    ]);
+    expect(store.calls[2][1]).toBe("B");
+  });
+
+  it.each([[null], [""], [[]]])("does nothing when the dialog gives %j", async (answer) => {
+    host.open.mockResolvedValue(answer);
+    renderModal();
+    fireEvent.click(screen.getByText("offline.uploaderCommon"));
+    await waitFor(() => expect(host.open).toHaveBeenCalled());
+    await act(async () => {});
+    expect(utils.findMetaData).not.toHaveBeenCalled();
+    expect(utils.getSafeFiles).not.toHaveBeenCalled();
+    expect(screen.getByText("offline.uploaderCommon")).toBeTruthy();
+  });
+
+  it.each([
+    ["nothing displayable", () => utils.getSafeDicomFiles.mockResolvedValue([])],
+    ["a folder that cannot be scanned", () => utils.getSafeFiles.mockRejectedValue("failed to execute API: Not a directory (os error 20)")],
+    ["a reader that fails", () => utils.getSafeDicomFiles.mockRejectedValue(new Error("boom"))],
+  ])("shows the error panel and stays on / after %s", async (_label, arrange) => {
+    arrange();
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    host.open.mockResolvedValue("/empty");
+    renderModal();
+    fireEvent.click(screen.getByText("offline.uploaderCommon"));
+    await screen.findByText("offline.uploaderError");
+    expect(screen.getByText("offline.uploaderVerify")).toBeTruthy();
+    expect(screen.queryByTestId("spinner")).toBeNull();
+    expect(where()).toBe("/");
+    expect(store.calls).toEqual([]);
+
+    // "try again" opens the dialog once more
+    host.open.mockClear().mockResolvedValue(null);
+    fireEvent.click(screen.getByText("offline.uploaderTryAgain"));
+    await waitFor(() => expect(host.open).toHaveBeenCalledTimes(1));
+  });
+
+  it.each([
+    ["an unreadable metadata file", () => utils.findMetaData.mockRejectedValue(new SyntaxError("Unexpected token"))],
+    ["metadata whose instances cannot be matched", () =>
+      utils.findMetaData.mockResolvedValue({ series_hierarchy: { a: { dicom_series_id: "X", instances: [null] } } })],
+  ])("goes on without metadata after %s", async (_label, arrange) => {
+    arrange();
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    utils.getSafeDicomFiles.mockResolvedValue([image("/s/IM1", "UID", 1)]);
+    host.open.mockResolvedValue("/s");
+    renderModal();
+    fireEvent.click(screen.getByText("offline.uploaderCommon"));
+    await waitFor(() => expect(where()).toBe("/viewer"));
+    expect(utils.getSafeDicomFiles.mock.calls[0][1]).toBeUndefined();
+  });
+});
+
+describe("ManualStudyModal: drops", () => {
+  it("holds one subscription while open, none when closed, however often reopened", async () => {
+    renderModal();
+    await waitFor(() => expect(host.handlers.size).toBe(1));
+    for (let i = 0; i < 3; i++) {
+      fireEvent.click(screen.getByText("close"));
+      expect(host.handlers.size).toBe(0);
+      fireEvent.click(screen.getByText("reopen"));
+      await waitFor(() => expect(host.handlers.size).toBe(1));
+    }
+    utils.getSafeDicomFiles.mockResolvedValue([image("/d/IM1", "A", 1)]);
+    drop(["/d", "/other"]);
+    await waitFor(() => expect(where()).toBe("/viewer"));
+    expect(utils.getSafeFiles).toHaveBeenCalledTimes(1);
+    expect(utils.getSafeFiles).toHaveBeenCalledWith(["/d", "/other"]);
+    expect(utils.findMetaData).toHaveBeenCalledWith(["/d", "/other"]);
+  });
+
+  it("ends a subscription that arrives after the modal closed", async () => {
+    const gate = deferred<void>();
+    host.listenDelay = gate.promise;
+    const onClose = renderModal();
+    fireEvent.click(screen.getByText("close"));
+    expect(onClose).toHaveBeenCalledWith(true);
+    await act(async () => gate.resolve());
+    expect(host.listen).toHaveBeenCalledTimes(1);
+    expect(host.handlers.size).toBe(0);
+  });
+
+  it("ignores a drop without payload and shows the error for an empty one", async () => {
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    utils.getSafeFiles.mockRejectedValue(new Error("no folder"));
+    renderModal();
+    await waitFor(() => expect(host.handlers.size).toBe(1));
+    drop(null);
+    await act(async () => {});
+    expect(utils.getSafeFiles).not.toHaveBeenCalled();
+    drop([]);
+    await screen.findByText("offline.uploaderError");
+  });
+
+  it("runs a second load beside the first: the first to end hides the spinner, the last stores", async () => {
+    const first = deferred<unknown[]>();
+    const second = deferred<unknown[]>();
+    utils.getSafeDicomFiles.mockReturnValueOnce(first.promise).mockReturnValueOnce(second.promise);
+    renderModal();
+    await waitFor(() => expect(host.handlers.size).toBe(1));
+    drop(["/one"]);
+    await screen.findByTestId("spinner");
+    drop(["/two"]);
+    await waitFor(() => expect(utils.getSafeDicomFiles).toHaveBeenCalledTimes(2));
+
+    await act(async () => second.resolve([image("/two/IM1", "TWO", 1)]));
+    await waitFor(() => expect(where()).toBe("/viewer"));
+    await act(async () => first.resolve([image("/one/IM1", "ONE", 1)]));
+    await waitFor(() => expect(store.calls.length).toBe(6));
+    expect(store.calls[5]).toEqual(["setCurrentSerieId", "ONE"]);
+  });
+
+  it("finishes a load after the modal was closed", async () => {
+    const read = deferred<unknown[]>();
+    utils.getSafeDicomFiles.mockReturnValue(read.promise);
+    renderModal();
+    await waitFor(() => expect(host.handlers.size).toBe(1));
+    drop(["/s"]);
+    await screen.findByTestId("spinner");
+    fireEvent.click(screen.getByText("close"));
+    await act(async () => read.resolve([image("/s/IM1", "S", 1)]));
+    await waitFor(() => expect(where()).toBe("/viewer"));
+    expect(store.calls[2]).toEqual(["setCurrentSerieId", "S"]);
+  });
+});

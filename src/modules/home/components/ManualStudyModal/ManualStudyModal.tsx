@@ -1,0 +1,148 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { useNavigate } from "react-router-dom";
+import { BaseModal } from "@zel/vantrel";
+import { Spinner } from "@zel/ui";
+import { listen, open } from "@zel/host";
+import { StudyUploader } from "../../../../common/components/StudyUploader";
+import { useImageIdsStore } from "../../../../common/store";
+import { findMetaData, generateWADOPathFromFile, getSafeDicomFiles, getSafeFiles } from "../../../../utils";
+import type { PacsFileOffline } from "../../../../utils";
+import { buildSession } from "./buildSession";
+import { usableMetadata } from "./usableMetadata";
+import "./ManualStudyModal.css";
+
+export const FILE_DROP_EVENT = "file-drop";
+
+type Location = string | string[];
+
+interface Progress {
+  read: number;
+  total: number;
+}
+
+export interface ManualStudyModalProps {
+  close: (result?: unknown) => void;
+}
+
+export function ManualStudyModal({ close }: ManualStudyModalProps) {
+  const { t } = useTranslation();
+  const navigate = useNavigate();
+  const [isLoading, setIsLoading] = useState(false);
+  const [hasError, setHasError] = useState(false);
+  const [progress, setProgress] = useState<Progress | null>(null);
+  // Loads may overlap (a drop during a load); the progress line follows the
+  // most recent one.
+  const latestLoad = useRef(0);
+
+  const handleFilesPath = useCallback(
+    (images: PacsFileOffline[]) => {
+      if (images.length === 0) {
+        setIsLoading(false);
+        setHasError(true);
+        return;
+      }
+      const session = buildSession(images, generateWADOPathFromFile);
+      const store = useImageIdsStore.getState();
+      store.setSeriesData(session.seriesData);
+      store.setParsedDicomFiles(session.parsedDicomFiles);
+      store.setCurrentSerieId(session.currentSerieId);
+      setIsLoading(false);
+      navigate("/viewer");
+    },
+    [navigate],
+  );
+
+  const processGeneratedFiles = useCallback(
+    async (location: Location) => {
+      const load = ++latestLoad.current;
+      setIsLoading(true);
+      setHasError(false);
+      setProgress(null);
+      let images: PacsFileOffline[] = [];
+      try {
+        let metadata;
+        try {
+          metadata = usableMetadata(await findMetaData(location));
+        } catch (error) {
+          // A metadata file that cannot be read or parsed must not cost the
+          // user the images: the series are then taken from the files.
+          console.warn("Study metadata not used:", error);
+          metadata = undefined;
+        }
+        const files = await getSafeFiles(location);
+        images = await getSafeDicomFiles(files, metadata, (read: number, total: number) => {
+          if (load === latestLoad.current) setProgress({ read, total });
+        });
+      } catch (error) {
+        console.warn("The folder could not be scanned:", error);
+        images = [];
+      }
+      handleFilesPath(images);
+    },
+    [handleFilesPath],
+  );
+
+  const handleOpenDirectoryDialog = useCallback(async () => {
+    let chosen: string | string[] | null;
+    try {
+      chosen = await open({ directory: true, multiple: false });
+    } catch (error) {
+      console.warn("The folder dialog failed:", error);
+      return;
+    }
+    if (chosen === null || chosen === undefined || chosen.length === 0) return;
+    void processGeneratedFiles(chosen);
+  }, [processGeneratedFiles]);
+
+  // Exactly one drop subscription while the modal is mounted. `listen`
+  // answers asynchronously, so a modal closed before the answer arrives ends
+  // the subscription as soon as it exists.
+  const onDrop = useRef(processGeneratedFiles);
+  onDrop.current = processGeneratedFiles;
+  useEffect(() => {
+    let mounted = true;
+    let unlisten: (() => void) | undefined;
+    listen<string[]>(FILE_DROP_EVENT, (event) => {
+      if (!event.payload) return;
+      void onDrop.current(event.payload);
+    }).then(
+      (stop) => {
+        if (mounted) unlisten = stop;
+        else stop();
+      },
+      (error) => console.warn("Cannot listen to file drops:", error),
+    );
+    return () => {
+      mounted = false;
+      unlisten?.();
+    };
+  }, []);
+
+  return (
+    <BaseModal
+      size="xl"
+      header={{ title: t("offline.homeUploadTitle"), hasCloseBtn: true }}
+      onClose={() => close(true)}
+      body={
+        <div className="manual-study-modal">
+          <h3 className="manual-study-modal__subtitle">{t("offline.homeUploadSubtitle")}</h3>
+          <div className="manual-study-modal__content">
+            {isLoading ? (
+              <div className="manual-study-modal__loading" role="status">
+                <div className="manual-study-modal__spinner">
+                  <Spinner />
+                </div>
+                <p className="manual-study-modal__progress" aria-live="polite">
+                  {progress ? `${progress.read} / ${progress.total}` : "\u00a0"}
+                </p>
+              </div>
+            ) : (
+              <StudyUploader error={hasError} onDropZoneClick={handleOpenDirectoryDialog} />
+            )}
+          </div>
+        </div>
+      }
+    />
+  );
+}

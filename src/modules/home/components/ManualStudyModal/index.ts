@@ -1,0 +1,2 @@
+export { ManualStudyModal } from "./ManualStudyModal";
+export type { ManualStudyModalProps } from "./ManualStudyModal";

@@ -1,0 +1,2 @@
+export { MultipleDirectoriesModal } from "./MultipleDirectoriesModal";
+export type { MultipleDirectoriesModalProps } from "./MultipleDirectoriesModal";
