@@ -1,0 +1,150 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useState, type ReactNode } from "react";
+
+const host = vi.hoisted(() => ({ shellOpen: vi.fn() }));
+vi.mock("@zel/host", () => host);
+
+const utils = vi.hoisted(() => ({ getStudyDirectories: vi.fn(), findMetaData: vi.fn() }));
+vi.mock("../../utils", () => utils);
+
+const toasts = vi.hoisted(() => ({ added: [] as unknown[] }));
+vi.mock("react-i18next", () => ({ useTranslation: () => ({ t: (key: string) => key }) }));
+vi.mock("@zel/vantrel", () => ({
+  useModal: () => {
+    const [node, setNode] = useState<ReactNode>(null);
+    return {
+      modalNode: node,
+      openModal: (factory: (close: (v?: unknown) => void) => ReactNode) =>
+        new Promise((resolve) => setNode(factory((v) => { setNode(null); resolve(v); }))),
+    };
+  },
+  useToast: () => ({ addToast: (t: unknown) => toasts.added.push(t) }),
+  BaseModal: (props: { header: { title: string }; body: ReactNode; onClose: () => void }) => (
+    <div role="dialog" aria-label={props.header.title}>
+      <button onClick={props.onClose}>close</button>
+      {props.body}
+    </div>
+  ),
+  Button: (props: { children: ReactNode; onClick: () => void }) => <button onClick={props.onClick}>{props.children}</button>,
+  Logo: (props: Record<string, unknown>) => <div data-testid="logo" data-color={props.color} data-size={`${props.width}x${props.height}`} />,
+  Image: (props: { alt: string; src: string }) => <img alt={props.alt} src={props.src} />,
+}));
+vi.mock("../../modules/home/components/ManualStudyModal", () => ({
+  ManualStudyModal: () => <div role="dialog" aria-label="manual" />,
+}));
+
+import { Home } from "./Home";
+import { openMetaFile } from "./openMetaFile";
+
+const entry = (name: string) => ({ path: `/home/u/Downloads/${name}`, name, children: [] });
+const pressMain = () => fireEvent.click(screen.getByText("offline.homeCtaOpen"));
+const settle = () => act(async () => { await new Promise((r) => setTimeout(r, 0)); });
+
+beforeEach(() => {
+  toasts.added = [];
+  host.shellOpen.mockReset().mockResolvedValue(null);
+  utils.getStudyDirectories.mockReset().mockResolvedValue([]);
+  utils.findMetaData.mockReset().mockResolvedValue(undefined);
+  vi.spyOn(console, "warn").mockImplementation(() => {});
+});
+afterEach(cleanup);
+
+describe("openMetaFile", () => {
+  it.each([[undefined], [null]])("calls onError and opens nothing for %s", async (data) => {
+    const onError = vi.fn();
+    await openMetaFile({ data, onError });
+    expect(onError).toHaveBeenCalledTimes(1);
+    expect(host.shellOpen).not.toHaveBeenCalled();
+  });
+
+  it("appends the suffix unchanged and passes the host's refusal on", async () => {
+    const onError = vi.fn();
+    await openMetaFile({ data: { link_web: "https://v.example/s?id=7" } as never, onError });
+    expect(host.shellOpen).toHaveBeenCalledWith("https://v.example/s?id=7&utm_source=offline");
+    host.shellOpen.mockRejectedValueOnce("failed to execute API: shell error: refused");
+    await expect(openMetaFile({ data: { link_web: "file:///x" } as never, onError })).rejects.toMatch("refused");
+    expect(onError).not.toHaveBeenCalled();
+  });
+});
+
+describe("Home", () => {
+  it("shows the logo, the heading, two buttons and the banner", () => {
+    render(<Home />);
+    expect(screen.getByTestId("logo").dataset).toMatchObject({ color: "light", size: "300x77" });
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("offline.homeTitle");
+    expect(screen.getByText("offline.homeCtaUpload")).toBeTruthy();
+    expect(screen.getByAltText("Pacs offline banner")).toBeTruthy();
+  });
+
+  it("opens the manual modal from the second button and when no study is found", async () => {
+    render(<Home />);
+    fireEvent.click(screen.getByText("offline.homeCtaUpload"));
+    expect(screen.getByRole("dialog", { name: "manual" })).toBeTruthy();
+    cleanup();
+    render(<Home />);
+    pressMain();
+    await screen.findByRole("dialog", { name: "manual" });
+  });
+
+  it("opens the one study's link, or toasts when it has no metadata", async () => {
+    utils.getStudyDirectories.mockResolvedValue([entry("Estudio_1")]);
+    utils.findMetaData.mockResolvedValueOnce({ link_web: "https://v.example/?s=1" }).mockResolvedValueOnce(null);
+    render(<Home />);
+    pressMain();
+    await waitFor(() => expect(host.shellOpen).toHaveBeenCalledWith("https://v.example/?s=1&utm_source=offline"));
+    expect(utils.findMetaData).toHaveBeenCalledWith("/home/u/Downloads/Estudio_1");
+    expect(toasts.added).toEqual([]);
+    pressMain();
+    await waitFor(() => expect(toasts.added).toEqual([{ title: "offline.uploaderNoMetadata" }]));
+    expect(host.shellOpen).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ["the search fails", () => utils.getStudyDirectories.mockRejectedValue("failed to execute API: Path Error: unable to determine base dir path")],
+    ["the metadata is not JSON", () => {
+      utils.getStudyDirectories.mockResolvedValue([entry("Estudio_1")]);
+      utils.findMetaData.mockRejectedValue(new SyntaxError("bad"));
+    }],
+    ["the host refuses the link", () => {
+      utils.getStudyDirectories.mockResolvedValue([entry("Estudio_1")]);
+      utils.findMetaData.mockResolvedValue({ link_web: "ftp://x" });
+      host.shellOpen.mockRejectedValue("refused");
+    }],
+  ])("changes nothing when %s", async (_label, arrange) => {
+    arrange();
+    render(<Home />);
+    pressMain();
+    await settle();
+    await settle();
+    expect(toasts.added).toEqual([]);
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
+  it("lists several studies; each row opens its own link and the list stays open", async () => {
+    const dirs = [entry("Estudio_1"), { path: "/media/u/USB", name: "Vol - USB", children: [] }];
+    utils.getStudyDirectories.mockResolvedValue(dirs);
+    utils.findMetaData.mockImplementation(async (path: string) =>
+      path.endsWith("USB") ? { link_web: "https://v/usb?a=1" } : undefined);
+    render(<Home />);
+    pressMain();
+    const dialog = await screen.findByRole("dialog", { name: "offline.uploaderMultiple" });
+    const rows = within(dialog).getAllByRole("row").slice(1);
+    expect(rows.map((r) => within(r).getAllByRole("cell")[0].textContent)).toEqual(["Estudio_1", "Vol - USB"]);
+    expect(within(dialog).getAllByRole("columnheader").map((c) => c.textContent)).toEqual([
+      "viewer.report.patientHistory.study", "viewer.report.actionsBtn",
+    ]);
+
+    for (let i = 0; i < 2; i++) fireEvent.click(within(rows[1]).getByText("study.openStudy"));
+    await waitFor(() => expect(host.shellOpen).toHaveBeenCalledTimes(2));
+    expect(host.shellOpen).toHaveBeenCalledWith("https://v/usb?a=1&utm_source=offline");
+    expect(utils.findMetaData).toHaveBeenCalledWith("/media/u/USB");
+    fireEvent.click(within(rows[0]).getByText("study.openStudy"));
+    await waitFor(() => expect(toasts.added).toEqual([{ title: "offline.uploaderNoMetadata" }]));
+    expect(screen.getByRole("dialog", { name: "offline.uploaderMultiple" })).toBeTruthy();
+
+    fireEvent.click(within(dialog).getByText("close"));
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
+});
