@@ -1,4 +1,20 @@
+// Style sheets: the interface's utilities and frame first, then the component
+// kit's, so the kit wins where both style the same element. The build puts
+// them, in this order, into the one style sheet the start page links.
 import "./index.css";
-import { createRoot } from "react-dom/client";
+import "@zel/vantrel/src/vantrel.css";
+import "@zel/ui/src/ui.css";
 
-createRoot(document.getElementById("root")!).render(<div style={{ color: "white" }}>Zel Viewer</div>);
+import { initI18n } from "@zel/i18n";
+import { createRoot } from "react-dom/client";
+import { App } from "./App";
+import { initCornerstone } from "./common/imaging/initCornerstone";
+
+// Texts first, synchronously, so the very first frame is already Spanish.
+initI18n();
+
+initCornerstone();
+
+const root = document.getElementById("root");
+if (!root) throw new Error('The page has no element with the id "root"');
+createRoot(root).render(<App />);

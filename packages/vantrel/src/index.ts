@@ -1,1 +1,14 @@
-export {};
+export { Button, type ButtonProps, type ButtonSize, type ButtonVariant } from "./Button";
+export { Icon, type IconProps } from "./Icon";
+export { ICON_GLYPHS, ICON_NAMES, type IconCatalog } from "./icons";
+export { Image, type ImageProps } from "./Image";
+export { Logo, LOGO_COLORS, type LogoColor, type LogoProps, type LogoType } from "./Logo";
+export { Scrollable, type ScrollableProps } from "./Scrollable";
+export { BaseModal, BODY_LOCK_CLASS, type BaseModalProps, type ModalHeader, type ModalSize } from "./modal/BaseModal";
+export { ModalContainer, type ModalContainerProps } from "./modal/ModalContainer";
+export { useModal, type CloseModal, type UseModal } from "./modal/useModal";
+export { ToastContainer, type ToastContainerProps } from "./toast/ToastContainer";
+export { ToastProvider, useToast, type ToastApi } from "./toast/ToastProvider";
+export type { NewToast, ToastPlacement, ToastProps, ToastVariant } from "./toast/types";
+export { uuidV4 } from "./toast/uuid";
+export { cx } from "./cx";

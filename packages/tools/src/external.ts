@@ -1,0 +1,57 @@
+// Collaborators handed to the tool library at start-up. The library reaches
+// the rendering core only through here, so it can run against any core that
+// offers these operations.
+
+export interface ToolViewport {
+  scale: number;
+  translation: { x: number; y: number };
+  voi: { windowWidth: number; windowCenter: number };
+  voiLUT?: unknown;
+  [key: string]: unknown;
+}
+
+export interface ToolImage {
+  imageId: string;
+  rows: number;
+  columns: number;
+  width: number;
+  height: number;
+  minPixelValue: number;
+  maxPixelValue: number;
+  slope: number;
+  intercept: number;
+  rowPixelSpacing?: number;
+  columnPixelSpacing?: number;
+  [key: string]: unknown;
+}
+
+export interface ToolStyle {
+  font: string;
+  lineWidth: number;
+  color: string;
+  activeColor: string;
+  touchProximity: number;
+}
+
+export interface CoreApi {
+  getEnabledElement(element: HTMLElement): { element: HTMLElement; image?: ToolImage; viewport?: ToolViewport };
+  getEnabledElements(): Array<{ element: HTMLElement }>;
+  getViewport(element: HTMLElement): ToolViewport | undefined;
+  setViewport(element: HTMLElement, viewport: Partial<ToolViewport>): void;
+  displayImage(element: HTMLElement, image: ToolImage, viewport?: Partial<ToolViewport>): void;
+  loadAndCacheImage(imageId: string): Promise<ToolImage>;
+  resize(element: HTMLElement, forceFit?: boolean): void;
+  pageToPixel(element: HTMLElement, pageX: number, pageY: number): { x: number; y: number };
+  events: EventTarget;
+  EVENTS: Record<string, string>;
+  config?: { toolStyle?: ToolStyle; [key: string]: unknown };
+}
+
+export const external: { cornerstone?: CoreApi } = {};
+
+export function getCore(): CoreApi {
+  if (!external.cornerstone) {
+    throw new Error("The tool library has no rendering core: set external.cornerstone first.");
+  }
+  return external.cornerstone;
+}

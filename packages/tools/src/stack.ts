@@ -1,0 +1,48 @@
+import { getCore } from "./external";
+import { clampIndex } from "./math";
+import { getStack, loadHandlerManager } from "./state";
+
+function isEnabled(element: HTMLElement): boolean {
+  try {
+    getCore().getEnabledElement(element);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * Moves the element's stack to `newIndex`. The index changes at once; the
+ * image is drawn when it arrives, only if the stack still points at it, and
+ * keeps the element's view. A failed load calls no handler.
+ */
+export function scrollToIndex(element: HTMLElement, newIndex: number): void {
+  const stack = getStack(element);
+  if (!stack || stack.imageIds.length === 0) return;
+  if (!Number.isInteger(newIndex) || newIndex < 0 || newIndex >= stack.imageIds.length) return;
+  if (newIndex === stack.currentImageIdIndex) return;
+
+  const core = getCore();
+  loadHandlerManager.getStartLoadHandler(element)?.(element);
+  stack.currentImageIdIndex = newIndex;
+  const imageId = stack.imageIds[newIndex];
+
+  core.loadAndCacheImage(imageId).then(
+    (image) => {
+      if (stack.currentImageIdIndex !== newIndex || getStack(element) !== stack) return;
+      if (!isEnabled(element)) return;
+      core.displayImage(element, image);
+      loadHandlerManager.getEndLoadHandler(element)?.(element, image);
+    },
+    (error: unknown) => {
+      console.warn("Unable to load image " + imageId, error);
+    },
+  );
+}
+
+/** Moves the stack by `offset` images, stopping at the first and last image. */
+export function scroll(element: HTMLElement, offset: number): void {
+  const stack = getStack(element);
+  if (!stack || stack.imageIds.length === 0 || offset === 0) return;
+  scrollToIndex(element, clampIndex(stack.currentImageIdIndex, offset, stack.imageIds.length));
+}

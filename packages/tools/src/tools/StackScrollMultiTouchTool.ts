@@ -1,0 +1,26 @@
+import { multiTouchScrollStep, pixelsPerImage } from "../math";
+import { getStack } from "../state";
+import { scroll } from "../stack";
+import { BaseTool, type DragEventData } from "./BaseTool";
+
+/** Scrolls the stack while exactly three fingers drag vertically. */
+export class StackScrollMultiTouchTool extends BaseTool {
+  private accumulated = 0;
+
+  constructor() {
+    super("StackScrollMultiTouch", ["MultiTouch"], 3);
+  }
+
+  resetGesture(): void {
+    this.accumulated = 0;
+  }
+
+  multiTouchDragCallback(evt: DragEventData): void {
+    const stack = getStack(evt.element);
+    if (!stack || stack.imageIds.length === 0) return;
+    const perImage = pixelsPerImage(evt.element.clientHeight, stack.imageIds.length);
+    const step = multiTouchScrollStep(this.accumulated, evt.deltaPoints.page.y, perImage);
+    this.accumulated = step.accumulated;
+    if (step.offset !== 0) scroll(evt.element, step.offset);
+  }
+}

@@ -1,0 +1,23 @@
+import { getCore } from "../external";
+import { wwwcStep } from "../math";
+import { BaseTool, type DragEventData } from "./BaseTool";
+
+/** Window/level by dragging: right widens the window, down raises the centre. */
+export class WwwcTool extends BaseTool {
+  constructor() {
+    super("Wwwc", ["Mouse", "Touch"]);
+  }
+
+  mouseDragCallback(evt: DragEventData): void {
+    const { element, image, viewport } = evt;
+    const voi = wwwcStep(viewport.voi, image, evt.deltaPoints.page.x, evt.deltaPoints.page.y);
+    viewport.voi = { ...viewport.voi, ...voi };
+    // A VOI lookup table would override the window being dragged.
+    viewport.voiLUT = undefined;
+    getCore().setViewport(element, viewport);
+  }
+
+  touchDragCallback(evt: DragEventData): void {
+    this.mouseDragCallback(evt);
+  }
+}

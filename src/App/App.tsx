@@ -1,0 +1,28 @@
+import { BrowserRouter, Route, Routes } from "react-router-dom";
+import { ToastContainer, ToastProvider } from "@zel/vantrel";
+import { version } from "../../package.json";
+import { Home } from "../pages/Home";
+import { Viewer } from "../pages/Viewer";
+
+/** The interface's version, fixed at build time from its package. */
+export const VERSION_LABEL = `v${version}`;
+
+/** The frame around every screen: version label, toasts and the two routes. */
+export function App() {
+  return (
+    <div className="app-frame">
+      <span className="app-version">{VERSION_LABEL}</span>
+      <ToastProvider>
+        <ToastContainer placement="top" />
+        <BrowserRouter>
+          <Routes>
+            <Route path="/" element={<Home />} />
+            <Route path="/viewer" element={<Viewer />} />
+          </Routes>
+        </BrowserRouter>
+      </ToastProvider>
+    </div>
+  );
+}
+
+export default App;

@@ -1,0 +1,1 @@
+export { App, VERSION_LABEL } from "./App";

@@ -1,0 +1,2 @@
+// replaced by the imaging kit's set-up
+export function initCornerstone(): void {}

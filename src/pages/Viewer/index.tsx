@@ -1,0 +1,4 @@
+// Placeholder until the viewer screen lands.
+export function Viewer() {
+  return <main data-screen="viewer" />;
+}
