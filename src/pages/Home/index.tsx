@@ -1,4 +1,0 @@
-// Placeholder until the home screen lands.
-export function Home() {
-  return <main data-screen="home" />;
-}
