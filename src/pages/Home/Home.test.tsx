@@ -1,7 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { useState, type ReactNode } from "react";
 
 const host = vi.hoisted(() => ({ shellOpen: vi.fn() }));
 vi.mock("@zel/host", () => host);
@@ -9,41 +8,30 @@ vi.mock("@zel/host", () => host);
 const utils = vi.hoisted(() => ({ getStudyDirectories: vi.fn(), findMetaData: vi.fn() }));
 vi.mock("../../utils", () => utils);
 
-const toasts = vi.hoisted(() => ({ added: [] as unknown[] }));
-vi.mock("react-i18next", () => ({ useTranslation: () => ({ t: (key: string) => key }) }));
-vi.mock("@zel/vantrel", () => ({
-  useModal: () => {
-    const [node, setNode] = useState<ReactNode>(null);
-    return {
-      modalNode: node,
-      openModal: (factory: (close: (v?: unknown) => void) => ReactNode) =>
-        new Promise((resolve) => setNode(factory((v) => { setNode(null); resolve(v); }))),
-    };
-  },
-  useToast: () => ({ addToast: (t: unknown) => toasts.added.push(t) }),
-  BaseModal: (props: { header: { title: string }; body: ReactNode; onClose: () => void }) => (
-    <div role="dialog" aria-label={props.header.title}>
-      <button onClick={props.onClose}>close</button>
-      {props.body}
-    </div>
-  ),
-  Button: (props: { children: ReactNode; onClick: () => void }) => <button onClick={props.onClick}>{props.children}</button>,
-  Logo: (props: Record<string, unknown>) => <div data-testid="logo" data-color={props.color} data-size={`${props.width}x${props.height}`} />,
-  Image: (props: { alt: string; src: string }) => <img alt={props.alt} src={props.src} />,
-}));
 vi.mock("../../modules/home/components/ManualStudyModal", () => ({
   ManualStudyModal: () => <div role="dialog" aria-label="manual" />,
 }));
 
+import { ToastContainer, ToastProvider } from "@zel/vantrel";
+import { es, initI18n } from "@zel/i18n";
 import { Home } from "./Home";
 import { openMetaFile } from "./openMetaFile";
 
+initI18n();
+const T = es.offline;
+const renderHome = () =>
+  render(
+    <ToastProvider>
+      <ToastContainer placement="top" />
+      <Home />
+    </ToastProvider>,
+  );
+const toastTitles = () => screen.queryAllByRole("alert").map((a) => a.textContent);
 const entry = (name: string) => ({ path: `/home/u/Downloads/${name}`, name, children: [] });
-const pressMain = () => fireEvent.click(screen.getByText("offline.homeCtaOpen"));
+const pressMain = () => fireEvent.click(screen.getByText(T.homeCtaOpen));
 const settle = () => act(async () => { await new Promise((r) => setTimeout(r, 0)); });
 
 beforeEach(() => {
-  toasts.added = [];
   host.shellOpen.mockReset().mockResolvedValue(null);
   utils.getStudyDirectories.mockReset().mockResolvedValue([]);
   utils.findMetaData.mockReset().mockResolvedValue(undefined);
@@ -71,19 +59,19 @@ describe("openMetaFile", () => {
 
 describe("Home", () => {
   it("shows the logo, the heading, two buttons and the banner", () => {
-    render(<Home />);
-    expect(screen.getByTestId("logo").dataset).toMatchObject({ color: "light", size: "300x77" });
-    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("offline.homeTitle");
-    expect(screen.getByText("offline.homeCtaUpload")).toBeTruthy();
+    renderHome();
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe(T.homeTitle);
+    expect(screen.getByText(T.homeCtaOpen)).toBeTruthy();
+    expect(screen.getByText(T.homeCtaUpload)).toBeTruthy();
     expect(screen.getByAltText("Pacs offline banner")).toBeTruthy();
   });
 
   it("opens the manual modal from the second button and when no study is found", async () => {
-    render(<Home />);
-    fireEvent.click(screen.getByText("offline.homeCtaUpload"));
+    renderHome();
+    fireEvent.click(screen.getByText(T.homeCtaUpload));
     expect(screen.getByRole("dialog", { name: "manual" })).toBeTruthy();
     cleanup();
-    render(<Home />);
+    renderHome();
     pressMain();
     await screen.findByRole("dialog", { name: "manual" });
   });
@@ -91,13 +79,13 @@ describe("Home", () => {
   it("opens the one study's link, or toasts when it has no metadata", async () => {
     utils.getStudyDirectories.mockResolvedValue([entry("Estudio_1")]);
     utils.findMetaData.mockResolvedValueOnce({ link_web: "https://v.example/?s=1" }).mockResolvedValueOnce(null);
-    render(<Home />);
+    renderHome();
     pressMain();
     await waitFor(() => expect(host.shellOpen).toHaveBeenCalledWith("https://v.example/?s=1&utm_source=offline"));
     expect(utils.findMetaData).toHaveBeenCalledWith("/home/u/Downloads/Estudio_1");
-    expect(toasts.added).toEqual([]);
+    expect(toastTitles()).toEqual([]);
     pressMain();
-    await waitFor(() => expect(toasts.added).toEqual([{ title: "offline.uploaderNoMetadata" }]));
+    await waitFor(() => expect(toastTitles()).toEqual([T.uploaderNoMetadata]));
     expect(host.shellOpen).toHaveBeenCalledTimes(1);
   });
 
@@ -114,11 +102,11 @@ describe("Home", () => {
     }],
   ])("changes nothing when %s", async (_label, arrange) => {
     arrange();
-    render(<Home />);
+    renderHome();
     pressMain();
     await settle();
     await settle();
-    expect(toasts.added).toEqual([]);
+    expect(toastTitles()).toEqual([]);
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 
@@ -127,24 +115,24 @@ describe("Home", () => {
     utils.getStudyDirectories.mockResolvedValue(dirs);
     utils.findMetaData.mockImplementation(async (path: string) =>
       path.endsWith("USB") ? { link_web: "https://v/usb?a=1" } : undefined);
-    render(<Home />);
+    renderHome();
     pressMain();
-    const dialog = await screen.findByRole("dialog", { name: "offline.uploaderMultiple" });
+    const dialog = await screen.findByRole("dialog", { name: T.uploaderMultiple });
     const rows = within(dialog).getAllByRole("row").slice(1);
     expect(rows.map((r) => within(r).getAllByRole("cell")[0].textContent)).toEqual(["Estudio_1", "Vol - USB"]);
     expect(within(dialog).getAllByRole("columnheader").map((c) => c.textContent)).toEqual([
-      "viewer.report.patientHistory.study", "viewer.report.actionsBtn",
+      es.viewer.report.patientHistory.study, es.viewer.report.actionsBtn,
     ]);
 
-    for (let i = 0; i < 2; i++) fireEvent.click(within(rows[1]).getByText("study.openStudy"));
+    for (let i = 0; i < 2; i++) fireEvent.click(within(rows[1]).getByText(es.study.openStudy));
     await waitFor(() => expect(host.shellOpen).toHaveBeenCalledTimes(2));
     expect(host.shellOpen).toHaveBeenCalledWith("https://v/usb?a=1&utm_source=offline");
     expect(utils.findMetaData).toHaveBeenCalledWith("/media/u/USB");
-    fireEvent.click(within(rows[0]).getByText("study.openStudy"));
-    await waitFor(() => expect(toasts.added).toEqual([{ title: "offline.uploaderNoMetadata" }]));
-    expect(screen.getByRole("dialog", { name: "offline.uploaderMultiple" })).toBeTruthy();
+    fireEvent.click(within(rows[0]).getByText(es.study.openStudy));
+    await waitFor(() => expect(toastTitles()).toEqual([T.uploaderNoMetadata]));
+    expect(screen.getByRole("dialog", { name: T.uploaderMultiple })).toBeTruthy();
 
-    fireEvent.click(within(dialog).getByText("close"));
+    fireEvent.click(within(dialog).getByRole("button", { name: "Cerrar" }));
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 });

@@ -34,21 +34,11 @@ vi.mock("../../../../common/store", () => ({
   },
 }));
 
-vi.mock("react-i18next", () => ({ useTranslation: () => ({ t: (key: string) => key }) }));
-vi.mock("@zel/ui", () => ({ Spinner: () => <div data-testid="spinner" /> }));
-vi.mock("@zel/vantrel", () => ({
-  BaseModal: (props: { header: { title: string }; body: React.ReactNode; onClose: () => void }) => (
-    <div role="dialog">
-      <h2>{props.header.title}</h2>
-      <button onClick={props.onClose}>close</button>
-      {props.body}
-    </div>
-  ),
-  Button: (props: { children: React.ReactNode; onClick: () => void }) => <button onClick={props.onClick}>{props.children}</button>,
-  Icon: () => <svg />,
-}));
-
+import { es, initI18n } from "@zel/i18n";
 import { ManualStudyModal } from "./ManualStudyModal";
+
+initI18n();
+const T = es.offline;
 
 // --- helpers ------------------------------------------------------------------
 
@@ -121,15 +111,15 @@ describe("ManualStudyModal: loading a folder", () => {
       return read.promise;
     });
     renderModal();
-    fireEvent.click(screen.getByText("offline.uploaderCommon"));
+    fireEvent.click(screen.getByText(T.uploaderCommon));
 
-    await screen.findByTestId("spinner");
+    await screen.findByRole("status");
     expect(host.open).toHaveBeenCalledWith({ directory: true, multiple: false });
-    expect(screen.getByRole("status").textContent).toContain("0 / 3");
-    expect(screen.queryByText("offline.uploaderCommon")).toBeNull();
+    expect(screen.getByTestId("load-progress").textContent).toContain("0 / 3");
+    expect(screen.queryByText(T.uploaderCommon)).toBeNull();
     const onProgress = utils.getSafeDicomFiles.mock.calls[0][2];
     act(() => onProgress(2, 3));
-    expect(screen.getByRole("status").textContent).toContain("2 / 3");
+    expect(screen.getByTestId("load-progress").textContent).toContain("2 / 3");
 
     expect(utils.findMetaData).toHaveBeenCalledWith("/home/u/Estudio_Demo");
     expect(utils.getSafeFiles).toHaveBeenCalledWith("/home/u/Estudio_Demo");
@@ -151,12 +141,12 @@ describe("ManualStudyModal: loading a folder", () => {
   it.each([[null], [""], [[]]])("does nothing when the dialog gives %j", async (answer) => {
     host.open.mockResolvedValue(answer);
     renderModal();
-    fireEvent.click(screen.getByText("offline.uploaderCommon"));
+    fireEvent.click(screen.getByText(T.uploaderCommon));
     await waitFor(() => expect(host.open).toHaveBeenCalled());
     await act(async () => {});
     expect(utils.findMetaData).not.toHaveBeenCalled();
     expect(utils.getSafeFiles).not.toHaveBeenCalled();
-    expect(screen.getByText("offline.uploaderCommon")).toBeTruthy();
+    expect(screen.getByText(T.uploaderCommon)).toBeTruthy();
   });
 
   it.each([
@@ -168,16 +158,16 @@ describe("ManualStudyModal: loading a folder", () => {
     vi.spyOn(console, "warn").mockImplementation(() => {});
     host.open.mockResolvedValue("/empty");
     renderModal();
-    fireEvent.click(screen.getByText("offline.uploaderCommon"));
-    await screen.findByText("offline.uploaderError");
-    expect(screen.getByText("offline.uploaderVerify")).toBeTruthy();
-    expect(screen.queryByTestId("spinner")).toBeNull();
+    fireEvent.click(screen.getByText(T.uploaderCommon));
+    await screen.findByText(T.uploaderError);
+    expect(screen.getByText(T.uploaderVerify)).toBeTruthy();
+    expect(screen.queryByRole("status")).toBeNull();
     expect(where()).toBe("/");
     expect(store.calls).toEqual([]);
 
     // "try again" opens the dialog once more
     host.open.mockClear().mockResolvedValue(null);
-    fireEvent.click(screen.getByText("offline.uploaderTryAgain"));
+    fireEvent.click(screen.getByText(T.uploaderTryAgain));
     await waitFor(() => expect(host.open).toHaveBeenCalledTimes(1));
   });
 
@@ -191,7 +181,7 @@ describe("ManualStudyModal: loading a folder", () => {
     utils.getSafeDicomFiles.mockResolvedValue([image("/s/IM1", "UID", 1)]);
     host.open.mockResolvedValue("/s");
     renderModal();
-    fireEvent.click(screen.getByText("offline.uploaderCommon"));
+    fireEvent.click(screen.getByText(T.uploaderCommon));
     await waitFor(() => expect(where()).toBe("/viewer"));
     expect(utils.getSafeDicomFiles.mock.calls[0][1]).toBeUndefined();
   });
@@ -199,10 +189,16 @@ describe("ManualStudyModal: loading a folder", () => {
 
 describe("ManualStudyModal: drops", () => {
   it("holds one subscription while open, none when closed, however often reopened", async () => {
-    renderModal();
+    const onClose = renderModal();
     await waitFor(() => expect(host.handlers.size).toBe(1));
     for (let i = 0; i < 3; i++) {
-      fireEvent.click(screen.getByText("close"));
+      if (i === 1) {
+        fireEvent.keyDown(window, { key: "Escape" });
+        fireEvent.keyUp(window, { key: "Escape" });
+      } else {
+        fireEvent.click(screen.getByRole("button", { name: "Cerrar" }));
+      }
+      expect(onClose).toHaveBeenLastCalledWith(true);
       expect(host.handlers.size).toBe(0);
       fireEvent.click(screen.getByText("reopen"));
       await waitFor(() => expect(host.handlers.size).toBe(1));
@@ -219,7 +215,7 @@ describe("ManualStudyModal: drops", () => {
     const gate = deferred<void>();
     host.listenDelay = gate.promise;
     const onClose = renderModal();
-    fireEvent.click(screen.getByText("close"));
+    fireEvent.click(screen.getByRole("button", { name: "Cerrar" }));
     expect(onClose).toHaveBeenCalledWith(true);
     await act(async () => gate.resolve());
     expect(host.listen).toHaveBeenCalledTimes(1);
@@ -235,7 +231,7 @@ describe("ManualStudyModal: drops", () => {
     await act(async () => {});
     expect(utils.getSafeFiles).not.toHaveBeenCalled();
     drop([]);
-    await screen.findByText("offline.uploaderError");
+    await screen.findByText(T.uploaderError);
   });
 
   it("runs a second load beside the first: the first to end hides the spinner, the last stores", async () => {
@@ -245,7 +241,7 @@ describe("ManualStudyModal: drops", () => {
     renderModal();
     await waitFor(() => expect(host.handlers.size).toBe(1));
     drop(["/one"]);
-    await screen.findByTestId("spinner");
+    await screen.findByRole("status");
     drop(["/two"]);
     await waitFor(() => expect(utils.getSafeDicomFiles).toHaveBeenCalledTimes(2));
 
@@ -262,8 +258,8 @@ describe("ManualStudyModal: drops", () => {
     renderModal();
     await waitFor(() => expect(host.handlers.size).toBe(1));
     drop(["/s"]);
-    await screen.findByTestId("spinner");
-    fireEvent.click(screen.getByText("close"));
+    await screen.findByRole("status");
+    fireEvent.click(screen.getByRole("button", { name: "Cerrar" }));
     await act(async () => read.resolve([image("/s/IM1", "S", 1)]));
     await waitFor(() => expect(where()).toBe("/viewer"));
     expect(store.calls[2]).toEqual(["setCurrentSerieId", "S"]);

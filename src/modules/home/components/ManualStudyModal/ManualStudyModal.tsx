@@ -129,11 +129,11 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
           <h3 className="manual-study-modal__subtitle">{t("offline.homeUploadSubtitle")}</h3>
           <div className="manual-study-modal__content">
             {isLoading ? (
-              <div className="manual-study-modal__loading" role="status">
+              <div className="manual-study-modal__loading">
                 <div className="manual-study-modal__spinner">
                   <Spinner />
                 </div>
-                <p className="manual-study-modal__progress" aria-live="polite">
+                <p className="manual-study-modal__progress" data-testid="load-progress" aria-live="polite">
                   {progress ? `${progress.read} / ${progress.total}` : "\u00a0"}
                 </p>
               </div>
