@@ -14,7 +14,7 @@ export function App() {
       <span className="app-version">{VERSION_LABEL}</span>
       <ToastProvider>
         <ToastContainer placement="top" />
-        <BrowserRouter>
+        <BrowserRouter future={{ v7_startTransition: true, v7_relativeSplatPath: true }}>
           <Routes>
             <Route path="/" element={<Home />} />
             <Route path="/viewer" element={<Viewer />} />
