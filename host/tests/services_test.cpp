@@ -1,0 +1,311 @@
+// The page's host services, driven through the registry with a stand-in shell.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <map>
+
+#include "core/path_resolve.h"
+#include "core/services.h"
+
+namespace zel {
+namespace {
+
+using nlohmann::json;
+
+// Background work is queued and only runs on drain(), so a test sees whether
+// a service went through runInBackground.
+class FakeShell : public Shell {
+ public:
+  void registerScheme(const std::string&, SchemeHandler) override {}
+  void addInitScript(const std::string&) override {}
+  void onMessage(MessageHandler) override {}
+  void onFileDrop(DropHandler h) override { drop = std::move(h); }
+  std::optional<std::string> createWindow(const WindowConfig&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  void evaluateScript(const std::string& s) override { scripts.push_back(s); }
+  void run() override {}
+  void runInBackground(std::function<Outcome()> work, Complete done) override {
+    queue.push_back([work = std::move(work), done = std::move(done)] { done(work()); });
+  }
+  void postToMain(std::function<void()> fn) override { queue.push_back(std::move(fn)); }
+  std::optional<std::string> specialDir(SpecialDir which) override {
+    auto it = dirs.find(which);
+    return it == dirs.end() ? std::nullopt : it->second;
+  }
+  void pickFolder(std::function<void(std::optional<std::string>)> done) override {
+    ++pickerShown;
+    done(picked);
+  }
+  std::optional<std::string> openUrl(const std::string& url) override {
+    opened.push_back(url);
+    return openError;
+  }
+  void messageDialog(const std::string&) override {}
+  bool confirmDialog(const std::string&) override { return false; }
+
+  void drain() {
+    while (!queue.empty()) {
+      auto fn = std::move(queue.front());
+      queue.pop_front();
+      fn();
+    }
+  }
+
+  std::deque<std::function<void()>> queue;
+  std::map<SpecialDir, std::optional<std::string>> dirs;
+  std::optional<std::string> picked;
+  int pickerShown = 0;
+  std::vector<std::string> opened;
+  std::optional<std::string> openError;
+  DropHandler drop;
+  std::vector<std::string> scripts;
+};
+
+class Services : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerHostServices(registry_, shell_);
+    std::string tmpl = ::testing::TempDir() + "services-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  // Dispatches one request, runs the background queue and checks that the
+  // request completed exactly once.
+  Outcome call(const std::string& module, const std::string& cmd, const json& args = json::object()) {
+    int calls = 0;
+    Outcome result;
+    registry_.dispatch(module, cmd, args, [&](Outcome o) {
+      ++calls;
+      result = std::move(o);
+    });
+    shell_.drain();
+    EXPECT_EQ(calls, 1) << module << "." << cmd;
+    return result;
+  }
+
+  void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+  }
+
+  FakeShell shell_;
+  ServiceRegistry registry_;
+  std::string dir_;
+};
+
+// ---- Path -----------------------------------------------------------------
+
+TEST(ResolvePath, IsLexical) {
+  const struct {
+    std::vector<std::string> args;
+    const char* expected;
+  } cases[] = {
+      {{"/media/usb/Estudio_1/IMAGENES", ".."}, "/media/usb/Estudio_1"},
+      {{"/", ".."}, "/"},
+      {{}, "/home/ana"},
+      {{"a/./b", "../c"}, "/home/ana/a/c"},
+      {{"/x/", "y/"}, "/x/y"},
+      {{"/x", "/y", "z"}, "/y/z"},
+      {{"../../../.."}, "/"},
+      {{"//a//b/./"}, "/a/b"},
+      {{"/no/such/dir", "..", ".."}, "/no"},  // nothing is looked up on disk
+      {{""}, "/home/ana"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(resolvePath("/home/ana", c.args), c.expected) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST_F(Services, ResolveStartsFromTheWorkingDirectory) {
+  char cwd[4096];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  EXPECT_EQ(call("Path", "resolve", {{"paths", {"sub", ".."}}}).value, std::string(cwd));
+  EXPECT_EQ(call("Path", "resolve", {{"paths", {dir_ + "/IMAGENES", ".."}}}).value, dir_);
+  EXPECT_EQ(call("Path", "resolve", {{"paths", "/x"}}).error.rfind("failed to execute API: ", 0), 0u);
+}
+
+TEST_F(Services, StandardFoldersEndWithOneSeparator) {
+  shell_.dirs = {{SpecialDir::Downloads, "/home/ana/Descargas"},
+                 {SpecialDir::Documents, "/home/ana/Documentos/"},
+                 {SpecialDir::Desktop, "/"},
+                 {SpecialDir::Home, "/home/ana//"}};
+  EXPECT_EQ(call("Path", "downloadDir").value, "/home/ana/Descargas/");
+  EXPECT_EQ(call("Path", "documentDir").value, "/home/ana/Documentos/");
+  EXPECT_EQ(call("Path", "desktopDir").value, "/");
+  EXPECT_EQ(call("Path", "homeDir").value, "/home/ana/");
+
+  shell_.dirs = {{SpecialDir::Downloads, std::nullopt}, {SpecialDir::Documents, ""}};
+  for (const char* cmd : {"downloadDir", "documentDir"}) {
+    const Outcome o = call("Path", cmd);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.error, "failed to execute API: Path Error: unable to determine base dir path");
+  }
+}
+
+// ---- Fs -------------------------------------------------------------------
+
+TEST_F(Services, ReadDirListsOneLevel) {
+  write("IM1", "x");
+  ASSERT_EQ(::mkdir((dir_ + "/IMAGENES").c_str(), 0755), 0);
+  write("IMAGENES/deeper", "y");
+  ASSERT_EQ(::symlink((dir_ + "/IMAGENES").c_str(), (dir_ + "/dirlink").c_str()), 0);
+  ASSERT_EQ(::symlink((dir_ + "/IM1").c_str(), (dir_ + "/filelink").c_str()), 0);
+  ASSERT_EQ(::symlink((dir_ + "/gone").c_str(), (dir_ + "/dead").c_str()), 0);
+
+  for (const std::string& given : {dir_, dir_ + "/"}) {
+    shell_.queue.clear();
+    int calls = 0;
+    registry_.dispatch("Fs", "readDir", {{"path", given}, {"options", json::object()}}, [&](Outcome) { ++calls; });
+    EXPECT_EQ(calls, 0) << "listing must not run on the calling thread";
+
+    const Outcome o = call("Fs", "readDir", {{"path", given}, {"options", json::object()}});
+    ASSERT_TRUE(o.ok) << o.error;
+    std::map<std::string, json> byName;
+    for (const auto& e : o.value) byName[e.at("name")] = e;
+    ASSERT_EQ(byName.size(), 4u) << o.value.dump();
+    EXPECT_FALSE(byName.count("dead"));
+    for (const auto& [name, e] : byName) {
+      EXPECT_EQ(e.at("path"), dir_ + "/" + name);  // one separator, whichever form was given
+    }
+    EXPECT_EQ(byName["IMAGENES"].at("children"), json::array());
+    EXPECT_EQ(byName["dirlink"].at("children"), json::array());  // links are followed
+    EXPECT_FALSE(byName["IM1"].contains("children"));
+    EXPECT_FALSE(byName["filelink"].contains("children"));
+  }
+}
+
+TEST_F(Services, ReadDirJoinsExactlyAsGiven) {
+  ASSERT_EQ(::mkdir((dir_ + "/a").c_str(), 0755), 0);
+  write("a/IM1", "x");
+  const Outcome doubled = call("Fs", "readDir", {{"path", dir_ + "//a//"}});
+  ASSERT_TRUE(doubled.ok) << doubled.error;
+  EXPECT_EQ(doubled.value.at(0).at("path"), dir_ + "//a//IM1");
+
+  const Outcome root = call("Fs", "readDir", {{"path", "/"}});
+  ASSERT_TRUE(root.ok) << root.error;
+  ASSERT_FALSE(root.value.empty());
+  for (const auto& e : root.value) EXPECT_EQ(e.at("path"), "/" + e.at("name").get<std::string>());
+}
+
+TEST_F(Services, ReadDirFailures) {
+  write("IM1", "x");
+  ASSERT_EQ(::mkdir((dir_ + "/empty").c_str(), 0755), 0);
+  const Outcome empty = call("Fs", "readDir", {{"path", dir_ + "/empty"}});
+  ASSERT_TRUE(empty.ok);
+  EXPECT_EQ(empty.value, json::array());
+
+  EXPECT_EQ(call("Fs", "readDir", {{"path", dir_ + "/IM1"}}).error,
+            "failed to execute API: Not a directory (os error 20)");
+  EXPECT_EQ(call("Fs", "readDir", {{"path", dir_ + "/missing"}}).error,
+            "failed to execute API: No such file or directory (os error 2)");
+  EXPECT_EQ(call("Fs", "readDir", {{"path", ""}}).error,
+            "failed to execute API: No such file or directory (os error 2)");
+  EXPECT_FALSE(call("Fs", "readDir", json::object()).ok);
+  EXPECT_FALSE(call("Fs", "readDir", {{"path", 5}}).ok);
+}
+
+TEST_F(Services, ReadDirRejectsANameThatIsNotUtf8) {
+  write("ok", "x");
+  write("bad\xE9name", "x");
+  const Outcome o = call("Fs", "readDir", {{"path", dir_}});
+  EXPECT_FALSE(o.ok);
+  EXPECT_EQ(o.error.rfind("failed to execute API: ", 0), 0u);
+}
+
+TEST_F(Services, ReadTextFileIsStrictUtf8) {
+  write("bom.json", "\xEF\xBB\xBF{\"link_web\":\"x\"}");
+  write("latin1.txt", "caf\xE9");
+  write("utf8.txt", "caf\xC3\xA9 \xF0\x9F\x98\x80");
+  write("surrogate.txt", "\xED\xA0\x80");
+  write("overlong.txt", "\xC0\xAF");
+  write("empty.txt", "");
+
+  const Outcome bom = call("Fs", "readTextFile", {{"path", dir_ + "/bom.json"}});
+  ASSERT_TRUE(bom.ok);
+  EXPECT_EQ(bom.value, "\xEF\xBB\xBF{\"link_web\":\"x\"}");  // U+FEFF stays first
+  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/utf8.txt"}}).value, "caf\xC3\xA9 \xF0\x9F\x98\x80");
+  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/empty.txt"}}).value, "");
+  for (const char* bad : {"latin1.txt", "surrogate.txt", "overlong.txt"}) {
+    EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/" + bad}}).error,
+              "failed to execute API: stream did not contain valid UTF-8")
+        << bad;
+  }
+  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/missing"}}).error,
+            "failed to execute API: No such file or directory (os error 2)");
+  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_}}).error, "failed to execute API: Is a directory (os error 21)");
+}
+
+// ---- Os, Dialog, Shell ------------------------------------------------------
+
+TEST_F(Services, OsTypeIsLinux) { EXPECT_EQ(call("Os", "type").value, "Linux"); }
+
+TEST_F(Services, FolderDialog) {
+  const json folderOnly = {{"options", {{"directory", true}, {"multiple", false}}}};
+  shell_.picked = "/home/ana/Estudio_1";
+  EXPECT_EQ(call("Dialog", "open", folderOnly).value, "/home/ana/Estudio_1");
+
+  shell_.picked = std::nullopt;
+  const Outcome cancelled = call("Dialog", "open", folderOnly);
+  EXPECT_TRUE(cancelled.ok);
+  EXPECT_TRUE(cancelled.value.is_null());
+  EXPECT_EQ(shell_.pickerShown, 2);
+
+  for (const json& args : {json{{"options", {{"directory", false}}}}, json{{"options", json::object()}}, json::object()}) {
+    const Outcome o = call("Dialog", "open", args);
+    EXPECT_FALSE(o.ok) << args.dump();
+    EXPECT_NE(o.error.find("only folder selection"), std::string::npos);
+  }
+  EXPECT_EQ(shell_.pickerShown, 2);
+}
+
+TEST_F(Services, ShellOpenTakesOnlyWebUrls) {
+  for (const char* url : {"https://pacs.example.org/viewer?s=1&utm_source=offline", "http://localhost:8080/",
+                          "HTTPS://EXAMPLE.ORG", "https://user@host/x"}) {
+    shell_.opened.clear();
+    const Outcome o = call("Shell", "open", {{"path", url}});
+    EXPECT_TRUE(o.ok) << url << ": " << o.error;
+    EXPECT_EQ(shell_.opened, std::vector<std::string>{url});
+  }
+  shell_.opened.clear();
+  for (const char* url : {"/etc/passwd", "file:///etc/passwd", "https:/x", "https://", "https:///x", "http://:80/",
+                          "javascript:alert(1)", "ftp://host/x", "httpsx://host", "", "https://host/\nx"}) {
+    const Outcome o = call("Shell", "open", {{"path", url}});
+    EXPECT_FALSE(o.ok) << url;
+    EXPECT_EQ(o.error.rfind("failed to execute API: shell error: ", 0), 0u) << o.error;
+  }
+  EXPECT_FALSE(call("Shell", "open", {{"path", 1}}).ok);
+  EXPECT_TRUE(shell_.opened.empty());
+
+  shell_.openError = "no handler for https";
+  EXPECT_EQ(call("Shell", "open", {{"path", "https://x.org"}}).error,
+            "failed to execute API: shell error: failed to open: no handler for https");
+}
+
+TEST_F(Services, UnknownCommandsStillComplete) {
+  EXPECT_FALSE(call("Fs", "writeFile", {{"path", "/tmp/x"}}).ok);
+  EXPECT_FALSE(call("Http", "fetch").ok);
+}
+
+TEST(FileDrops, BecomePageEvents) {
+  FakeShell shell;
+  forwardFileDrops(shell);
+  ASSERT_TRUE(shell.drop);
+  shell.drop(DropKind::Hover, {"/home/ana/a"});
+  shell.drop(DropKind::Drop, {"/home/ana/Estudio 1", "/media/x\"y", "/tmp/bad\xE9"});
+  shell.drop(DropKind::Cancelled, {});
+  ASSERT_EQ(shell.scripts.size(), 3u);
+  EXPECT_EQ(shell.scripts[0], R"(window.__ZEL_EVENTS__.emit("file-drop-hover", ["/home/ana/a"]);)");
+  EXPECT_EQ(shell.scripts[1],
+            "window.__ZEL_EVENTS__.emit(\"file-drop\", [\"/home/ana/Estudio 1\",\"/media/x\\\"y\",\"/tmp/bad\xEF\xBF\xBD\"]);");
+  EXPECT_EQ(shell.scripts[2], R"(window.__ZEL_EVENTS__.emit("file-drop-cancelled", null);)");
+}
+
+}  // namespace
+}  // namespace zel
