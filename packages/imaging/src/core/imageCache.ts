@@ -1,0 +1,86 @@
+import type { Image } from "../types";
+
+export const DEFAULT_MAX_CACHE_BYTES = 1024 * 1024 * 1024;
+
+interface Entry {
+  promise: Promise<Image>;
+  image?: Image;
+  sizeInBytes: number;
+}
+
+/**
+ * Decoded images by image id, least recently used first. Pending loads are kept
+ * (with size 0) so a second request for the same id shares them; a completed
+ * image counts its `sizeInBytes` toward the bound.
+ */
+export class ImageCache {
+  private entries = new Map<string, Entry>();
+  private bytes = 0;
+
+  constructor(public maxBytes = DEFAULT_MAX_CACHE_BYTES) {}
+
+  get cacheSizeInBytes(): number {
+    return this.bytes;
+  }
+
+  get size(): number {
+    return this.entries.size;
+  }
+
+  has(imageId: string): boolean {
+    return this.entries.has(imageId);
+  }
+
+  /** Returns the pending or loaded promise and marks the entry most recently used. */
+  get(imageId: string): Promise<Image> | undefined {
+    const entry = this.entries.get(imageId);
+    if (!entry) return undefined;
+    this.entries.delete(imageId);
+    this.entries.set(imageId, entry);
+    return entry.promise;
+  }
+
+  putPending(imageId: string, promise: Promise<Image>): void {
+    this.remove(imageId);
+    this.entries.set(imageId, { promise, sizeInBytes: 0 });
+  }
+
+  /** Records a finished load; drops least recently used images while over the bound. */
+  complete(imageId: string, promise: Promise<Image>, image: Image): void {
+    const entry = this.entries.get(imageId);
+    // The entry may have been removed (purged or replaced) while loading.
+    if (!entry || entry.promise !== promise) return;
+    const size = Number.isFinite(image.sizeInBytes) && image.sizeInBytes > 0 ? image.sizeInBytes : 0;
+    entry.image = image;
+    entry.sizeInBytes = size;
+    this.bytes += size;
+    this.purge(imageId);
+  }
+
+  /** Removes an entry only if it still holds the given promise (a failed load). */
+  removeIfPending(imageId: string, promise: Promise<Image>): void {
+    if (this.entries.get(imageId)?.promise === promise) this.remove(imageId);
+  }
+
+  remove(imageId: string): void {
+    const entry = this.entries.get(imageId);
+    if (!entry) return;
+    this.bytes -= entry.sizeInBytes;
+    this.entries.delete(imageId);
+  }
+
+  purge(keep?: string): void {
+    if (this.bytes <= this.maxBytes) return;
+    for (const [id, entry] of this.entries) {
+      if (this.bytes <= this.maxBytes) break;
+      // The image just added stays even when it alone exceeds the bound.
+      if (id === keep || !entry.image) continue;
+      this.remove(id);
+    }
+  }
+
+  clear(): void {
+    this.entries.clear();
+    this.bytes = 0;
+  }
+}

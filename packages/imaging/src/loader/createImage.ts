@@ -1,0 +1,115 @@
+import type { DataSet } from "dicom-parser";
+import { computeMinMax } from "../pixels/minMax";
+import type { Image } from "../types";
+import { firstLutOfSequence } from "./readLut";
+
+export const COLOR_INTERPRETATIONS = [
+  "RGB",
+  "PALETTE COLOR",
+  "YBR_FULL",
+  "YBR_FULL_422",
+  "YBR_PARTIAL_422",
+  "YBR_PARTIAL_420",
+  "YBR_RCT",
+  "YBR_ICT",
+];
+
+/** SOP classes whose Modality LUT Sequence is never applied (the two X-ray angiographic classes). */
+export const SOP_CLASSES_WITHOUT_MODALITY_LUT = ["1.2.840.10008.5.1.4.1.1.12.1", "1.2.840.10008.5.1.4.1.1.12.2.1"];
+
+/** A decoded frame as the decoding layer hands it over. */
+export interface DecodedPixels {
+  pixelData: ArrayLike<number> & { length: number; byteLength?: number };
+  rows: number;
+  columns: number;
+  /** Set when Float Pixel Data was turned into 16-bit values; these replace the file's rescale. */
+  slope?: number;
+  intercept?: number;
+}
+
+function numberAt(dataSet: DataSet, tag: string, index: number): number | undefined {
+  const v = dataSet.floatString(tag, index);
+  return v !== undefined && Number.isFinite(v) ? v : undefined;
+}
+
+const firstNumber = (dataSet: DataSet, tag: string) => numberAt(dataSet, tag, 0);
+
+export function isColor(photometricInterpretation: string): boolean {
+  return COLOR_INTERPRETATIONS.includes(photometricInterpretation);
+}
+
+/** Default window when the file gives none: the full rescaled range of the computed extremes. */
+export function defaultWindow(
+  color: boolean,
+  fileCenter: number | undefined,
+  fileWidth: number | undefined,
+  min: number,
+  max: number,
+  slope: number,
+  intercept: number,
+): { windowCenter: number; windowWidth: number } {
+  if (color) return { windowCenter: 127, windowWidth: 255 };
+  if (fileCenter !== undefined && fileWidth !== undefined) return { windowCenter: fileCenter, windowWidth: fileWidth };
+  const low = min * slope + intercept;
+  const high = max * slope + intercept;
+  return { windowCenter: (low + high) / 2, windowWidth: high - low };
+}
+
+/**
+ * The image record for one decoded frame. `pixels` are the stored values
+ * (sign-extended) for greyscale images and RGBA for colour ones.
+ */
+export function createImage(
+  imageId: string,
+  dataSet: DataSet,
+  decoded: DecodedPixels,
+  pixels: ArrayLike<number> & { length: number; byteLength?: number },
+): Image {
+  const photometricInterpretation = (dataSet.string("x00280004") ?? "").trim();
+  const color = isColor(photometricInterpretation);
+  const pixelRepresentation = dataSet.uint16("x00280103") ?? 0;
+  // Pixel Spacing is "row spacing\column spacing".
+  const rowPixelSpacing = numberAt(dataSet, "x00280030", 0);
+  const columnPixelSpacing = numberAt(dataSet, "x00280030", 1);
+  const slope = decoded.slope ?? firstNumber(dataSet, "x00281053") ?? 1;
+  const intercept = decoded.intercept ?? firstNumber(dataSet, "x00281052") ?? 0;
+  const { min, max } = computeMinMax(pixels, color);
+  const window = defaultWindow(
+    color,
+    firstNumber(dataSet, "x00281050"),
+    firstNumber(dataSet, "x00281051"),
+    min,
+    max,
+    slope,
+    intercept,
+  );
+  const sopClass = (dataSet.string("x00080016") ?? "").trim();
+  const modalityLUT = SOP_CLASSES_WITHOUT_MODALITY_LUT.includes(sopClass)
+    ? undefined
+    : firstLutOfSequence(dataSet, "x00283000", pixelRepresentation);
+  const voiLUT = firstLutOfSequence(dataSet, "x00283010", pixelRepresentation);
+  const sizeInBytes =
+    typeof pixels.byteLength === "number" ? pixels.byteLength : pixels.length * (color ? 1 : 2);
+  return {
+    imageId,
+    rows: decoded.rows,
+    columns: decoded.columns,
+    height: decoded.rows,
+    width: decoded.columns,
+    rowPixelSpacing,
+    columnPixelSpacing,
+    slope,
+    intercept,
+    windowCenter: window.windowCenter,
+    windowWidth: window.windowWidth,
+    color,
+    invert: photometricInterpretation === "MONOCHROME1",
+    minPixelValue: min,
+    maxPixelValue: max,
+    modalityLUT,
+    voiLUT,
+    sizeInBytes,
+    photometricInterpretation,
+    getPixelData: () => pixels,
+  };
+}

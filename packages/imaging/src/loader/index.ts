@@ -1,0 +1,18 @@
+import type { Core } from "../core";
+import { setDicomParser, type DicomParser } from "./fileCache";
+import { fileMetaDataProvider } from "./metaDataProvider";
+import { loadWadoUriImage, WADOURI_SCHEME } from "./wadouri";
+
+/**
+ * Attaches the core and the Part 10 parser to the file loader: registers the
+ * loader for "wadouri" ids and adds its metadata provider to the core.
+ */
+export function attachFileLoader(core: Pick<Core, "registerImageLoader" | "metaData">, parser: DicomParser): void {
+  setDicomParser(parser);
+  core.registerImageLoader(WADOURI_SCHEME, loadWadoUriImage);
+  core.metaData.addProvider(fileMetaDataProvider);
+}
+
+export { loadDataSet, getLoadedDataSet, purgeFileCache, parserErrorMessage } from "./fileCache";
+export { moduleFromDataSet } from "./metaDataProvider";
+export { createImage, defaultWindow, COLOR_INTERPRETATIONS } from "./createImage";
