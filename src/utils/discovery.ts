@@ -1,0 +1,88 @@
+import type { FileEntry } from "@zel/host";
+import { desktopDir, documentDir, downloadDir, homeDir, readDir, type } from "@zel/host";
+import {
+  BAN_FILE_FORMATS,
+  LINUX_VOLUME_ROOTS,
+  MACOS_VOLUMES_FOLDER,
+  PACS_ISO_NAME,
+  PACS_METADATA_FOLDER_NAME,
+  STUDY_FOLDER_MARKER,
+  VOLUME_DEFAULT_NOUN,
+  WINDOWS_DRIVE_LETTER_CODES,
+} from "../common/constants";
+
+/** The four standard folders, in the order Downloads, Documents, Desktop, home. */
+export async function getPrincipalDirectories(): Promise<string[]> {
+  const downloads = await downloadDir();
+  const documents = await documentDir();
+  const desktop = await desktopDir();
+  const home = await homeDir();
+  return [downloads, documents, desktop, home];
+}
+
+export function getWindowsVolumes(): string[] {
+  return WINDOWS_DRIVE_LETTER_CODES.map((code) => String.fromCharCode(code));
+}
+
+/** The last component of a folder path: the user's name for a home folder. */
+function lastComponent(path: string): string {
+  const parts = path.split("/").filter(Boolean);
+  return parts[parts.length - 1] ?? "";
+}
+
+const volumeEntry = (entry: FileEntry): FileEntry => ({ ...entry, name: `${VOLUME_DEFAULT_NOUN} - ${entry.name}` });
+
+/**
+ * Volume roots: the 26 drive letters on Windows; on Linux every entry of
+ * /media/<user>/ and /run/media/<user>/ (a mount folder that cannot be listed
+ * contributes nothing); elsewhere the entries of /Volumes/, whose listing
+ * failure rejects. `home` saves asking the host again for the home folder.
+ */
+export async function getVolumesDirectories(home?: string): Promise<FileEntry[]> {
+  const osType = await type();
+  if (osType === "Windows_NT") {
+    return getWindowsVolumes().map((letter) => ({
+      path: `${letter}://`,
+      name: `${VOLUME_DEFAULT_NOUN} ${letter} - ${PACS_ISO_NAME}`,
+    }));
+  }
+  if (osType === "Linux") {
+    const user = lastComponent(home ?? (await homeDir()));
+    if (!user) return [];
+    const listings = await Promise.all(
+      LINUX_VOLUME_ROOTS.map((root) => readDir(`${root}${user}/`).catch((): FileEntry[] => [])),
+    );
+    return listings.flat().map(volumeEntry);
+  }
+  return (await readDir(MACOS_VOLUMES_FOLDER)).map(volumeEntry);
+}
+
+export const isAStudy = (entry: FileEntry): boolean => entry.path.includes(STUDY_FOLDER_MARKER);
+
+export const isNotAStudy = (entry: FileEntry): boolean => !BAN_FILE_FORMATS.some((ext) => entry.path.includes(ext));
+
+/** Whether the entry's folder holds a ".meta" entry; false when it cannot be listed. */
+export async function hasMetadataFolder(entry: FileEntry): Promise<boolean> {
+  try {
+    return (await readDir(entry.path)).some((child) => child.name === PACS_METADATA_FOLDER_NAME);
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * Delivered studies: "Estudio_" folders directly in the standard folders,
+ * then volume roots, each kept only when it holds ".meta". A standard folder
+ * that cannot be listed holds no candidates.
+ */
+export async function getStudyDirectories(): Promise<FileEntry[]> {
+  const principal = await getPrincipalDirectories();
+  const volumes = await getVolumesDirectories(principal[3]);
+  const listings = await Promise.all(principal.map((folder) => readDir(folder).catch((): FileEntry[] => [])));
+  const candidates = [
+    ...listings.flatMap((listing) => listing.filter((entry) => isAStudy(entry) && isNotAStudy(entry))),
+    ...volumes,
+  ];
+  const keep = await Promise.all(candidates.map(hasMetadataFolder));
+  return candidates.filter((_, i) => keep[i]);
+}

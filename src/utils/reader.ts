@@ -1,0 +1,341 @@
+import dicomParser from "dicom-parser";
+import type { DataSet, Element } from "dicom-parser";
+import type { FileEntry } from "@zel/host";
+import { convertFileSrc, getHostServices } from "@zel/host";
+import {
+  FRAME_SUFFIX,
+  MAX_FRAMES_PER_FILE,
+  TAG_FLOATING_POINT_IMAGE_PIXEL,
+  TAG_FRAMES_NUMBER,
+  TAG_INSTANCE_NUMBER,
+  TAG_PIXEL_DATA,
+  TAG_SERIES_DESCRIPTION,
+  TAG_SERIES_ID,
+  TAG_SERIES_NUMBER,
+  WADO_URI_PREFIX,
+} from "../common/constants";
+import { type IntegerString, parseIntegerString } from "./integerString";
+import type { MetadataFile } from "./metadata";
+
+/** One displayable image: a file, or one frame of a multi-frame file ("&frame=i" on its path). */
+export interface PacsFileOffline {
+  name: string;
+  path: string;
+  hasImage: boolean;
+  serieId: string;
+  description: string;
+  seriesNumber: IntegerString;
+  instanceNumber: IntegerString;
+}
+
+export interface DicomFileData {
+  hasImage: boolean;
+  serieId: string;
+  seriesNumber: IntegerString;
+  description: string;
+  instanceNumber: IntegerString;
+}
+
+/** A candidate file with its bytes, while it is being read. */
+export interface FetchedFile {
+  name: string;
+  path: string;
+  bytes: Uint8Array;
+}
+
+export const nullFileCase: Readonly<DicomFileData> = Object.freeze({
+  hasImage: false,
+  serieId: "",
+  description: "",
+  seriesNumber: 0,
+  instanceNumber: 0,
+});
+
+const IMPLICIT_VR_LITTLE_ENDIAN = "1.2.840.10008.1.2";
+const NO_INFLATER = "dicomParser.parseDicom: no inflater available to handle deflate transfer syntax";
+
+/**
+ * Parses a DICOM Part 10 byte array. Deflated data sets are not inflated, in
+ * the page as in Node (where the parser would otherwise inflate on its own).
+ */
+function parseBytes(bytes: Uint8Array, untilTag?: string): DataSet {
+  return dicomParser.parseDicom(bytes, {
+    untilTag,
+    inflater: () => {
+      throw NO_INFLATER;
+    },
+  } as dicomParser.ParseDicomOptions);
+}
+
+/** The text of whatever the parser threw (strings, Errors, or {exception, dataSet}). */
+function errorText(error: unknown): string {
+  if (typeof error === "string") return error;
+  if (error instanceof Error) return error.message;
+  if (error && typeof error === "object" && "exception" in error) return errorText((error as { exception: unknown }).exception);
+  return String(error);
+}
+
+export function logParseError(error: unknown, name: string): void {
+  console.error("Error parsing byte stream: " + errorText(error) + " File name: " + name);
+}
+
+/** Value length of Pixel Data, else of Float Pixel Data, else 0. */
+export function getPixelDataLength(elements: Record<string, Element>): number {
+  const element = elements[TAG_PIXEL_DATA] ?? elements[TAG_FLOATING_POINT_IMAGE_PIXEL];
+  return element ? element.length : 0;
+}
+
+/** Number of Frames by the integer-string rule: 0 when absent, NaN when not a number. */
+export function hasMoreFrames(dataSet: DataSet): number {
+  return parseIntegerString(dataSet.string(TAG_FRAMES_NUMBER) ?? "0") as number;
+}
+
+/**
+ * The series the metadata assigns to a file: the `dicom_series_id` of the
+ * last instance whose `file_path` contains the file's name. Instance records
+ * that are null or carry no `file_path` text are skipped.
+ */
+export function resolveSerieId(file: { name: string }, metadata: MetadataFile | null | undefined): string | undefined {
+  const hierarchy = metadata?.series_hierarchy;
+  if (!hierarchy || typeof hierarchy !== "object") return undefined;
+  let found: string | undefined;
+  for (const series of Object.values(hierarchy)) {
+    if (!series || !Array.isArray(series.instances)) continue;
+    for (const instance of series.instances) {
+      if (typeof instance?.file_path === "string" && instance.file_path.includes(file.name)) {
+        found = series.dicom_series_id;
+      }
+    }
+  }
+  return found;
+}
+
+function dataFromDataSet(dataSet: DataSet, file: { name: string }, metadata: MetadataFile | null | undefined): DicomFileData {
+  const hasImage = getPixelDataLength(dataSet.elements) !== 0;
+  const description = dataSet.string(TAG_SERIES_DESCRIPTION) ?? "";
+  const fromMetadata = resolveSerieId(file, metadata);
+  const serieId = typeof fromMetadata === "string" && fromMetadata !== "" ? fromMetadata : dataSet.string(TAG_SERIES_ID) ?? "";
+  return {
+    hasImage,
+    serieId,
+    seriesNumber: parseIntegerString(dataSet.string(TAG_SERIES_NUMBER)),
+    description,
+    instanceNumber: parseIntegerString(dataSet.string(TAG_INSTANCE_NUMBER)),
+  };
+}
+
+/** Reads the attributes of one fetched file; a file that cannot be read gives the null record. */
+export function getDicomData(file: FetchedFile, metadata: MetadataFile | null | undefined): DicomFileData {
+  return readFetchedFile(file, metadata).data;
+}
+
+interface ReadOutcome {
+  data: DicomFileData;
+  frames: number; // Number of Frames, or -1 when the file must not give any record
+}
+
+/** Bits one frame takes in the pixel data, or undefined when the data set does not say. */
+function frameBits(dataSet: DataSet): number | undefined {
+  const rows = dataSet.uint16("x00280010");
+  const columns = dataSet.uint16("x00280011");
+  const bitsAllocated = dataSet.uint16("x00280100");
+  if (!rows || !columns || !bitsAllocated) return undefined;
+  const samples = dataSet.uint16("x00280002") || 1;
+  // YBR_FULL_422 keeps two samples per pixel when native.
+  const perPixel = (dataSet.string("x00280004") ?? "") === "YBR_FULL_422" && samples === 3 ? 2 : samples;
+  return rows * columns * perPixel * bitsAllocated;
+}
+
+/** Whether the pixel data can hold n frames; unknown layouts are given the benefit of the doubt. */
+function pixelDataHolds(dataSet: DataSet, n: number): boolean {
+  const element = dataSet.elements[TAG_PIXEL_DATA] ?? dataSet.elements[TAG_FLOATING_POINT_IMAGE_PIXEL];
+  if (!element) return true;
+  if (element.encapsulatedPixelData) {
+    // Every frame takes at least one fragment of its own.
+    return !element.fragments || n <= element.fragments.length;
+  }
+  const bits = frameBits(dataSet);
+  return bits === undefined || Math.ceil((n * bits) / 8) <= element.length;
+}
+
+function readFetchedFile(file: FetchedFile, metadata: MetadataFile | null | undefined): ReadOutcome {
+  let dataSet: DataSet;
+  let data: DicomFileData;
+  try {
+    dataSet = parseBytes(file.bytes);
+    data = dataFromDataSet(dataSet, file, metadata);
+  } catch (error) {
+    logParseError(error, file.name);
+    return { data: { ...nullFileCase }, frames: -1 };
+  }
+  if (!data.hasImage) return { data, frames: -1 };
+  const frames = hasMoreFrames(dataSet);
+  if (!(frames >= 0)) return { data, frames: -1 }; // not a number or negative: silently left out
+  if (frames > MAX_FRAMES_PER_FILE || (frames > 0 && !pixelDataHolds(dataSet, frames))) {
+    console.error(`Number of Frames ${frames} does not fit the pixel data; file dropped. File name: ${file.name}`);
+    return { data, frames: -1 };
+  }
+  return { data, frames };
+}
+
+export function generateWADOPathFromFile(path: string): string {
+  return WADO_URI_PREFIX + convertFileSrc(path);
+}
+
+/** Replaces every multi-frame record by one record per frame, in place of the file, in frame order. */
+export function parseMultiframeFiles(records: readonly (PacsFileOffline & { frames: number })[]): PacsFileOffline[] {
+  const out: PacsFileOffline[] = [];
+  for (const { frames, ...record } of records) {
+    if (!(frames >= 0)) continue;
+    if (frames === 0) {
+      out.push(record);
+      continue;
+    }
+    for (let i = 0; i < frames; i++) out.push({ ...record, path: record.path + FRAME_SUFFIX + i });
+  }
+  return out;
+}
+
+export function blobToFile(bytes: Uint8Array, entry: { name: string; path: string }): FetchedFile {
+  return { name: entry.name, path: entry.path, bytes };
+}
+
+/** Fetches a whole file through the local file protocol; any failure gives empty bytes. */
+export async function GetFileObjectFromURL(entry: { name: string; path: string }): Promise<FetchedFile> {
+  const answer = await getHostServices().fetchBytes(convertFileSrc(entry.path));
+  return blobToFile(answer.bytes, entry);
+}
+
+// ---------------------------------------------------------------------------
+// Header-only reading.
+//
+// Only the attributes before Pixel Data matter, so the reader asks for the
+// head of each file. When the head reaches the Pixel Data element's header,
+// the parse is run over a buffer of the file's full size (known from
+// Content-Range) holding the head, zeros where the pixel values are, and the
+// real bytes of anything after them. The parser never looks inside a
+// defined-length Pixel Data value, so the outcome - elements, lengths,
+// truncation errors - is exactly that of parsing the whole file. Anything
+// else (encapsulated pixel data, a head that ends earlier, a protocol that
+// does not answer ranges) reads the whole file.
+
+export const HEAD_BYTES = 64 * 1024;
+
+interface ReaderState {
+  rangesWork: boolean;
+}
+
+interface PixelDataLayout {
+  dataOffset: number;
+  length: number;
+  explicit: boolean;
+}
+
+function locatePixelData(head: Uint8Array): PixelDataLayout | undefined {
+  let dataSet: DataSet;
+  try {
+    dataSet = parseBytes(head, TAG_PIXEL_DATA);
+  } catch {
+    return undefined;
+  }
+  const element = dataSet.elements[TAG_PIXEL_DATA];
+  const syntax = dataSet.elements["x00020010"];
+  if (!element || !syntax || element.hadUndefinedLength) return undefined;
+  // The parser decides implicit VR on the untrimmed text, as read here.
+  const explicit =
+    dicomParser.readFixedString(head, syntax.dataOffset, syntax.length) !== IMPLICIT_VR_LITTLE_ENDIAN;
+  if (explicit && element.vr === "SQ") return undefined;
+  // Implicit VR: the parser peeks at the first four value bytes for an item tag.
+  if (element.dataOffset + 4 > head.length) return undefined;
+  if (!explicit) {
+    const b = head.subarray(element.dataOffset, element.dataOffset + 4);
+    if (b[0] === 0xfe && b[1] === 0xff && (b[2] === 0x00 || b[2] === 0xdd) && b[3] === 0xe0) return undefined;
+  }
+  return { dataOffset: element.dataOffset, length: element.length, explicit };
+}
+
+async function fetchWhole(entry: { name: string; path: string }): Promise<Uint8Array> {
+  return (await GetFileObjectFromURL(entry)).bytes;
+}
+
+/** The bytes to parse for one file: the whole file, or a same-size stand-in built from its head. */
+export async function readBytesForParse(entry: { name: string; path: string }, state: ReaderState = { rangesWork: true }): Promise<Uint8Array> {
+  if (!state.rangesWork) return fetchWhole(entry);
+  const fetchBytes = getHostServices().fetchBytes;
+  const url = convertFileSrc(entry.path);
+  const head = await fetchBytes(url, { start: 0, end: HEAD_BYTES - 1 });
+  if (head.status === 200 || head.status === 404) return head.bytes; // a complete answer
+  const range = head.contentRange;
+  if (head.status !== 206 || !range || range.start !== 0 || head.bytes.length !== range.end + 1) {
+    if (head.status === 0) state.rangesWork = false; // the channel refuses ranges: stop asking
+    return fetchWhole(entry);
+  }
+  const total = range.total;
+  if (head.bytes.length >= total) return head.bytes;
+  const layout = locatePixelData(head.bytes);
+  if (!layout) return fetchWhole(entry);
+
+  const stand_in = new Uint8Array(total);
+  stand_in.set(head.bytes);
+  const tailStart = Math.max(layout.dataOffset + layout.length, head.bytes.length);
+  if (tailStart < total) {
+    const tail = await fetchBytes(url, { start: tailStart, end: total - 1 });
+    if (
+      tail.status !== 206 ||
+      !tail.contentRange ||
+      tail.contentRange.start !== tailStart ||
+      tail.contentRange.total !== total ||
+      tail.bytes.length !== total - tailStart
+    ) {
+      return fetchWhole(entry);
+    }
+    stand_in.set(tail.bytes, tailStart);
+  }
+  return stand_in;
+}
+
+export interface ReadOptions {
+  /** Files read so far, of all candidates; called after each file. */
+  onProgress?: (read: number, total: number) => void;
+  /** Fetches in flight at once. */
+  concurrency?: number;
+  /** Read heads with range requests (default) or always whole files. */
+  headerOnly?: boolean;
+}
+
+/**
+ * Reads every candidate file and returns its images in scan order: files that
+ * are not DICOM images are dropped (unreadable ones with a console line),
+ * multi-frame files expand in place into one record per frame.
+ */
+export async function getSafeDicomFiles(
+  files: readonly FileEntry[],
+  metadata?: MetadataFile | null,
+  options: ReadOptions = {},
+): Promise<PacsFileOffline[]> {
+  const { onProgress, concurrency = 8, headerOnly = true } = options;
+  const state: ReaderState = { rangesWork: headerOnly };
+  const records: (PacsFileOffline & { frames: number })[] = new Array(files.length);
+  let next = 0;
+  let done = 0;
+
+  const worker = async () => {
+    while (next < files.length) {
+      const index = next++;
+      const entry = files[index];
+      let bytes: Uint8Array;
+      try {
+        bytes = await readBytesForParse(entry, state);
+      } catch {
+        bytes = new Uint8Array(0);
+      }
+      const { data, frames } = readFetchedFile(blobToFile(bytes, entry), metadata);
+      records[index] = { name: entry.name, path: entry.path, ...data, frames };
+      done++;
+      onProgress?.(done, files.length);
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(Math.max(1, concurrency), files.length) }, worker));
+
+  return parseMultiframeFiles(records.filter((record) => record.hasImage));
+}
