@@ -69,9 +69,9 @@ function makeCore(): FakeCore {
     },
     getEnabledElements: () => [...shown.keys()].map((element) => ({ element })),
     getViewport: (element) => shown.get(element)?.viewport,
-    setViewport(element, viewport) {
+    setViewport: vi.fn((element: HTMLElement, viewport: Partial<ToolViewport>) => {
       Object.assign(shown.get(element)!.viewport, viewport);
-    },
+    }),
     displayImage: vi.fn((element: HTMLElement, image: ToolImage) => {
       shown.get(element)!.image = image;
     }),
@@ -195,6 +195,7 @@ describe("mouse dispatch", () => {
     const before = core.pageToPixel(element, 150, 60);
     pointer(document, "pointermove", 150, 160, { buttons: 2 });
     expect(viewport().scale).toBeCloseTo(1.7, 10);
+    expect(core.setViewport).toHaveBeenCalledTimes(1); // one redraw per step
     const after = core.pageToPixel(element, 150, 60);
     expect(after.x).toBeCloseTo(before.x, 10);
     expect(after.y).toBeCloseTo(before.y, 10);

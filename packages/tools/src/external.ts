@@ -7,7 +7,6 @@ export interface ToolViewport {
   translation: { x: number; y: number };
   voi: { windowWidth: number; windowCenter: number };
   voiLUT?: unknown;
-  [key: string]: unknown;
 }
 
 export interface ToolImage {
@@ -22,7 +21,6 @@ export interface ToolImage {
   intercept: number;
   rowPixelSpacing?: number;
   columnPixelSpacing?: number;
-  [key: string]: unknown;
 }
 
 export interface ToolStyle {

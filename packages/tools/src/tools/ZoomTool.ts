@@ -1,6 +1,6 @@
-import { getCore } from "../external";
-import { translationKeepingPoint, zoomDragScale } from "../math";
+import { zoomDragScale } from "../math";
 import { BaseTool, type DragEventData } from "./BaseTool";
+import { zoomAbout } from "./zoomAbout";
 
 /** Zoom by dragging vertically; the image point under the drag start stays put. */
 export class ZoomTool extends BaseTool {
@@ -11,13 +11,8 @@ export class ZoomTool extends BaseTool {
   mouseDragCallback(evt: DragEventData): void {
     const dy = evt.deltaPoints.page.y;
     if (dy === 0) return;
-    const core = getCore();
-    const { element, viewport } = evt;
-    viewport.scale = zoomDragScale(viewport.scale, dy);
-    core.setViewport(element, viewport);
-    const landed = core.pageToPixel(element, evt.startPoints.page.x, evt.startPoints.page.y);
-    viewport.translation = translationKeepingPoint(viewport.translation, evt.startPoints.image, landed);
-    core.setViewport(element, viewport);
+    const scale = zoomDragScale(evt.viewport.scale, dy);
+    zoomAbout(evt.element, evt.viewport, scale, evt.startPoints.page, evt.startPoints.image);
   }
 
   touchDragCallback(evt: DragEventData): void {
