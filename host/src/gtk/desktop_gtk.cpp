@@ -1,0 +1,73 @@
+// Desktop services of the GTK back end: standard folders, the folder picker,
+// opening web addresses, and the dialogs behind the page's alert and confirm.
+#include <memory>
+
+#include "gtk_shell.h"
+
+namespace zel {
+
+std::optional<std::string> GtkShell::specialDir(SpecialDir which) {
+  const char* dir = nullptr;
+  switch (which) {
+    case SpecialDir::Downloads: dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD); break;
+    case SpecialDir::Documents: dir = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS); break;
+    case SpecialDir::Desktop: dir = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP); break;
+    case SpecialDir::Home: dir = g_get_home_dir(); break;
+  }
+  if (!dir || !*dir) return std::nullopt;
+  return std::string(dir);
+}
+
+void GtkShell::pickFolder(std::function<void(std::optional<std::string>)> done) {
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(nullptr, window_, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
+                                                              nullptr, nullptr);
+  gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), g_get_home_dir());
+  auto* callback = new std::function<void(std::optional<std::string>)>(std::move(done));
+  g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
+                     std::unique_ptr<std::function<void(std::optional<std::string>)>> cb(
+                         static_cast<std::function<void(std::optional<std::string>)>*>(data));
+                     std::optional<std::string> chosen;
+                     if (response == GTK_RESPONSE_ACCEPT) {
+                       if (char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
+                         chosen = path;
+                         g_free(path);
+                       }
+                     }
+                     g_object_unref(dialog);
+                     (*cb)(std::move(chosen));
+                   }),
+                   callback);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+std::optional<std::string> GtkShell::openUrl(const std::string& url) {
+  GError* error = nullptr;
+  if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) return std::nullopt;
+  std::string message = error ? error->message : "no handler";
+  if (error) g_error_free(error);
+  return message;
+}
+
+namespace {
+
+int runDialog(GtkWindow* parent, GtkMessageType type, GtkButtonsType buttons, const std::string& text) {
+  GtkWidget* dialog =
+      gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, buttons, "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), parent ? gtk_window_get_title(parent) : "");
+  const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+  return response;
+}
+
+}  // namespace
+
+void GtkShell::messageDialog(const std::string& text) {
+  runDialog(window_, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, text);
+}
+
+bool GtkShell::confirmDialog(const std::string& text) {
+  return runDialog(window_, GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, text) == GTK_RESPONSE_OK;
+}
+
+}  // namespace zel
