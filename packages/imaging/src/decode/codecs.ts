@@ -1,0 +1,128 @@
+import openjpegFactory from "@cornerstonejs/codec-openjpeg/decodewasmjs";
+import charlsFactory from "@cornerstonejs/codec-charls/decodewasmjs";
+import libjpegTurboFactory from "@cornerstonejs/codec-libjpeg-turbo-8bit/decodewasmjs";
+import { Decoder as LosslessDecoder } from "@cornerstonejs/jpeg-lossless-decoder-js";
+
+export type CodecName = "openjpeg" | "charls" | "libjpegTurbo";
+
+/**
+ * Where each codec's .wasm lives. In a blob worker Emscripten cannot resolve
+ * its file relative to the script, so the page passes absolute URLs; in Node
+ * the factories read the file beside themselves.
+ */
+export type WasmUrls = Partial<Record<CodecName, string>>;
+
+let wasmUrls: WasmUrls = {};
+
+export function configureCodecs(urls: WasmUrls): void {
+  wasmUrls = { ...urls };
+}
+
+const quiet = () => {};
+
+function options(name: CodecName) {
+  const url = wasmUrls[name];
+  return {
+    // OpenJPEG reports every header it reads on stdout.
+    print: quiet,
+    printErr: quiet,
+    ...(url ? { locateFile: (path: string) => (path.endsWith(".wasm") ? url : path) } : {}),
+  };
+}
+
+const factories = {
+  openjpeg: () => openjpegFactory(options("openjpeg")),
+  charls: () => charlsFactory(options("charls")),
+  libjpegTurbo: () => libjpegTurboFactory(options("libjpegTurbo")),
+};
+
+type Modules = {
+  openjpeg: Awaited<ReturnType<typeof openjpegFactory>>;
+  charls: Awaited<ReturnType<typeof charlsFactory>>;
+  libjpegTurbo: Awaited<ReturnType<typeof libjpegTurboFactory>>;
+};
+
+const loading: Partial<{ [K in CodecName]: Promise<Modules[K]> }> = {};
+
+/** The codec's module, compiled on first use and kept for the life of the worker. */
+export function loadCodec<K extends CodecName>(name: K): Promise<Modules[K]> {
+  let p = loading[name] as Promise<Modules[K]> | undefined;
+  if (!p) {
+    p = (factories[name] as () => Promise<Modules[K]>)();
+    // A failed start (e.g. the .wasm could not be fetched) may be retried later.
+    p.catch(() => {
+      if (loading[name] === p) delete loading[name];
+    });
+    (loading as Record<string, unknown>)[name] = p;
+  }
+  return p;
+}
+
+export function initializeAllCodecs(): Promise<unknown> {
+  return Promise.all([loadCodec("openjpeg"), loadCodec("charls"), loadCodec("libjpegTurbo")]);
+}
+
+export interface CodecOutput {
+  /** A copy of the decoded samples, owned by the caller. */
+  bytes: Uint8Array;
+  width: number;
+  height: number;
+  bitsPerSample: number;
+  componentCount: number;
+  isSigned?: boolean;
+}
+
+const decoders: Partial<Record<CodecName, ZelCodecDecoder>> = {};
+
+async function runWasmDecoder(
+  name: CodecName,
+  create: (module: Modules[CodecName]) => ZelCodecDecoder,
+  frame: Uint8Array,
+): Promise<CodecOutput> {
+  const module = await loadCodec(name);
+  let decoder = decoders[name];
+  if (!decoder) {
+    decoder = create(module);
+    decoders[name] = decoder;
+  }
+  decoder.getEncodedBuffer(frame.length).set(frame);
+  decoder.decode();
+  const info = decoder.getFrameInfo();
+  // The decoded buffer is a view into WASM memory, reused by the next decode.
+  const bytes = decoder.getDecodedBuffer().slice();
+  return {
+    bytes: new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength),
+    width: info.width,
+    height: info.height,
+    bitsPerSample: info.bitsPerSample,
+    componentCount: info.componentCount,
+    isSigned: info.isSigned,
+  };
+}
+
+export function decodeJpeg2000(frame: Uint8Array): Promise<CodecOutput> {
+  return runWasmDecoder("openjpeg", (m) => new (m as Modules["openjpeg"]).J2KDecoder(), frame);
+}
+
+export function decodeJpegLS(frame: Uint8Array): Promise<CodecOutput> {
+  return runWasmDecoder("charls", (m) => new (m as Modules["charls"]).JpegLSDecoder(), frame);
+}
+
+export function decodeJpeg8(frame: Uint8Array): Promise<CodecOutput> {
+  return runWasmDecoder("libjpegTurbo", (m) => new (m as Modules["libjpegTurbo"]).JPEGDecoder(), frame);
+}
+
+export function decodeJpegLossless(frame: Uint8Array, bitsAllocated: number): CodecOutput {
+  const decoder = new LosslessDecoder();
+  const own = frame.byteOffset === 0 && frame.byteLength === frame.buffer.byteLength ? frame : frame.slice();
+  const numBytes = bitsAllocated <= 8 ? 1 : 2;
+  const out = decoder.decode(own.buffer as ArrayBuffer, 0, own.byteLength, numBytes);
+  const f = (decoder as unknown as { frame: { dimX: number; dimY: number; numComp: number; precision: number } }).frame;
+  return {
+    bytes: new Uint8Array(out.buffer, out.byteOffset, out.byteLength),
+    width: f?.dimX ?? 0,
+    height: f?.dimY ?? 0,
+    bitsPerSample: numBytes * 8,
+    componentCount: f?.numComp ?? 1,
+  };
+}

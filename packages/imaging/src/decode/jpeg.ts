@@ -1,0 +1,525 @@
+/**
+ * Sequential DCT JPEG decoder (ISO 10918-1 processes 1, 2 and 4: Huffman
+ * coding, 8- or 12-bit samples). It exists for 12-bit JPEG Extended frames,
+ * which the 8-bit WASM decoder cannot represent. Samples come out level-shifted
+ * by 2^(P−1) and clamped to [0, 2^P − 1]; three-component YCbCr images are
+ * converted to RGB as libjpeg does (JFIF, Adobe transform flag, component ids).
+ */
+
+export interface JpegImage {
+  width: number;
+  height: number;
+  precision: number;
+  componentCount: number;
+  /** Interleaved samples, Uint8Array for 8-bit precision, Uint16Array otherwise. */
+  data: Uint8Array | Uint16Array;
+  /** Three components were converted from YCbCr to RGB. */
+  convertedToRgb: boolean;
+}
+
+const ZIGZAG = new Int32Array([
+  0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21,
+  28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61,
+  54, 47, 55, 62, 63,
+]);
+
+// IDCT basis: COS[x * 8 + u] = C(u)/2 · cos((2x + 1)uπ/16).
+const COS = (() => {
+  const t = new Float64Array(64);
+  for (let x = 0; x < 8; x++) {
+    for (let u = 0; u < 8; u++) {
+      const cu = u === 0 ? Math.SQRT1_2 : 1;
+      t[x * 8 + u] = (cu / 2) * Math.cos(((2 * x + 1) * u * Math.PI) / 16);
+    }
+  }
+  return t;
+})();
+
+const FAST_BITS = 9;
+
+interface HuffmanTable {
+  fast: Int32Array; // (length << 8) | value for codes of up to FAST_BITS bits, 0 otherwise
+  maxcode: Int32Array; // per length 1..16, -1 when no code of that length
+  valptr: Int32Array;
+  mincode: Int32Array;
+  values: Uint8Array;
+}
+
+interface Component {
+  id: number;
+  h: number;
+  v: number;
+  tq: number;
+  blocksPerLine: number;
+  blocksPerColumn: number;
+  coefficients: Int32Array;
+  pred: number;
+  dcTable?: HuffmanTable;
+  acTable?: HuffmanTable;
+}
+
+function fail(message: string): never {
+  throw new Error(`JPEG: ${message}`);
+}
+
+function buildHuffmanTable(counts: Uint8Array, values: Uint8Array): HuffmanTable {
+  const fast = new Int32Array(1 << FAST_BITS);
+  const maxcode = new Int32Array(18).fill(-1);
+  const valptr = new Int32Array(17);
+  const mincode = new Int32Array(17);
+  let code = 0;
+  let k = 0;
+  for (let len = 1; len <= 16; len++) {
+    const n = counts[len - 1];
+    valptr[len] = k;
+    mincode[len] = code;
+    for (let i = 0; i < n; i++) {
+      if (len <= FAST_BITS) {
+        const shift = FAST_BITS - len;
+        const base = code << shift;
+        for (let j = 0; j < 1 << shift; j++) fast[base + j] = (len << 8) | values[k];
+      }
+      code++;
+      k++;
+    }
+    if (n > 0) maxcode[len] = code - 1;
+    code <<= 1;
+  }
+  return { fast, maxcode, valptr, mincode, values };
+}
+
+class BitReader {
+  bits = 0;
+  nbits = 0;
+  markerHit = false;
+  constructor(
+    private data: Uint8Array,
+    public pos: number,
+  ) {}
+
+  private fill(): void {
+    const d = this.data;
+    while (this.nbits <= 24) {
+      let byte = 0;
+      if (!this.markerHit && this.pos < d.length) {
+        byte = d[this.pos];
+        if (byte === 0xff) {
+          const next = this.pos + 1 < d.length ? d[this.pos + 1] : 0xd9;
+          if (next === 0) {
+            this.pos += 2;
+          } else if (next === 0xff) {
+            // fill byte before a marker: skip it
+            this.pos += 1;
+            continue;
+          } else {
+            this.markerHit = true;
+            byte = 0;
+          }
+        } else {
+          this.pos++;
+        }
+      }
+      this.bits = (this.bits << 8) | byte;
+      this.nbits += 8;
+    }
+  }
+
+  receive(n: number): number {
+    if (n === 0) return 0;
+    if (this.nbits < n) this.fill();
+    this.nbits -= n;
+    return (this.bits >>> this.nbits) & ((1 << n) - 1);
+  }
+
+  receiveExtend(n: number): number {
+    if (n === 0) return 0;
+    const v = this.receive(n);
+    return v < 1 << (n - 1) ? v - (1 << n) + 1 : v;
+  }
+
+  decodeHuffman(t: HuffmanTable): number {
+    if (this.nbits < 16) this.fill();
+    const look = (this.bits >>> (this.nbits - FAST_BITS)) & ((1 << FAST_BITS) - 1);
+    const e = t.fast[look];
+    if (e !== 0) {
+      this.nbits -= e >> 8;
+      return e & 0xff;
+    }
+    for (let len = FAST_BITS + 1; len <= 16; len++) {
+      const code = (this.bits >>> (this.nbits - len)) & ((1 << len) - 1);
+      if (code <= t.maxcode[len]) {
+        this.nbits -= len;
+        return t.values[t.valptr[len] + code - t.mincode[len]];
+      }
+    }
+    return fail("corrupt Huffman data");
+  }
+
+  /** Drop buffered bits and step over the next RSTn marker, if any. */
+  restart(): void {
+    this.bits = 0;
+    this.nbits = 0;
+    this.markerHit = false;
+    const d = this.data;
+    while (this.pos + 1 < d.length && !(d[this.pos] === 0xff && d[this.pos + 1] >= 0xd0 && d[this.pos + 1] <= 0xd7)) {
+      if (d[this.pos] === 0xff && d[this.pos + 1] !== 0 && d[this.pos + 1] !== 0xff) return; // another marker
+      this.pos++;
+    }
+    if (this.pos + 1 < d.length) this.pos += 2;
+  }
+
+  /** Position of the marker that ends the entropy-coded data. */
+  endOfScan(): number {
+    const d = this.data;
+    let p = this.pos;
+    while (p + 1 < d.length && !(d[p] === 0xff && d[p + 1] !== 0 && !(d[p + 1] >= 0xd0 && d[p + 1] <= 0xd7))) p++;
+    return p;
+  }
+}
+
+export function decodeJpeg(data: Uint8Array): JpegImage {
+  if (data.length < 4 || data[0] !== 0xff || data[1] !== 0xd8) fail("missing start of image");
+  const quant: (Int32Array | undefined)[] = [];
+  const dcTables: (HuffmanTable | undefined)[] = [];
+  const acTables: (HuffmanTable | undefined)[] = [];
+  let frame: { precision: number; width: number; height: number; components: Component[]; hmax: number; vmax: number; mcusX: number; mcusY: number } | undefined;
+  let restartInterval = 0;
+  let adobeTransform: number | undefined;
+  let jfif = false;
+  let pos = 2;
+
+  const u16 = (p: number) => {
+    if (p + 1 >= data.length) fail("truncated data");
+    return (data[p] << 8) | data[p + 1];
+  };
+
+  for (;;) {
+    // find the next marker
+    while (pos < data.length && data[pos] !== 0xff) pos++;
+    while (pos < data.length && data[pos] === 0xff) pos++;
+    if (pos >= data.length) break;
+    const marker = 0xff00 | data[pos++];
+    if (marker === 0xffd9) break; // EOI
+    if (marker >= 0xffd0 && marker <= 0xffd7) continue; // stray RST
+    const length = u16(pos);
+    const segEnd = pos + length;
+    if (length < 2 || segEnd > data.length) fail("truncated segment");
+    let p = pos + 2;
+
+    switch (marker) {
+      case 0xffdb: // DQT
+        while (p < segEnd) {
+          const pq = data[p] >> 4;
+          const tq = data[p] & 15;
+          p++;
+          const table = new Int32Array(64);
+          for (let k = 0; k < 64; k++) {
+            if (pq === 0) table[k] = data[p++];
+            else {
+              table[k] = u16(p);
+              p += 2;
+            }
+          }
+          quant[tq] = table;
+        }
+        break;
+      case 0xffc4: // DHT
+        while (p < segEnd) {
+          const tc = data[p] >> 4;
+          const th = data[p] & 15;
+          p++;
+          const counts = data.subarray(p, p + 16);
+          p += 16;
+          let total = 0;
+          for (let i = 0; i < 16; i++) total += counts[i];
+          const values = data.slice(p, p + total);
+          p += total;
+          (tc === 0 ? dcTables : acTables)[th] = buildHuffmanTable(counts, values);
+        }
+        break;
+      case 0xffc0: // baseline
+      case 0xffc1: {
+        // extended sequential, Huffman
+        if (frame) fail("more than one frame");
+        const precision = data[p];
+        const height = u16(p + 1);
+        const width = u16(p + 3);
+        const n = data[p + 5];
+        p += 6;
+        if (precision !== 8 && precision !== 12) fail(`unsupported precision ${precision}`);
+        if (height === 0 || width === 0 || n === 0) fail("frame without a size");
+        const components: Component[] = [];
+        for (let i = 0; i < n; i++) {
+          components.push({
+            id: data[p],
+            h: data[p + 1] >> 4 || 1,
+            v: data[p + 1] & 15 || 1,
+            tq: data[p + 2],
+            blocksPerLine: 0,
+            blocksPerColumn: 0,
+            coefficients: new Int32Array(0),
+            pred: 0,
+          });
+          p += 3;
+        }
+        const hmax = Math.max(...components.map((c) => c.h));
+        const vmax = Math.max(...components.map((c) => c.v));
+        const mcusX = Math.ceil(width / (8 * hmax));
+        const mcusY = Math.ceil(height / (8 * vmax));
+        for (const c of components) {
+          c.blocksPerLine = mcusX * c.h;
+          c.blocksPerColumn = mcusY * c.v;
+          c.coefficients = new Int32Array(c.blocksPerLine * c.blocksPerColumn * 64);
+        }
+        frame = { precision, width, height, components, hmax, vmax, mcusX, mcusY };
+        break;
+      }
+      case 0xffc2:
+      case 0xffc3:
+      case 0xffc5:
+      case 0xffc6:
+      case 0xffc7:
+      case 0xffc9:
+      case 0xffca:
+      case 0xffcb:
+      case 0xffcd:
+      case 0xffce:
+      case 0xffcf:
+        return fail(`unsupported coding process (SOF${marker - 0xffc0})`);
+      case 0xffdd: // DRI
+        restartInterval = u16(p);
+        break;
+      case 0xffe0:
+        if (length >= 7 && String.fromCharCode(...data.subarray(p, p + 4)) === "JFIF") jfif = true;
+        break;
+      case 0xffee:
+        if (length >= 14 && String.fromCharCode(...data.subarray(p, p + 5)) === "Adobe") adobeTransform = data[p + 11];
+        break;
+      case 0xffda: {
+        // SOS
+        if (!frame) fail("scan before frame header");
+        const ns = data[p++];
+        const scan: Component[] = [];
+        for (let i = 0; i < ns; i++) {
+          const c = frame.components.find((x) => x.id === data[p]);
+          if (!c) fail("scan names an unknown component");
+          c.dcTable = dcTables[data[p + 1] >> 4];
+          c.acTable = acTables[data[p + 1] & 15];
+          if (!c.dcTable || !c.acTable) fail("missing Huffman table");
+          scan.push(c);
+          p += 2;
+        }
+        p += 3; // Ss, Se, Ah/Al: fixed for sequential coding
+        const end = decodeScan(data, segEnd, frame, scan, quant, restartInterval);
+        pos = end;
+        continue;
+      }
+      default:
+        break; // APPn, COM, DNL and the like
+    }
+    pos = segEnd;
+  }
+
+  if (!frame) fail("no frame header");
+  return output(frame, quant, adobeTransform, jfif);
+}
+
+function decodeScan(
+  data: Uint8Array,
+  start: number,
+  frame: { components: Component[]; mcusX: number; mcusY: number; width: number; height: number; hmax: number; vmax: number },
+  scan: Component[],
+  quant: (Int32Array | undefined)[],
+  restartInterval: number,
+): number {
+  const reader = new BitReader(data, start);
+  for (const c of scan) c.pred = 0;
+
+  const decodeBlock = (c: Component, row: number, col: number) => {
+    const q = quant[c.tq];
+    if (!q) fail("missing quantisation table");
+    const base = (row * c.blocksPerLine + col) * 64;
+    const coef = c.coefficients;
+    const t = reader.decodeHuffman(c.dcTable!);
+    c.pred += reader.receiveExtend(t);
+    coef[base] = c.pred * q[0];
+    const ac = c.acTable!;
+    for (let k = 1; k < 64; ) {
+      const rs = reader.decodeHuffman(ac);
+      const s = rs & 15;
+      const r = rs >> 4;
+      if (s === 0) {
+        if (r === 15) {
+          k += 16;
+          continue;
+        }
+        break;
+      }
+      k += r;
+      if (k > 63) fail("coefficient index out of range");
+      coef[base + ZIGZAG[k]] = reader.receiveExtend(s) * q[k];
+      k++;
+    }
+  };
+
+  let mcusDone = 0;
+  const restartIfDue = () => {
+    if (restartInterval > 0 && mcusDone > 0 && mcusDone % restartInterval === 0) {
+      reader.restart();
+      for (const c of scan) c.pred = 0;
+    }
+  };
+
+  if (scan.length === 1) {
+    // Non-interleaved: the component's own blocks in raster order, no MCU padding.
+    const c = scan[0];
+    const cw = Math.ceil((frame.width * c.h) / frame.hmax);
+    const ch = Math.ceil((frame.height * c.v) / frame.vmax);
+    const bw = Math.ceil(cw / 8);
+    const bh = Math.ceil(ch / 8);
+    for (let row = 0; row < bh; row++) {
+      for (let col = 0; col < bw; col++) {
+        restartIfDue();
+        decodeBlock(c, row, col);
+        mcusDone++;
+      }
+    }
+  } else {
+    for (let my = 0; my < frame.mcusY; my++) {
+      for (let mx = 0; mx < frame.mcusX; mx++) {
+        restartIfDue();
+        for (const c of scan) {
+          for (let v = 0; v < c.v; v++) {
+            for (let h = 0; h < c.h; h++) decodeBlock(c, my * c.v + v, mx * c.h + h);
+          }
+        }
+        mcusDone++;
+      }
+    }
+  }
+  return reader.endOfScan();
+}
+
+/** Inverse DCT of every block of a component into a plane of blocksPerLine·8 × blocksPerColumn·8 samples. */
+function componentPlane(c: Component, precision: number): Int32Array {
+  const stride = c.blocksPerLine * 8;
+  const plane = new Int32Array(stride * c.blocksPerColumn * 8);
+  const shift = 1 << (precision - 1);
+  const max = (1 << precision) - 1;
+  const tmp = new Float64Array(64);
+  const coef = c.coefficients;
+  for (let by = 0; by < c.blocksPerColumn; by++) {
+    for (let bx = 0; bx < c.blocksPerLine; bx++) {
+      const base = (by * c.blocksPerLine + bx) * 64;
+      // rows: tmp[v][x] = Σu COS[x][u] F[v][u]
+      for (let v = 0; v < 8; v++) {
+        const r = base + v * 8;
+        let allZero = true;
+        for (let u = 1; u < 8; u++) {
+          if (coef[r + u] !== 0) {
+            allZero = false;
+            break;
+          }
+        }
+        if (allZero) {
+          const dc = coef[r] * COS[0];
+          for (let x = 0; x < 8; x++) tmp[v * 8 + x] = dc;
+          continue;
+        }
+        for (let x = 0; x < 8; x++) {
+          let s = 0;
+          for (let u = 0; u < 8; u++) s += COS[x * 8 + u] * coef[r + u];
+          tmp[v * 8 + x] = s;
+        }
+      }
+      // columns: out[y][x] = Σv COS[y][v] tmp[v][x]
+      const outBase = by * 8 * stride + bx * 8;
+      for (let x = 0; x < 8; x++) {
+        for (let y = 0; y < 8; y++) {
+          let s = 0;
+          for (let v = 0; v < 8; v++) s += COS[y * 8 + v] * tmp[v * 8 + x];
+          let val = Math.round(s) + shift;
+          if (val < 0) val = 0;
+          else if (val > max) val = max;
+          plane[outBase + y * stride + x] = val;
+        }
+      }
+    }
+  }
+  return plane;
+}
+
+function output(
+  frame: { precision: number; width: number; height: number; components: Component[]; hmax: number; vmax: number },
+  _quant: unknown,
+  adobeTransform: number | undefined,
+  jfif: boolean,
+): JpegImage {
+  const { width, height, precision, components, hmax, vmax } = frame;
+  const n = components.length;
+  const out = precision === 8 ? new Uint8Array(width * height * n) : new Uint16Array(width * height * n);
+  components.forEach((c, ci) => {
+    const plane = componentPlane(c, precision);
+    const stride = c.blocksPerLine * 8;
+    const sx = c.h / hmax;
+    const sy = c.v / vmax;
+    for (let y = 0; y < height; y++) {
+      const row = Math.floor(y * sy) * stride;
+      let o = y * width * n + ci;
+      if (sx === 1) {
+        for (let x = 0; x < width; x++, o += n) out[o] = plane[row + x];
+      } else {
+        for (let x = 0; x < width; x++, o += n) out[o] = plane[row + Math.floor(x * sx)];
+      }
+    }
+  });
+
+  let convertedToRgb = false;
+  if (n === 3) {
+    const ids = components.map((c) => c.id);
+    const isRgb =
+      adobeTransform !== undefined
+        ? adobeTransform === 0
+        : !jfif && ids[0] === 0x52 && ids[1] === 0x47 && ids[2] === 0x42;
+    if (!isRgb) {
+      ycbcrToRgb(out, precision);
+      convertedToRgb = true;
+    }
+  }
+  return { width, height, precision, componentCount: n, data: out, convertedToRgb };
+}
+
+function ycbcrToRgb(data: Uint8Array | Uint16Array, precision: number): void {
+  const center = 1 << (precision - 1);
+  const max = (1 << precision) - 1;
+  const clamp = (v: number) => (v < 0 ? 0 : v > max ? max : Math.round(v));
+  for (let i = 0; i + 2 < data.length; i += 3) {
+    const y = data[i];
+    const cb = data[i + 1] - center;
+    const cr = data[i + 2] - center;
+    data[i] = clamp(y + 1.402 * cr);
+    data[i + 1] = clamp(y - 0.344136 * cb - 0.714136 * cr);
+    data[i + 2] = clamp(y + 1.772 * cb);
+  }
+}
+
+/** Sample precision of a JPEG codestream's frame header, or undefined when it has none. */
+export function jpegPrecision(data: Uint8Array): number | undefined {
+  let p = 2;
+  while (p + 4 < data.length) {
+    if (data[p] !== 0xff) {
+      p++;
+      continue;
+    }
+    const m = data[p + 1];
+    if (m === 0xff) {
+      p++;
+      continue;
+    }
+    if (m >= 0xc0 && m <= 0xcf && m !== 0xc4 && m !== 0xc8 && m !== 0xcc) return data[p + 4];
+    if (m === 0xda || m === 0xd9) return undefined;
+    const len = (data[p + 2] << 8) | data[p + 3];
+    p += 2 + len;
+  }
+  return undefined;
+}

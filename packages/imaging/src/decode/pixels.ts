@@ -1,0 +1,155 @@
+import type { PixelArray } from "./types";
+
+/** A typed array view of `bytes` with `bytesPerSample`-sized samples, copying only when unaligned. */
+export function viewSamples(bytes: Uint8Array, bytesPerSample: number, signed: boolean): PixelArray {
+  let b = bytes;
+  if (b.byteOffset % bytesPerSample !== 0 || b.byteLength % bytesPerSample !== 0) {
+    const copy = new Uint8Array(b.byteLength - (b.byteLength % bytesPerSample));
+    copy.set(b.subarray(0, copy.length));
+    b = copy;
+  }
+  const n = b.byteLength / bytesPerSample;
+  switch (bytesPerSample) {
+    case 1:
+      return signed ? new Int8Array(b.buffer, b.byteOffset, n) : new Uint8Array(b.buffer, b.byteOffset, n);
+    case 2:
+      return signed ? new Int16Array(b.buffer, b.byteOffset, n) : new Uint16Array(b.buffer, b.byteOffset, n);
+    case 4:
+      return signed ? new Int32Array(b.buffer, b.byteOffset, n) : new Uint32Array(b.buffer, b.byteOffset, n);
+    default:
+      throw new Error("unsupported pixel format");
+  }
+}
+
+/** Reverse the byte order of every `size`-byte sample in place. */
+export function swapBytes(bytes: Uint8Array, size: number): void {
+  if (size === 2) {
+    for (let i = 0; i + 1 < bytes.length; i += 2) {
+      const t = bytes[i];
+      bytes[i] = bytes[i + 1];
+      bytes[i + 1] = t;
+    }
+  } else if (size === 4) {
+    for (let i = 0; i + 3 < bytes.length; i += 4) {
+      let t = bytes[i];
+      bytes[i] = bytes[i + 3];
+      bytes[i + 3] = t;
+      t = bytes[i + 1];
+      bytes[i + 1] = bytes[i + 2];
+      bytes[i + 2] = t;
+    }
+  }
+}
+
+/** An empty array of the type that holds `bitsAllocated`-bit samples. */
+export function allocateSamples(length: number, bitsAllocated: number, signed: boolean): PixelArray {
+  if (bitsAllocated <= 8) return signed ? new Int8Array(length) : new Uint8Array(length);
+  if (bitsAllocated <= 16) return signed ? new Int16Array(length) : new Uint16Array(length);
+  return signed ? new Int32Array(length) : new Uint32Array(length);
+}
+
+/**
+ * The stored values: each sample masked to Bits Stored (below High Bit) and,
+ * for signed data, sign-extended to the full sample width. Returns an array of
+ * the type that matches Bits Allocated and Pixel Representation; the input is
+ * reused when it already is that type.
+ */
+export function toStoredValues(
+  samples: PixelArray,
+  bitsAllocated: number,
+  bitsStored: number,
+  highBit: number,
+  pixelRepresentation: number,
+): PixelArray {
+  const signed = pixelRepresentation === 1;
+  const width = bitsAllocated <= 8 ? 8 : bitsAllocated <= 16 ? 16 : 32;
+  let out: PixelArray;
+  const wanted = allocateSamples(0, width, signed).constructor;
+  if (samples.constructor === wanted) {
+    out = samples;
+  } else if (samples.BYTES_PER_ELEMENT * 8 === width) {
+    // Same width, other signedness: reinterpret the bits.
+    out = viewSamples(new Uint8Array(samples.buffer, samples.byteOffset, samples.byteLength), width / 8, signed);
+  } else {
+    out = allocateSamples(samples.length, width, signed);
+    for (let i = 0; i < samples.length; i++) out[i] = samples[i];
+  }
+
+  const stored = Math.max(1, Math.min(bitsStored || width, width));
+  const shift = Math.max(0, Math.min(width - stored, (highBit >= 0 ? highBit : stored - 1) + 1 - stored));
+  if (stored === width && shift === 0) return out;
+
+  const n = out.length;
+  if (stored === 32) return out;
+  const mask = stored === 31 ? 0x7fffffff : (1 << stored) - 1;
+  if (signed) {
+    const sign = 2 ** (stored - 1);
+    const range = 2 ** stored;
+    for (let i = 0; i < n; i++) {
+      const v = ((out[i] >>> shift) & mask) >>> 0;
+      out[i] = v >= sign ? v - range : v;
+    }
+  } else {
+    for (let i = 0; i < n; i++) out[i] = ((out[i] >>> shift) & mask) >>> 0;
+  }
+  return out;
+}
+
+export function minMax(pixels: ArrayLike<number>, stride = 1, channels = 1): { min: number; max: number } {
+  let min = Infinity;
+  let max = -Infinity;
+  const n = pixels.length;
+  if (stride === 1) {
+    for (let i = 0; i < n; i++) {
+      const v = pixels[i];
+      if (v < min) min = v;
+      if (v > max) max = v;
+    }
+  } else {
+    for (let i = 0; i < n; i += stride) {
+      for (let k = 0; k < channels; k++) {
+        const v = pixels[i + k];
+        if (v < min) min = v;
+        if (v > max) max = v;
+      }
+    }
+  }
+  if (min === Infinity) return { min: 0, max: 0 };
+  return { min, max };
+}
+
+/**
+ * Float Pixel Data as 16-bit unsigned values: slope = |max − min| / 65535,
+ * intercept = min, stored = floor((value − min) / slope). A constant image
+ * (max = min) gets slope 1 so that it maps to 0 instead of dividing by zero.
+ * Values that are not numbers count as min.
+ */
+export function floatToUint16(values: Float32Array): {
+  pixelData: Uint16Array;
+  slope: number;
+  intercept: number;
+  min: number;
+  max: number;
+} {
+  let min = Infinity;
+  let max = -Infinity;
+  for (let i = 0; i < values.length; i++) {
+    const v = values[i];
+    if (v < min) min = v;
+    if (v > max) max = v;
+  }
+  if (min === Infinity) {
+    min = 0;
+    max = 0;
+  }
+  const span = Math.abs(max - min);
+  const slope = span > 0 ? span / 65535 : 1;
+  const out = new Uint16Array(values.length);
+  for (let i = 0; i < values.length; i++) {
+    const v = values[i];
+    const s = Math.floor((v - min) / slope);
+    out[i] = s > 65535 ? 65535 : s > 0 ? s : 0;
+  }
+  const stored = minMax(out);
+  return { pixelData: out, slope, intercept: min, min: stored.min, max: stored.max };
+}
