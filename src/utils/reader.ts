@@ -223,6 +223,7 @@ export const HEAD_BYTES = 64 * 1024;
 
 interface ReaderState {
   rangesWork: boolean;
+  headBytes: number;
 }
 
 interface PixelDataLayout {
@@ -259,11 +260,14 @@ async function fetchWhole(entry: { name: string; path: string }): Promise<Uint8A
 }
 
 /** The bytes to parse for one file: the whole file, or a same-size stand-in built from its head. */
-export async function readBytesForParse(entry: { name: string; path: string }, state: ReaderState = { rangesWork: true }): Promise<Uint8Array> {
+export async function readBytesForParse(
+  entry: { name: string; path: string },
+  state: ReaderState = { rangesWork: true, headBytes: HEAD_BYTES },
+): Promise<Uint8Array> {
   if (!state.rangesWork) return fetchWhole(entry);
   const fetchBytes = getHostServices().fetchBytes;
   const url = convertFileSrc(entry.path);
-  const head = await fetchBytes(url, { start: 0, end: HEAD_BYTES - 1 });
+  const head = await fetchBytes(url, { start: 0, end: state.headBytes - 1 });
   if (head.status === 200 || head.status === 404) return head.bytes; // a complete answer
   const range = head.contentRange;
   if (head.status !== 206 || !range || range.start !== 0 || head.bytes.length !== range.end + 1) {
@@ -301,6 +305,8 @@ export interface ReadOptions {
   concurrency?: number;
   /** Read heads with range requests (default) or always whole files. */
   headerOnly?: boolean;
+  /** Size of the head asked for first. */
+  headBytes?: number;
 }
 
 /**
@@ -313,8 +319,8 @@ export async function getSafeDicomFiles(
   metadata?: MetadataFile | null,
   options: ReadOptions = {},
 ): Promise<PacsFileOffline[]> {
-  const { onProgress, concurrency = 8, headerOnly = true } = options;
-  const state: ReaderState = { rangesWork: headerOnly };
+  const { onProgress, concurrency = 8, headerOnly = true, headBytes = HEAD_BYTES } = options;
+  const state: ReaderState = { rangesWork: headerOnly, headBytes: Math.max(1, headBytes) };
   const records: (PacsFileOffline & { frames: number })[] = new Array(files.length);
   let next = 0;
   let done = 0;

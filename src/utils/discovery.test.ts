@@ -1,0 +1,116 @@
+import { setHostServices } from "@zel/host";
+import type { OsType } from "@zel/host";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { getStudyDirectories, getVolumesDirectories, getWindowsVolumes, isAStudy, isNotAStudy } from "./discovery";
+import { MappedHostServices } from "./testing/mappedHost";
+import { makeTree, removeTree } from "./testing/tree";
+
+let root: string;
+
+beforeAll(() => {
+  root = makeTree({
+    "home/ana/Downloads/Estudio_1/.meta/": null,
+    "home/ana/Downloads/Estudio_1234.zip": "zip",
+    "home/ana/Downloads/Estudio_1234.pdf": "pdf",
+    "home/ana/Downloads/estudio_9/.meta/": null,
+    "home/ana/Downloads/Estudio_5.iso.old/.meta/": null,
+    "home/ana/Downloads/Estudio_NoMeta/IM1": "x",
+    "home/ana/Downloads/sub/Estudio_Deep/.meta/": null,
+    "home/ana/Documents/Estudio_MetaFile/.meta": "a file named .meta counts",
+    "home/ana/Desktop/Estudio_2/.meta/": null,
+    "home/ana/Estudio_3/.meta/": null,
+    "media/ana/USB1/.meta/": null,
+    "media/ana/USB2/IM1": "x",
+    "E/.meta/": null,
+    "Volumes/Backup/.meta/": null,
+    "Estudio_Std/anything/.meta/": null,
+    "empty/": null,
+  });
+});
+afterAll(() => removeTree(root));
+
+function host(osType: OsType = "Linux", overrides: Record<string, string> = {}) {
+  const h = new MappedHostServices(
+    { home: `${root}/home/ana`, osType, ...overrides },
+    { "/media/": `${root}/media/`, "E://": `${root}/E/`, "/Volumes/": `${root}/Volumes/` },
+  );
+  setHostServices(h);
+  return h;
+}
+
+describe("getStudyDirectories", () => {
+  it("finds studies in Downloads, Documents, Desktop, home, then volumes, each with .meta", async () => {
+    host();
+    const found = await getStudyDirectories();
+    expect(found.map((e) => e.path.replace(root, ""))).toEqual([
+      "/home/ana/Downloads/Estudio_1",
+      "/home/ana/Documents/Estudio_MetaFile",
+      "/home/ana/Desktop/Estudio_2",
+      "/home/ana/Estudio_3",
+      "/media/ana/USB1",
+    ]);
+    expect(found[4]).toEqual({ path: "/media/ana/USB1", name: "Vol - USB1", children: [] });
+    expect(found[0]).toEqual({ path: `${root}/home/ana/Downloads/Estudio_1`, name: "Estudio_1", children: [] });
+  });
+
+  it("lists only the first level of each standard folder and skips a missing mount folder", async () => {
+    const h = host();
+    await getStudyDirectories();
+    expect(h.listed).not.toContain(`${root}/home/ana/Downloads/sub`);
+    expect(h.listed).toContain("/run/media/ana/"); // missing here: contributes nothing
+  });
+
+  it("treats a standard folder that cannot be listed as holding no candidates", async () => {
+    host("Linux", { desktop: `${root}/gone/Desktop` });
+    const found = await getStudyDirectories();
+    expect(found.map((e) => e.name)).toEqual(["Estudio_1", "Estudio_MetaFile", "Estudio_3", "Vol - USB1"]);
+  });
+
+  it("lets every entry of a standard folder whose own path holds the marker pass", async () => {
+    host("Linux", { downloads: `${root}/Estudio_Std`, documents: `${root}/empty`, desktop: `${root}/empty` });
+    expect((await getStudyDirectories()).map((e) => e.name)).toEqual(["anything", "Estudio_3", "Vol - USB1"]);
+  });
+
+  it("finds nothing on a machine without studies", async () => {
+    setHostServices(
+      new MappedHostServices({ home: `${root}/empty`, downloads: `${root}/empty`, documents: `${root}/empty`, desktop: `${root}/empty` }),
+    );
+    await expect(getStudyDirectories()).resolves.toEqual([]);
+  });
+
+  it("rejects when a standard folder cannot be determined", async () => {
+    setHostServices(new MappedHostServices({ home: "" }));
+    await expect(getStudyDirectories()).rejects.toBe("failed to execute API: Path Error: unable to determine base dir path");
+  });
+
+  it("on Windows returns a drive letter exactly when its root holds .meta", async () => {
+    host("Windows_NT");
+    const found = await getStudyDirectories();
+    expect(found.slice(-1)).toEqual([{ path: "E://", name: "Vol E - Untitled" }]);
+    expect(found.filter((e) => e.path.endsWith("://"))).toHaveLength(1);
+  });
+
+  it("on macOS lists /Volumes/ and rejects when it cannot", async () => {
+    host("Darwin");
+    expect(await getVolumesDirectories()).toEqual([{ path: "/Volumes/Backup", name: "Vol - Backup", children: [] }]);
+    setHostServices(new MappedHostServices({ home: `${root}/home/ana`, osType: "Darwin" }, {}, { "/Volumes/": "failed" }));
+    await expect(getStudyDirectories()).rejects.toBe("failed");
+  });
+});
+
+describe("candidate tests", () => {
+  it.each([
+    ["/d/Estudio_1234", true, true],
+    ["/d/Estudio_1234.zip", true, false],
+    ["/d/Estudio_1234.iso.old", true, false],
+    ["/d/estudio_1234", false, true],
+    ["/Estudio_X/a.rar/b", true, false],
+    ["/d/x.xlsx", false, false],
+  ])("%s", (path, study, notBanned) => {
+    expect([isAStudy({ path, name: "" }), isNotAStudy({ path, name: "" })]).toEqual([study, notBanned]);
+  });
+
+  it("names the 26 drive letters", () => {
+    expect(getWindowsVolumes().join("")).toBe("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  });
+});

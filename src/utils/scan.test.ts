@@ -1,0 +1,119 @@
+import { setHostServices } from "@zel/host";
+import { NodeHostServices } from "@zel/host/node";
+import type { FileEntry } from "@zel/host";
+import { afterEach, describe, expect, it } from "vitest";
+import { getSafeFiles, isNotADicomFile, isNotASafeFolder } from "./scan";
+import { MappedHostServices } from "./testing/mappedHost";
+import { type TreeSpec, makeTree, removeTree } from "./testing/tree";
+
+const roots: string[] = [];
+afterEach(() => roots.splice(0).forEach(removeTree));
+
+async function scan(spec: TreeSpec, location = "") {
+  const root = makeTree(spec);
+  roots.push(root);
+  setHostServices(new NodeHostServices());
+  const files = await getSafeFiles(root + location);
+  return files.map((f) => f.path.slice(root.length + 1));
+}
+
+describe("getSafeFiles", () => {
+  it.each<[string, TreeSpec, string[]]>([
+    [
+      "a study keeps its image files only",
+      { "IMAGENES/IM000001": "x", "IMAGENES/IM000002": "x", ".meta/study_metadata.json": "{}" },
+      ["IMAGENES/IM000001", "IMAGENES/IM000002"],
+    ],
+    ["files below ARCHIVOS_ADICIONALES are dropped", { "ARCHIVOS_ADICIONALES/IM1": "x", "A/IM1": "x" }, ["A/IM1"]],
+    [
+      "patterns apply to the whole path",
+      { "Estudio.xml.d/IM1": "x", "user.json.bak/IM2": "x", "x.inf/IM3": "x", "S/IM1.information": "x", "S/IM4": "x" },
+      ["S/IM4"],
+    ],
+    ["only lower-case .jpeg and .pdf are patterns", { "scan.jpg": "x", "photo.JPEG": "x", "report.PDF": "x" }, ["photo.JPEG", "report.PDF", "scan.jpg"]],
+    ["paths sort as text", { "S/IM2": "x", "S/IM10": "x" }, ["S/IM10", "S/IM2"]],
+    ["letter case is ignored", { "S/A2": "x", "S/a1": "x" }, ["S/a1", "S/A2"]],
+    ["separators take part ('/' sorts before '2')", { "S/IMAGENES2/A": "x", "S/IMAGENES/Z": "x" }, ["S/IMAGENES/Z", "S/IMAGENES2/A"]],
+    ["an empty folder yields nothing", { "empty/": null }, []],
+    ["all files filtered yields nothing", { "a.pdf": "x", ".DS_Store": "x", "zel-pacs-offline/IM1": "x" }, []],
+    ["a folder link is followed", { "real/IM5": "x", "S/IM1": "x", "S/linked": { link: "real" } }, ["real/IM5", "S/IM1", "S/linked/IM5"]],
+  ])("%s", async (_, spec, expected) => {
+    expect(await scan(spec)).toEqual(expected);
+  });
+
+  it("scans the first folder of a list and returns files without children", async () => {
+    const root = makeTree({ "A/IM1": "x", "B/IM2": "x" });
+    roots.push(root);
+    setHostServices(new NodeHostServices());
+    const all: FileEntry[] = [];
+    const files = await getSafeFiles([`${root}/A`, `${root}/B`], all);
+    expect(files).toEqual([{ path: `${root}/A/IM1`, name: "IM1" }]);
+    expect(all).toEqual([{ path: `${root}/A/IM1`, name: "IM1" }]);
+  });
+
+  it.each([
+    ["a file", "/f", "failed to execute API: Not a directory (os error 20)"],
+    ["a missing folder", "/none", "failed to execute API: No such file or directory (os error 2)"],
+  ])("rejects on %s", async (_, rel, text) => {
+    await expect(scan({ f: "x" }, rel)).rejects.toBe(text);
+  });
+
+  it("rejects with a sub-folder's listing error, without a partial list", async () => {
+    const root = makeTree({ "S/IM1": "x", "S/locked/IM2": "x" });
+    roots.push(root);
+    setHostServices(
+      new MappedHostServices({}, {}, { [`${root}/S/locked`]: "failed to execute API: Permission denied (os error 13)" }),
+    );
+    await expect(getSafeFiles(`${root}/S`)).rejects.toBe("failed to execute API: Permission denied (os error 13)");
+  });
+
+  it("rejects on an empty list", async () => {
+    await expect(getSafeFiles([])).rejects.toThrow();
+  });
+});
+
+describe("folder link cycles", () => {
+  it.each<[string, TreeSpec, string[]]>([
+    [
+      "a link back to the scanned folder is listed once",
+      { "IM1": "x", "a/IM2": "x", "a/up": { link: "." } },
+      ["a/IM2", "a/up/a/IM2", "a/up/IM1", "IM1"],
+    ],
+    ["a link to itself's parent", { "S/IM1": "x", "S/self": { link: "S" } }, ["S/IM1", "S/self/IM1"]],
+    [
+      // The loop is recognised once its link names repeat (toB/toA/toB/toA), one lap in.
+      "two folders linking to each other",
+      { "a/IM1": "x", "b/IM2": "x", "a/toB": { link: "b" }, "b/toA": { link: "a" } },
+      ["a/IM1", "a/toB/IM2", "a/toB/toA/IM1", "a/toB/toA/toB/IM2", "b/IM2", "b/toA/IM1", "b/toA/toB/IM2", "b/toA/toB/toA/IM1"],
+    ],
+  ])("%s", async (_, spec, expected) => {
+    expect(await scan(spec)).toEqual(expected);
+  });
+
+  it("keeps a real tree whose nested folders share a name", async () => {
+    expect(await scan({ "b/b/IM1": "x", "b/IM0": "x", "b/b/b/IM2": "x" })).toEqual(["b/b/b/IM2", "b/b/IM1", "b/IM0"]);
+  });
+});
+
+describe("filters", () => {
+  it.each([
+    ["/S/CodeResources/x", true],
+    ["/Applications/zel-pacs-offline.app/Contents/IM1", true],
+    ["/S/ARCHIVOS_ADICIONALES/IM1", true],
+    ["/S/archivos_adicionales/IM1", false],
+    ["/S/IMAGENES/IM1", false],
+  ])("isNotASafeFolder(%s)", (path, expected) => {
+    expect(isNotASafeFolder(path)).toBe(expected);
+  });
+
+  it.each([
+    ["/S/.DS_Store", true],
+    ["/S/IM1.information", true],
+    ["/S/a.plist", true],
+    ["/S/a.icns", true],
+    ["/S/a.PNG", false],
+    ["/S/IM1", false],
+  ])("isNotADicomFile(%s)", (path, expected) => {
+    expect(isNotADicomFile(path)).toBe(expected);
+  });
+});
