@@ -1,1 +1,3 @@
-export {};
+export { StackViewport, default, type StackViewportProps, type ToolEntry, type ViewportEventListener } from "./StackViewport";
+export * from "./overlayFormat";
+export { getOrientationMarkers, getOrientationString, invertOrientationString } from "./orientation";

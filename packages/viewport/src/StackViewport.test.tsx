@@ -1,0 +1,251 @@
+// @vitest-environment jsdom
+import { act, cleanup, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+// A stand-in for the rendering core: images are records, "drawing" raises the
+// same events as the real core does.
+const fake = vi.hoisted(() => {
+  type Img = { imageId: string; rows: number; columns: number; width: number; height: number; minPixelValue: number; maxPixelValue: number; slope: number; intercept: number };
+  const EVENTS = {
+    IMAGE_RENDERED: "imagerendered",
+    NEW_IMAGE: "newimage",
+    ELEMENT_ENABLED: "elementenabled",
+    ELEMENT_DISABLED: "elementdisabled",
+    IMAGE_LOAD_PROGRESS: "imageloadprogress",
+  };
+  const events = new EventTarget();
+  const enabled = new Map<HTMLElement, { image?: Img; viewport?: any }>();
+  const loads = new Map<string, { resolve: (i: Img) => void; reject: (e: unknown) => void; promise: Promise<Img> }>();
+  const meta = new Map<string, Record<string, Record<string, unknown>>>();
+  const fire = (target: EventTarget, type: string, detail: unknown) => target.dispatchEvent(new CustomEvent(type, { detail }));
+  const defaultViewport = (image: Img) => ({
+    scale: 1,
+    translation: { x: 0, y: 0 },
+    voi: { windowWidth: 400, windowCenter: 40 },
+    rotation: 0,
+    hflip: false,
+    vflip: false,
+    displayedArea: { brhc: { x: image.columns, y: image.rows } },
+  });
+  const render = (element: HTMLElement) => {
+    const ee = enabled.get(element)!;
+    fire(element, EVENTS.IMAGE_RENDERED, { element, image: ee.image, viewport: ee.viewport });
+  };
+  const core = {
+    EVENTS,
+    events,
+    config: {},
+    enable: (element: HTMLElement) => void enabled.set(element, {}),
+    disable: (element: HTMLElement) => {
+      enabled.delete(element);
+      fire(events, EVENTS.ELEMENT_DISABLED, { element });
+    },
+    isEnabled: (element: HTMLElement) => enabled.has(element),
+    getEnabledElement: (element: HTMLElement) => {
+      const ee = enabled.get(element);
+      if (!ee) throw new Error("not enabled");
+      return { element, ...ee };
+    },
+    getEnabledElements: () => [...enabled.keys()].map((element) => ({ element })),
+    loadAndCacheImage: (imageId: string) => {
+      let entry = loads.get(imageId);
+      if (!entry) {
+        let resolve!: (i: Img) => void;
+        let reject!: (e: unknown) => void;
+        const promise = new Promise<Img>((res, rej) => {
+          resolve = res;
+          reject = rej;
+        });
+        entry = { resolve, reject, promise };
+        loads.set(imageId, entry);
+      }
+      return entry.promise;
+    },
+    getDefaultViewportForImage: (_element: HTMLElement, image: Img) => defaultViewport(image),
+    displayImage: vi.fn((element: HTMLElement, image: Img, viewport?: any) => {
+      const ee = enabled.get(element)!;
+      const previous = ee.image;
+      ee.image = image;
+      ee.viewport = ee.viewport ?? defaultViewport(image);
+      if (viewport) ee.viewport = { ...ee.viewport, ...viewport };
+      if (previous?.imageId !== image.imageId) fire(element, EVENTS.NEW_IMAGE, { element, image });
+      render(element);
+    }),
+    getViewport: (element: HTMLElement) => enabled.get(element)?.viewport,
+    setViewport: (element: HTMLElement, viewport: any) => {
+      Object.assign(enabled.get(element)!.viewport, viewport);
+      render(element);
+    },
+    resize: vi.fn(),
+    pageToPixel: (_e: HTMLElement, x: number, y: number) => ({ x, y }),
+    metaData: { get: (module: string, imageId: string) => meta.get(imageId)?.[module] },
+  };
+  const image = (imageId: string): Img => ({ imageId, rows: 64, columns: 32, width: 32, height: 64, minPixelValue: 0, maxPixelValue: 1024, slope: 1, intercept: 0 });
+  return { core, loads, meta, image, enabled, fire, EVENTS };
+});
+
+vi.mock("@zel/imaging", () => ({ core: fake.core }));
+
+import tools from "@zel/tools";
+import { StackViewport } from "./StackViewport";
+
+const VIEWER_TOOLS = [
+  { name: "Wwwc", mode: "active", modeOptions: { mouseButtonMask: 1 } },
+  { name: "Zoom", mode: "active", modeOptions: { mouseButtonMask: 2 } },
+  "StackScrollMouseWheel",
+  { name: "Nonexistent", mode: "active" },
+];
+
+const ids = (n: number, prefix = "s") => Array.from({ length: n }, (_, i) => `${prefix}${i}`);
+
+async function arrive(imageId: string) {
+  await act(async () => {
+    fake.loads.get(imageId)!.resolve(fake.image(imageId));
+    await fake.loads.get(imageId)!.promise;
+  });
+}
+
+const element = () => screen.getByTestId("viewport-element");
+const bottomLeft = () => element().querySelector(".stack-viewport__corner--bottom-left")?.textContent ?? null;
+
+beforeEach(() => {
+  fake.loads.clear();
+  fake.meta.clear();
+  fake.core.displayImage.mockClear();
+  tools.external.cornerstone = fake.core as never;
+  tools.init();
+});
+
+afterEach(() => cleanup());
+
+describe("opening", () => {
+  it("shows the loading form, then the first image with its overlay; unknown tools are warned about", async () => {
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+    fake.meta.set("s0", {
+      patientModule: { patientName: "Doe^Jane", patientId: "P1" },
+      generalStudyModule: { studyDescription: "CT HEAD", studyDate: "19990405", studyTime: "101500.5" },
+      generalSeriesModule: { seriesNumber: 3, seriesDescription: "Axial 5mm" },
+      generalImageModule: { instanceNumber: 7 },
+      imagePlaneModule: { imageOrientationPatient: [1, 0, 0, 0, 1, 0], sliceLocation: 12.5, sliceThickness: 5 },
+      imagePixelModule: { rows: 64, columns: 32 },
+    });
+    render(<StackViewport imageIds={ids(10)} tools={VIEWER_TOOLS} />);
+    expect(screen.getByTestId("viewport-panel").textContent).toBe("Loading...");
+    await act(async () => fake.fire(fake.core.events, fake.EVENTS.IMAGE_LOAD_PROGRESS, { percentComplete: 100 }));
+    expect(screen.getByTestId("viewport-panel").textContent).toBe("Loaded -Processing...");
+    await arrive("s0");
+
+    expect(screen.queryByTestId("viewport-panel")).toBeNull();
+    const overlay = screen.getByTestId("viewport-overlay");
+    expect([...overlay.children].map((c) => [...c.children].map((l) => l.textContent))).toEqual([
+      ["Doe, Jane", "P1"],
+      ["CT HEAD", "Apr 5, 1999 10:15:00"],
+      ["Zoom: 100%", "W: 400 L: 40", "Lossless / Uncompressed"],
+      ["Ser: 3", "Img: 7 1/10", "32 x 64", "Loc: 12.50 mm Thick: 5.00 mm", "Axial 5mm"],
+    ]);
+    expect(screen.getByTestId("marker-top").textContent).toBe("A");
+    expect(screen.getByTestId("marker-left").textContent).toBe("R");
+    expect(warn).toHaveBeenCalledWith("Unable to add tool with name 'Nonexistent'.");
+    expect(tools.getToolForElement(element(), "Wwwc")?.mode).toBe("active");
+    expect(tools.getToolForElement(element(), "StackScrollMouseWheel")?.mode).toBe("disabled");
+    warn.mockRestore();
+  });
+
+  it("shows the error form with the failure's message and sets up no tools", async () => {
+    render(<StackViewport imageIds={ids(3)} tools={VIEWER_TOOLS} />);
+    await act(async () => {
+      fake.loads.get("s0")!.reject(new Error("No decoder for transfer syntax 1.2.840.10008.1.2.4.100"));
+      await fake.loads.get("s0")!.promise.catch(() => {});
+    });
+    const panel = screen.getByTestId("viewport-panel");
+    expect(panel.className).toContain("--error");
+    expect([...panel.children].map((c) => c.textContent)).toEqual([
+      "Error Loading Image",
+      "An error has occurred.",
+      "No decoder for transfer syntax 1.2.840.10008.1.2.4.100",
+    ]);
+    expect(tools.getToolForElement(element(), "Wwwc")).toBeUndefined();
+  });
+
+  it("has no scrollbar, no Img line and no markers for one image without orientation", async () => {
+    fake.meta.set("one0", { generalImageModule: { instanceNumber: 1 }, imagePixelModule: { rows: 64, columns: 32 } });
+    render(<StackViewport imageIds={ids(1, "one")} />);
+    await arrive("one0");
+    expect(screen.queryByRole("slider")).toBeNull();
+    expect(bottomLeft()).toBe("32 x 64");
+    expect(screen.queryByTestId("marker-top")).toBeNull();
+  });
+});
+
+describe("stack", () => {
+  it("scrolls with the slider and the keyboard, then a new stack starts afresh at its first image", async () => {
+    fake.meta.set("s0", { generalImageModule: { instanceNumber: 1 } });
+    fake.meta.set("s9", { generalImageModule: { instanceNumber: 10 } });
+    const { rerender } = render(<StackViewport imageIds={ids(10)} tools={VIEWER_TOOLS} />);
+    await arrive("s0");
+    const slider = screen.getByRole("slider") as HTMLInputElement;
+    expect([slider.min, slider.max, slider.value]).toEqual(["0", "9", "0"]);
+
+    await act(async () => {
+      window.dispatchEvent(new KeyboardEvent("keydown", { key: "End" }));
+    });
+    await arrive("s9");
+    expect(bottomLeft()).toBe("Img: 10 10/10");
+    expect(slider.value).toBe("9");
+
+    // Zoomed in, then the same ids again: nothing changes.
+    await act(async () => fake.core.setViewport(element(), { scale: 3 }));
+    rerender(<StackViewport imageIds={ids(10)} tools={VIEWER_TOOLS} />);
+    expect(fake.core.getViewport(element()).scale).toBe(3);
+
+    rerender(<StackViewport imageIds={ids(4, "t")} tools={VIEWER_TOOLS} />);
+    expect(screen.queryByTestId("viewport-panel")).toBeNull(); // no loading panel on a stack change
+    await arrive("t0");
+    expect(fake.core.getViewport(element()).scale).toBe(1);
+    expect(tools.getStack(element())).toEqual({ imageIds: ids(4, "t"), currentImageIdIndex: 0 });
+    expect(bottomLeft()).toBe("Img:  1/4");
+  });
+
+  it("keeps the previous image when the first image of a new stack fails", async () => {
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+    const { rerender } = render(<StackViewport imageIds={ids(2)} />);
+    await arrive("s0");
+    rerender(<StackViewport imageIds={ids(2, "bad")} />);
+    await act(async () => {
+      fake.loads.get("bad0")!.reject(new Error("broken"));
+      await fake.loads.get("bad0")!.promise.catch(() => {});
+    });
+    expect(screen.queryByTestId("viewport-panel")).toBeNull();
+    expect(fake.enabled.get(element())!.image!.imageId).toBe("s0");
+    warn.mockRestore();
+  });
+
+  it("brings up the loading form only when a scroll load takes longer than the delay", async () => {
+    vi.useFakeTimers();
+    try {
+      render(<StackViewport imageIds={ids(5)} loadIndicatorDelay={45} />);
+      await arrive("s0");
+      act(() => tools.scrollToIndex(element(), 1));
+      act(() => vi.advanceTimersByTime(44));
+      expect(screen.queryByTestId("viewport-panel")).toBeNull();
+      act(() => vi.advanceTimersByTime(1));
+      expect(screen.getByTestId("viewport-panel").textContent).toBe("Loading...");
+      await arrive("s1");
+      expect(screen.queryByTestId("viewport-panel")).toBeNull();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
+
+describe("closing", () => {
+  it("disables the element and drops its stack and tools", async () => {
+    const { unmount } = render(<StackViewport imageIds={ids(2)} tools={VIEWER_TOOLS} />);
+    await arrive("s0");
+    const el = element();
+    unmount();
+    expect(fake.enabled.has(el)).toBe(false);
+    expect(tools.getStack(el)).toBeUndefined();
+    expect(tools.loadHandlerManager.getStartLoadHandler(el)).toBeUndefined();
+  });
+});
