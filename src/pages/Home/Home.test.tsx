@@ -6,7 +6,8 @@ const host = vi.hoisted(() => ({ shellOpen: vi.fn() }));
 vi.mock("@zel/host", () => host);
 
 const utils = vi.hoisted(() => ({ getStudyDirectories: vi.fn(), findMetaData: vi.fn() }));
-vi.mock("../../utils", () => utils);
+vi.mock("../../utils/discovery", () => ({ getStudyDirectories: utils.getStudyDirectories }));
+vi.mock("../../utils/metadata", () => ({ findMetaData: utils.findMetaData }));
 
 vi.mock("../../modules/home/components/ManualStudyModal", () => ({
   ManualStudyModal: () => <div role="dialog" aria-label="manual" />,

@@ -1,5 +1,5 @@
 import { shellOpen } from "@zel/host";
-import type { MetadataFile } from "../../utils";
+import type { MetadataFile } from "../../utils/metadata";
 
 export const WEB_LINK_SUFFIX = "&utm_source=offline";
 

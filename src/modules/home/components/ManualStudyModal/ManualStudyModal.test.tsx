@@ -3,6 +3,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-libra
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useState } from "react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router-dom";
+import { useImageIdsStore } from "../../../../common/store";
 
 // --- module-level stand-ins for the host, the study logic and the kit ---------
 
@@ -13,26 +14,31 @@ const host = vi.hoisted(() => ({
   open: vi.fn(),
   listen: vi.fn(),
 }));
-vi.mock("@zel/host", () => ({ open: host.open, listen: host.listen }));
+vi.mock("@zel/host", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("@zel/host")>()),
+  open: host.open,
+  listen: host.listen,
+}));
 
 const utils = vi.hoisted(() => ({
   findMetaData: vi.fn(),
   getSafeFiles: vi.fn(),
   getSafeDicomFiles: vi.fn(),
-  generateWADOPathFromFile: (path: string) => `wadouri:asset://localhost${path}`,
 }));
-vi.mock("../../../../utils", () => utils);
+vi.mock("../../../../utils/metadata", () => ({ findMetaData: utils.findMetaData }));
+vi.mock("../../../../utils/scan", () => ({ getSafeFiles: utils.getSafeFiles }));
+vi.mock("../../../../utils/reader", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../../../../utils/reader")>()),
+  getSafeDicomFiles: utils.getSafeDicomFiles,
+}));
 
-const store = vi.hoisted(() => ({ calls: [] as [string, unknown][] }));
-vi.mock("../../../../common/store", () => ({
-  useImageIdsStore: {
-    getState: () => ({
-      setSeriesData: (v: unknown) => store.calls.push(["setSeriesData", v]),
-      setParsedDicomFiles: (v: unknown) => store.calls.push(["setParsedDicomFiles", v]),
-      setCurrentSerieId: (v: unknown) => store.calls.push(["setCurrentSerieId", v]),
-    }),
-  },
-}));
+// The real session store; every change is recorded in the order it happens.
+const store = { calls: [] as [string, unknown][] };
+useImageIdsStore.subscribe((state, previous) => {
+  for (const key of ["seriesData", "parsedDicomFiles", "currentSerieId"] as const) {
+    if (state[key] !== previous[key]) store.calls.push([key, state[key]]);
+  }
+});
 
 import { es, initI18n } from "@zel/i18n";
 import { ManualStudyModal } from "./ManualStudyModal";
@@ -106,8 +112,8 @@ describe("ManualStudyModal: loading a folder", () => {
     const read = deferred<unknown[]>();
     host.open.mockResolvedValue("/home/u/Estudio_Demo");
     utils.findMetaData.mockResolvedValue({ link_web: "x", series_hierarchy: {} });
-    utils.getSafeDicomFiles.mockImplementation((_files, _meta, onProgress) => {
-      onProgress(0, 3);
+    utils.getSafeDicomFiles.mockImplementation((_files, _meta, options) => {
+      options.onProgress(0, 3);
       return read.promise;
     });
     renderModal();
@@ -117,7 +123,7 @@ describe("ManualStudyModal: loading a folder", () => {
     expect(host.open).toHaveBeenCalledWith({ directory: true, multiple: false });
     expect(screen.getByTestId("load-progress").textContent).toContain("0 / 3");
     expect(screen.queryByText(T.uploaderCommon)).toBeNull();
-    const onProgress = utils.getSafeDicomFiles.mock.calls[0][2];
+    const { onProgress } = utils.getSafeDicomFiles.mock.calls[0][2];
     act(() => onProgress(2, 3));
     expect(screen.getByTestId("load-progress").textContent).toContain("2 / 3");
 
@@ -130,7 +136,7 @@ describe("ManualStudyModal: loading a folder", () => {
 
     await act(async () => read.resolve([image("/s/IM1", "A", 2), image("/s/IM2", "B", 1), image("/s/IM3", "A", 2)]));
     await waitFor(() => expect(where()).toBe("/viewer"));
-    expect(store.calls.map(([name]) => name)).toEqual(["setSeriesData", "setParsedDicomFiles", "setCurrentSerieId"]);
+    expect(store.calls.map(([name]) => name)).toEqual(["seriesData", "parsedDicomFiles", "currentSerieId"]);
     expect((store.calls[0][1] as { serieId: string }[]).map((s) => s.serieId)).toEqual(["B", "A"]);
     expect((store.calls[1][1] as { formattedPath: string }[]).map((r) => r.formattedPath)).toEqual([
       "wadouri:asset://localhost/s/IM1", "wadouri:asset://localhost/s/IM2", "wadouri:asset://localhost/s/IM3",
@@ -173,8 +179,7 @@ describe("ManualStudyModal: loading a folder", () => {
 
   it.each([
     ["an unreadable metadata file", () => utils.findMetaData.mockRejectedValue(new SyntaxError("Unexpected token"))],
-    ["metadata whose instances cannot be matched", () =>
-      utils.findMetaData.mockResolvedValue({ series_hierarchy: { a: { dicom_series_id: "X", instances: [null] } } })],
+    ["a metadata file that is not UTF-8", () => utils.findMetaData.mockRejectedValue("failed to execute API: stream did not contain valid UTF-8")],
   ])("goes on without metadata after %s", async (_label, arrange) => {
     arrange();
     vi.spyOn(console, "warn").mockImplementation(() => {});
@@ -249,7 +254,7 @@ describe("ManualStudyModal: drops", () => {
     await waitFor(() => expect(where()).toBe("/viewer"));
     await act(async () => first.resolve([image("/one/IM1", "ONE", 1)]));
     await waitFor(() => expect(store.calls.length).toBe(6));
-    expect(store.calls[5]).toEqual(["setCurrentSerieId", "ONE"]);
+    expect(store.calls[5]).toEqual(["currentSerieId", "ONE"]);
   });
 
   it("finishes a load after the modal was closed", async () => {
@@ -262,6 +267,6 @@ describe("ManualStudyModal: drops", () => {
     fireEvent.click(screen.getByRole("button", { name: "Cerrar" }));
     await act(async () => read.resolve([image("/s/IM1", "S", 1)]));
     await waitFor(() => expect(where()).toBe("/viewer"));
-    expect(store.calls[2]).toEqual(["setCurrentSerieId", "S"]);
+    expect(store.calls[2]).toEqual(["currentSerieId", "S"]);
   });
 });

@@ -6,10 +6,10 @@ import { Spinner } from "@zel/ui";
 import { listen, open } from "@zel/host";
 import { StudyUploader } from "../../../../common/components/StudyUploader";
 import { useImageIdsStore } from "../../../../common/store";
-import { findMetaData, generateWADOPathFromFile, getSafeDicomFiles, getSafeFiles } from "../../../../utils";
-import type { PacsFileOffline } from "../../../../utils";
+import { findMetaData, type MetadataFile } from "../../../../utils/metadata";
+import { getSafeFiles } from "../../../../utils/scan";
+import { generateWADOPathFromFile, getSafeDicomFiles, type PacsFileOffline } from "../../../../utils/reader";
 import { buildSession } from "./buildSession";
-import { usableMetadata } from "./usableMetadata";
 import "./ManualStudyModal.css";
 
 export const FILE_DROP_EVENT = "file-drop";
@@ -61,9 +61,9 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
       setProgress(null);
       let images: PacsFileOffline[] = [];
       try {
-        let metadata;
+        let metadata: MetadataFile | null | undefined;
         try {
-          metadata = usableMetadata(await findMetaData(location));
+          metadata = await findMetaData(location);
         } catch (error) {
           // A metadata file that cannot be read or parsed must not cost the
           // user the images: the series are then taken from the files.
@@ -71,8 +71,10 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
           metadata = undefined;
         }
         const files = await getSafeFiles(location);
-        images = await getSafeDicomFiles(files, metadata, (read: number, total: number) => {
-          if (load === latestLoad.current) setProgress({ read, total });
+        images = await getSafeDicomFiles(files, metadata, {
+          onProgress: (read, total) => {
+            if (load === latestLoad.current) setProgress({ read, total });
+          },
         });
       } catch (error) {
         console.warn("The folder could not be scanned:", error);

@@ -2,38 +2,13 @@
 // image in the reader's order, and one summary per series in the order the
 // series first appear, then sorted by Series Number.
 
-export type IntegerString = number | undefined;
-
-export interface ReaderImage {
-  name: string;
-  path: string;
-  hasImage: boolean;
-  serieId: string;
-  description: string;
-  seriesNumber: IntegerString;
-  instanceNumber: IntegerString;
-}
-
-export interface ImageRecord {
-  name: string;
-  hasImage: boolean;
-  description: string;
-  formattedPath: string;
-  serieId: string;
-  seriesNumber: IntegerString;
-  instanceNumber: IntegerString;
-}
-
-export interface SerieSummary {
-  serieId: string;
-  serieLength: number;
-  description: string;
-  seriesNumber: IntegerString;
-}
+import type { ParsedFileType, SerieInfoType } from "../../../../common/store";
+import type { IntegerString } from "../../../../utils/integerString";
+import type { PacsFileOffline } from "../../../../utils/reader";
 
 export interface Session {
-  parsedDicomFiles: ImageRecord[];
-  seriesData: SerieSummary[];
+  parsedDicomFiles: ParsedFileType[];
+  seriesData: SerieInfoType[];
   currentSerieId: string;
 }
 
@@ -43,7 +18,7 @@ const hasNumber = (value: IntegerString): value is number =>
 // Series with a number come first, ascending by value; a series whose number
 // is absent or not a number goes after them. Equal places keep the order in
 // which the series first appeared (Array.prototype.sort is stable).
-export function compareSeriesNumber(a: SerieSummary, b: SerieSummary): number {
+export function compareSeriesNumber(a: SerieInfoType, b: SerieInfoType): number {
   const aHas = hasNumber(a.seriesNumber);
   const bHas = hasNumber(b.seriesNumber);
   if (aHas && bHas) return (a.seriesNumber as number) - (b.seriesNumber as number);
@@ -52,9 +27,9 @@ export function compareSeriesNumber(a: SerieSummary, b: SerieSummary): number {
   return 0;
 }
 
-export function buildSession(images: readonly ReaderImage[], toImageId: (path: string) => string): Session {
-  const parsedDicomFiles: ImageRecord[] = [];
-  const bySerie = new Map<string, SerieSummary>();
+export function buildSession(images: readonly PacsFileOffline[], toImageId: (path: string) => string): Session {
+  const parsedDicomFiles: ParsedFileType[] = [];
+  const bySerie = new Map<string, SerieInfoType>();
 
   for (const image of images) {
     parsedDicomFiles.push({

@@ -2,7 +2,7 @@ import { useTranslation } from "react-i18next";
 import { BaseModal, Button, useToast } from "@zel/vantrel";
 import type { FileEntry } from "@zel/host";
 import { TableCell } from "../../../../common/components/TableCell";
-import { findMetaData } from "../../../../utils";
+import { findMetaData } from "../../../../utils/metadata";
 import type { OpenMetaFileArgs } from "../../../../pages/Home/openMetaFile";
 import "./MultipleDirectoriesModal.css";
 
