@@ -1,1 +1,8 @@
-export {};
+export { core, type Core } from "./core";
+export { config, type ToolStyle } from "./config";
+export { EVENTS, events, triggerEvent } from "./events";
+export { parseImageId, type ParsedImageId } from "./imageId";
+export { attachFileLoader } from "./loader";
+export { webWorkerManager } from "./decode";
+export { fitScale, resizedScale } from "./render/transform";
+export type { Image, LUT, Viewport, PartialViewport, EnabledElement, DisplayedArea, Point } from "./types";

@@ -71,7 +71,8 @@ describe("greyscale pipeline", () => {
 describe("renders of the corpus", () => {
   const dir = corpusPath("render");
   const manifest = JSON.parse(readFileSync(join(dir, "manifest.json"), "utf8"));
-  it.each(manifest.cases.map((c: any) => [c.case, c]))("%s", (_name, c: any) => {
+  const cases: [string, any][] = manifest.cases.map((c: any) => [c.case, c]);
+  it.each(cases)("%s", (_name, c) => {
     const ds = parseDicom(new Uint8Array(readFileSync(join(dir, c.dicom))));
     const element = ds.elements.x7fe00010;
     const signed = ds.uint16("x00280103") === 1;

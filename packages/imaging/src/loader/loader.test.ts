@@ -1,0 +1,272 @@
+// @vitest-environment jsdom
+import * as dicomParser from "dicom-parser";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { core } from "../core";
+import { EVENTS, events } from "../events";
+import { imageFile } from "../testing/dicomWriter";
+import { FakeXhr, flush } from "../testing/fakeXhr";
+import { attachFileLoader } from ".";
+
+let n = 0;
+const uniqueUrl = () => `asset://localhost/tmp/file${++n}.dcm`;
+
+function collect(type: string) {
+  const seen: any[] = [];
+  const listener = (e: Event) => seen.push((e as CustomEvent).detail);
+  events.addEventListener(type, listener);
+  return { seen, stop: () => events.removeEventListener(type, listener) };
+}
+
+beforeAll(() => attachFileLoader(core, dicomParser));
+beforeEach(() => {
+  FakeXhr.requests = [];
+  vi.stubGlobal("XMLHttpRequest", FakeXhr);
+});
+afterEach(() => vi.unstubAllGlobals());
+
+const fourFrames = imageFile({
+  rows: 2,
+  columns: 2,
+  frames: 4,
+  signed: true,
+  pixels: [0, 1, 2, 3, 10, 11, 12, 13, 20, 21, 22, 23, -30, 31, 32, 33],
+});
+
+describe("fetching", () => {
+  it("fetches a multi-frame file once for two frame ids and reads each frame", async () => {
+    const url = uniqueUrl();
+    const first = core.loadAndCacheImage(`wadouri:${url}`);
+    const fourth = core.loadAndCacheImage(`wadouri:${url}&frame=3`);
+    await flush();
+    expect(FakeXhr.requests.map((r) => [r.method, r.url, r.responseType])).toEqual([["GET", url, "arraybuffer"]]);
+    FakeXhr.requests[0].respond(200, fourFrames);
+    const [a, d] = await Promise.all([first, fourth]);
+    expect(Array.from(a.getPixelData())).toEqual([0, 1, 2, 3]);
+    expect(Array.from(d.getPixelData())).toEqual([-30, 31, 32, 33]);
+    expect(d.imageId).toBe(`wadouri:${url}&frame=3`);
+    // A third frame later comes from the file cache, and a repeated id from the image cache.
+    const second = await core.loadAndCacheImage(`wadouri:${url}&frame=1`);
+    expect(Array.from(second.getPixelData())).toEqual([10, 11, 12, 13]);
+    expect(await core.loadAndCacheImage(`wadouri:${url}&frame=3`)).toBe(d);
+    expect(FakeXhr.requests).toHaveLength(1);
+  });
+
+  it.each([
+    ["206", (r: FakeXhr) => r.respond(206, fourFrames)],
+    ["404", (r: FakeXhr) => r.respond(404, new Uint8Array(0))],
+    ["a network error", (r: FakeXhr) => r.networkError()],
+  ])("fails on %s, raises image-load-failed, and a later request tries again", async (_what, answer) => {
+    const url = uniqueUrl();
+    const id = `wadouri:${url}&frame=2`;
+    const failed = collect(EVENTS.IMAGE_LOAD_FAILED);
+    const attempt = core.loadAndCacheImage(id);
+    await flush();
+    const request = FakeXhr.requests[0];
+    answer(request);
+    await expect(attempt).rejects.toBe(request);
+    expect(failed.seen).toEqual([{ imageId: id, error: request }]);
+    failed.stop();
+
+    const loaded = collect(EVENTS.IMAGE_LOADED);
+    const retry = core.loadAndCacheImage(id);
+    await flush();
+    expect(FakeXhr.for(url)).toHaveLength(2);
+    FakeXhr.requests[1].respond(200, fourFrames);
+    const image = await retry;
+    expect(Array.from(image.getPixelData())).toEqual([20, 21, 22, 23]);
+    expect(loaded.seen).toEqual([{ image }]);
+    loaded.stop();
+  });
+
+  it("reports progress, with percentComplete only when the size is known", async () => {
+    const url = uniqueUrl();
+    const progress = collect(EVENTS.IMAGE_LOAD_PROGRESS);
+    const load = core.loadAndCacheImage(`wadouri:${url}`);
+    await flush();
+    const r = FakeXhr.requests[0];
+    r.progress(100, 0, false);
+    r.progress(1, 3, true);
+    r.respond(200, fourFrames);
+    await load;
+    progress.stop();
+    const id = `wadouri:${url}`;
+    expect(progress.seen).toEqual([
+      { url, imageId: id, loaded: 100, total: 0 },
+      { url, imageId: id, loaded: 1, total: 3, percentComplete: 33 },
+      { url, imageId: id, loaded: fourFrames.length, total: fourFrames.length, percentComplete: 100 },
+    ]);
+  });
+
+  it.each([
+    ["bytes that are not DICOM", new Uint8Array(300), /DICM prefix not found/],
+    ["an empty answer", new Uint8Array(0), /./],
+  ])("fails with the parser's message for %s", async (_what, bytes, message) => {
+    const load = core.loadAndCacheImage(`wadouri:${uniqueUrl()}`);
+    await flush();
+    FakeXhr.requests[0].respond(200, bytes);
+    await expect(load).rejects.toThrow(message);
+  });
+
+  it("fails with the image-data message when the file has no pixel data", async () => {
+    const { writeDicom } = await import("../testing/dicomWriter");
+    const sr = writeDicom([["00080016", "UI", "1.2.840.10008.5.1.4.1.1.88.11"]]);
+    const load = core.loadAndCacheImage(`wadouri:${uniqueUrl()}`);
+    await flush();
+    FakeXhr.requests[0].respond(200, sr);
+    await expect(load).rejects.toThrow("The file does not contain image data.");
+  });
+
+  it("fails on a frame past the end of the pixel data", async () => {
+    const load = core.loadAndCacheImage(`wadouri:${uniqueUrl()}&frame=4`);
+    await flush();
+    FakeXhr.requests[0].respond(200, fourFrames);
+    await expect(load).rejects.toThrow("frame exceeds size of pixelData");
+  });
+});
+
+async function loadBytes(bytes: Uint8Array, suffix = "") {
+  const load = core.loadAndCacheImage(`wadouri:${uniqueUrl()}${suffix}`);
+  await flush();
+  FakeXhr.requests[FakeXhr.requests.length - 1].respond(200, bytes);
+  return load;
+}
+
+describe("image record", () => {
+  const grey = (extra: any[], pixels = [-100, 0, 50, 400], signed = true) =>
+    imageFile({ rows: 2, columns: 2, signed, pixels, extra });
+
+  it.each([
+    ["the file's first window values", grey([["00281050", "DS", "40\\-600"], ["00281051", "DS", "400\\1500"]]), 40, 400],
+    // no window: full range of (min, max) × slope + intercept = (-100, 400) × 2 − 1024
+    ["the full rescaled range without a window", grey([["00281053", "DS", "2"], ["00281052", "DS", "-1024"]]), -724, 1000],
+    ["the full range when only a centre is given", grey([["00281050", "DS", "7"]]), 150, 500],
+    [
+      "255/127 for colour whatever the file says",
+      imageFile({ rows: 1, columns: 2, samplesPerPixel: 3, photometric: "RGB", bitsAllocated: 8, pixels: [1, 2, 3, 4, 5, 6], extra: [["00281050", "DS", "40"], ["00281051", "DS", "400"]] }),
+      127,
+      255,
+    ],
+  ])("takes %s", async (_what, bytes, center, width) => {
+    const image = await loadBytes(bytes);
+    expect([image.windowCenter, image.windowWidth]).toEqual([center, width]);
+  });
+
+  it("fills every field from the file and the decoded pixels", async () => {
+    const image = await loadBytes(
+      grey([
+        ["00280030", "DS", "0.5\\0.25"],
+        ["00281053", "DS", "2"],
+        ["00281052", "DS", "-1024"],
+        ["00280004", "CS", "MONOCHROME1"],
+      ]),
+    );
+    expect(image).toMatchObject({
+      rows: 2,
+      columns: 2,
+      height: 2,
+      width: 2,
+      rowPixelSpacing: 0.5,
+      columnPixelSpacing: 0.25,
+      slope: 2,
+      intercept: -1024,
+      color: false,
+      invert: true,
+      minPixelValue: -100,
+      maxPixelValue: 400,
+      sizeInBytes: 8,
+      photometricInterpretation: "MONOCHROME1",
+      modalityLUT: undefined,
+      voiLUT: undefined,
+    });
+    expect(image.getPixelData()).toBeInstanceOf(Int16Array);
+  });
+
+  it("gives colour images as RGBA with computed extremes", async () => {
+    const image = await loadBytes(
+      imageFile({ rows: 1, columns: 2, samplesPerPixel: 3, photometric: "RGB", bitsAllocated: 8, pixels: [1, 2, 3, 4, 5, 250] }),
+    );
+    expect(image.color).toBe(true);
+    expect(Array.from(image.getPixelData())).toEqual([1, 2, 3, 255, 4, 5, 250, 255]);
+    expect([image.minPixelValue, image.maxPixelValue, image.sizeInBytes]).toEqual([1, 250, 8]);
+  });
+
+  const lutItem = (descriptor: number[], data: number[]) => [
+    ["00283002", "US", descriptor],
+    ["00283006", "OW", new Uint8Array(new Uint16Array(data).buffer)],
+  ];
+
+  it.each([
+    ["1.2.840.10008.5.1.4.1.1.2", true],
+    ["1.2.840.10008.5.1.4.1.1.12.1", false],
+    ["1.2.840.10008.5.1.4.1.1.12.2.1", false],
+  ])("SOP class %s uses the modality LUT: %s", async (sopClass, used) => {
+    const image = await loadBytes(
+      grey(
+        [
+          ["00080016", "UI", sopClass],
+          ["00283000", "SQ", [lutItem([4, 0, 16], [10, 20, 30, 40])]],
+          ["00283010", "SQ", [lutItem([0, 5, 12], [1, 2])]],
+        ],
+        [0, 1, 2, 3],
+        false,
+      ),
+    );
+    if (used) expect(image.modalityLUT).toMatchObject({ firstValueMapped: 0, numBitsPerEntry: 16, lut: [10, 20, 30, 40] });
+    else expect(image.modalityLUT).toBeUndefined();
+    // A descriptor of 0 entries means 65536, more than the two words given: the table is ignored.
+    expect(image.voiLUT).toBeUndefined();
+  });
+
+  it("reads a VOI LUT's first item, signed first value for signed pixels", async () => {
+    const image = await loadBytes(
+      grey([["00283010", "SQ", [lutItem([3, 0xff9c, 12], [0, 2048, 4095]), lutItem([1, 0, 8], [9])]]]),
+    );
+    expect(image.voiLUT).toMatchObject({ firstValueMapped: -100, numBitsPerEntry: 12, lut: [0, 2048, 4095] });
+  });
+});
+
+describe("metadata", () => {
+  it("answers modules from the loaded file, nothing for an unknown file", async () => {
+    const bytes = imageFile({
+      rows: 1,
+      columns: 1,
+      pixels: [0],
+      extra: [
+        ["00100010", "PN", "Doe^John^^Dr"],
+        ["00200011", "IS", "4"],
+        ["00200013", "IS", "x"],
+        ["00200037", "DS", "1\\0\\0\\0\\1\\0"],
+        ["00201041", "DS", "-12.5"],
+        ["00181063", "DS", "30"],
+        ["00282110", "CS", "01"],
+        ["00282112", "DS", "10"],
+        ["00080020", "DA", "19990405"],
+      ],
+    });
+    const url = uniqueUrl();
+    const load = core.loadAndCacheImage(`wadouri:${url}&frame=0`);
+    await flush();
+    FakeXhr.requests[0].respond(200, bytes);
+    await load;
+    const id = `wadouri:${url}`;
+    expect(core.metaData.get("patientModule", id)).toMatchObject({ patientName: "Doe^John^^Dr" });
+    expect(core.metaData.get("generalSeriesModule", id).seriesNumber).toBe(4);
+    expect(core.metaData.get("generalImageModule", id)).toMatchObject({
+      instanceNumber: NaN,
+      lossyImageCompression: "01",
+      lossyImageCompressionRatio: 10,
+      lossyImageCompressionMethod: undefined,
+    });
+    expect(core.metaData.get("imagePlaneModule", id)).toMatchObject({
+      rowCosines: [1, 0, 0],
+      columnCosines: [0, 1, 0],
+      sliceLocation: -12.5,
+      sliceThickness: undefined,
+      rows: 1,
+      columns: 1,
+    });
+    expect(core.metaData.get("cineModule", id)).toEqual({ frameTime: 30 });
+    expect(core.metaData.get("generalStudyModule", id).studyDate).toBe("19990405");
+    expect(core.metaData.get("patientModule", `wadouri:${uniqueUrl()}`)).toBeUndefined();
+  });
+});
