@@ -1,0 +1,2 @@
+export { TextCard } from "./TextCard";
+export type { CardInfo, TextCardProps } from "./TextCard";

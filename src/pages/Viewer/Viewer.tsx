@@ -1,0 +1,91 @@
+import { useEffect, useMemo, useState, type CSSProperties } from "react";
+import { useNavigate } from "react-router-dom";
+import { Button } from "@zel/ui";
+import { StackViewport, type ViewportEventListener } from "@zel/viewport";
+import { core } from "@zel/imaging";
+import { TextCard } from "../../common/components/TextCard";
+import { useImageIdsStore } from "../../common/store";
+import { HEADER_HEIGHT, SIDEBAR_WIDTH, VIEWER_TOOLS } from "./constants";
+import { getCurrentStack } from "./currentStack";
+import { handleResizeImage } from "./handleResizeImage";
+import "./Viewer.css";
+
+interface BoxSize {
+  width: number;
+  height: number;
+}
+
+function viewportSize(): BoxSize {
+  const body = document.body;
+  return { width: body.clientWidth - SIDEBAR_WIDTH, height: body.clientHeight - HEADER_HEIGHT };
+}
+
+const EVENT_LISTENERS: ViewportEventListener[] = [
+  { target: "element", eventName: core.EVENTS.IMAGE_RENDERED, handler: handleResizeImage },
+];
+
+/** The viewer screen: back button, series cards and the stack of the selected series. */
+export function Viewer() {
+  const navigate = useNavigate();
+  const parsedDicomFiles = useImageIdsStore((s) => s.parsedDicomFiles);
+  const seriesData = useImageIdsStore((s) => s.seriesData);
+  const currentSerieId = useImageIdsStore((s) => s.currentSerieId);
+  const setCurrentSerieId = useImageIdsStore((s) => s.setCurrentSerieId);
+  const [size, setSize] = useState<BoxSize>(viewportSize);
+
+  // Without a loaded study there is nothing to show.
+  useEffect(() => {
+    if (parsedDicomFiles.length === 0) navigate("/");
+  }, [parsedDicomFiles, navigate]);
+
+  useEffect(() => {
+    const update = () =>
+      setSize((old) => {
+        const next = viewportSize();
+        return old.width === next.width && old.height === next.height ? old : next;
+      });
+    update();
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(update);
+    observer.observe(document.body);
+    return () => observer.disconnect();
+  }, []);
+
+  const imageIds = useMemo(() => getCurrentStack(parsedDicomFiles, currentSerieId), [parsedDicomFiles, currentSerieId]);
+
+  if (parsedDicomFiles.length === 0) return null;
+
+  return (
+    <main className="viewer" data-screen="viewer">
+      <div className="viewer__header">
+        <Button leftIcon="arrowLeft" onClick={() => navigate("/")}>
+          Atrás
+        </Button>
+      </div>
+      <div className="viewer__area">
+        <aside className="viewer__sidebar" style={{ "--viewer-height": `${size.height}px` } as CSSProperties}>
+          {seriesData.map((serie, index) => (
+            <TextCard
+              key={serie.serieId}
+              index={index}
+              id={serie.serieId}
+              length={serie.serieLength}
+              description={serie.description}
+              seriesNumber={serie.seriesNumber}
+              isActive={serie.serieId === currentSerieId}
+              onClick={setCurrentSerieId}
+            />
+          ))}
+        </aside>
+        <StackViewport
+          imageIds={imageIds}
+          tools={VIEWER_TOOLS}
+          eventListeners={EVENT_LISTENERS}
+          style={{ flex: 1, width: size.width, height: size.height }}
+        />
+      </div>
+    </main>
+  );
+}
+
+export default Viewer;

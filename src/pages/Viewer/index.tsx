@@ -1,4 +1,0 @@
-// Placeholder until the viewer screen lands.
-export function Viewer() {
-  return <main data-screen="viewer" />;
-}
