@@ -47,10 +47,9 @@ function errorMessage(error: unknown): string {
   if (error instanceof Error) return error.message;
   if (typeof error === "string") return error;
   if (error && typeof error === "object") {
-    const record = error as { message?: unknown; error?: unknown; status?: unknown; statusText?: unknown };
+    const record = error as { message?: unknown; error?: unknown };
     if (typeof record.message === "string") return record.message;
     if (record.error !== undefined && record.error !== error) return errorMessage(record.error);
-    if (typeof record.status === "number") return `HTTP ${record.status}${record.statusText ? " " + record.statusText : ""}`;
   }
   return "";
 }
