@@ -75,8 +75,8 @@ function errorText(error: unknown): string {
   return String(error);
 }
 
-export function logParseError(error: unknown, name: string): void {
-  console.error("Error parsing byte stream: " + errorText(error) + " File name: " + name);
+function parseErrorLine(error: unknown, name: string): string {
+  return "Error parsing byte stream: " + errorText(error) + " File name: " + name;
 }
 
 /** Value length of Pixel Data, else of Float Pixel Data, else 0. */
@@ -126,12 +126,15 @@ function dataFromDataSet(dataSet: DataSet, file: { name: string }, metadata: Met
 
 /** Reads the attributes of one fetched file; a file that cannot be read gives the null record. */
 export function getDicomData(file: FetchedFile, metadata: MetadataFile | null | undefined): DicomFileData {
-  return readFetchedFile(file, metadata).data;
+  const { data, logLine } = readFetchedFile(file, metadata);
+  if (logLine) console.error(logLine);
+  return data;
 }
 
 interface ReadOutcome {
   data: DicomFileData;
   frames: number; // Number of Frames, or -1 when the file must not give any record
+  logLine?: string; // console line owed for this file
 }
 
 /** Bits one frame takes in the pixel data, or undefined when the data set does not say. */
@@ -165,15 +168,14 @@ function readFetchedFile(file: FetchedFile, metadata: MetadataFile | null | unde
     dataSet = parseBytes(file.bytes);
     data = dataFromDataSet(dataSet, file, metadata);
   } catch (error) {
-    logParseError(error, file.name);
-    return { data: { ...nullFileCase }, frames: -1 };
+    return { data: { ...nullFileCase }, frames: -1, logLine: parseErrorLine(error, file.name) };
   }
   if (!data.hasImage) return { data, frames: -1 };
   const frames = hasMoreFrames(dataSet);
   if (!(frames >= 0)) return { data, frames: -1 }; // not a number or negative: silently left out
   if (frames > MAX_FRAMES_PER_FILE || (frames > 0 && !pixelDataHolds(dataSet, frames))) {
-    console.error(`Number of Frames ${frames} does not fit the pixel data; file dropped. File name: ${file.name}`);
-    return { data, frames: -1 };
+    const logLine = `Number of Frames ${frames} does not fit the pixel data; file dropped. File name: ${file.name}`;
+    return { data, frames: -1, logLine };
   }
   return { data, frames };
 }
@@ -265,7 +267,8 @@ export async function readBytesForParse(
   state: ReaderState = { rangesWork: true, headBytes: HEAD_BYTES },
 ): Promise<Uint8Array> {
   if (!state.rangesWork) return fetchWhole(entry);
-  const fetchBytes = getHostServices().fetchBytes;
+  const host = getHostServices();
+  const fetchBytes = (url: string, range: { start: number; end?: number }) => host.fetchBytes(url, range);
   const url = convertFileSrc(entry.path);
   const head = await fetchBytes(url, { start: 0, end: state.headBytes - 1 });
   if (head.status === 200 || head.status === 404) return head.bytes; // a complete answer
@@ -322,8 +325,17 @@ export async function getSafeDicomFiles(
   const { onProgress, concurrency = 8, headerOnly = true, headBytes = HEAD_BYTES } = options;
   const state: ReaderState = { rangesWork: headerOnly, headBytes: Math.max(1, headBytes) };
   const records: (PacsFileOffline & { frames: number })[] = new Array(files.length);
+  const logLines: (string | undefined)[] = new Array(files.length);
   let next = 0;
   let done = 0;
+  let logged = 0;
+  // Console lines come out in list order, as if the files were read one by one.
+  const flushLogs = () => {
+    while (logged < files.length && records[logged] !== undefined) {
+      const line = logLines[logged++];
+      if (line) console.error(line);
+    }
+  };
 
   const worker = async () => {
     while (next < files.length) {
@@ -335,8 +347,10 @@ export async function getSafeDicomFiles(
       } catch {
         bytes = new Uint8Array(0);
       }
-      const { data, frames } = readFetchedFile(blobToFile(bytes, entry), metadata);
+      const { data, frames, logLine } = readFetchedFile(blobToFile(bytes, entry), metadata);
+      logLines[index] = logLine;
       records[index] = { name: entry.name, path: entry.path, ...data, frames };
+      flushLogs();
       done++;
       onProgress?.(done, files.length);
     }

@@ -1,0 +1,390 @@
+import { readFileSync, writeFileSync } from "node:fs";
+import type { ByteRange, FetchBytesResult } from "@zel/host";
+import { setHostServices } from "@zel/host";
+import { NodeHostServices } from "@zel/host/node";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { isNotANumber, parseIntegerString } from "./integerString";
+import type { MetadataFile } from "./metadata";
+import { findMetaData } from "./metadata";
+import { type PacsFileOffline, generateWADOPathFromFile, getSafeDicomFiles, resolveSerieId } from "./reader";
+import { getSafeFiles } from "./scan";
+import { corpusDir } from "./testing/corpus";
+import { DEFLATED, IMPLICIT_LE, dicomFile, imageFile } from "./testing/dicomWriter";
+import { type TreeSpec, makeTree, removeTree } from "./testing/tree";
+
+/** Node host that records the requests of the local file protocol. */
+class RecordingHost extends NodeHostServices {
+  requests: { url: string; range?: ByteRange; bytes: number; total?: number }[] = [];
+  inFlight = 0;
+  maxInFlight = 0;
+  refuseRanges = false;
+
+  override async fetchBytes(url: string, range?: ByteRange): Promise<FetchBytesResult> {
+    this.inFlight++;
+    this.maxInFlight = Math.max(this.maxInFlight, this.inFlight);
+    try {
+      if (range && this.refuseRanges) return { status: 0, bytes: new Uint8Array(0) };
+      const answer = await super.fetchBytes(url, range);
+      this.requests.push({ url, range, bytes: answer.bytes.length, total: answer.contentRange?.total });
+      return answer;
+    } finally {
+      this.inFlight--;
+    }
+  }
+}
+
+let host: RecordingHost;
+let errors: string[];
+const roots: string[] = [];
+
+beforeEach(() => {
+  host = new RecordingHost();
+  setHostServices(host);
+  errors = [];
+  vi.spyOn(console, "error").mockImplementation((...args: unknown[]) => void errors.push(args.join(" ")));
+});
+afterEach(() => {
+  vi.restoreAllMocks();
+  roots.splice(0).forEach(removeTree);
+});
+
+async function read(spec: TreeSpec, metadata?: MetadataFile | null, options = {}) {
+  const root = makeTree(spec);
+  roots.push(root);
+  const files = await getSafeFiles(root);
+  const records = await getSafeDicomFiles(files, metadata, options);
+  return records.map((r) => ({ ...r, path: r.path.slice(root.length + 1) }));
+}
+
+const paths = (records: { path: string }[]) => records.map((r) => r.path);
+
+describe("getSafeDicomFiles", () => {
+  it("keeps images in scan order, expands frames in place and logs what is not DICOM", async () => {
+    const records = await read({
+      "S/A.dcm": imageFile({ seriesUid: "1.2.3", seriesNumber: "4", instanceNumber: "1", description: "CT" }),
+      "S/B": imageFile({ seriesUid: "1.2.3", frames: "3" }),
+      "S/C": dicomFile([["x00080016", "UI", "1.2.840.10008.5.1.4.1.1.88.11"], ["x0020000e", "UI", "9.9"]]),
+      "S/D.txt": "plain text, not DICOM",
+    });
+    expect(paths(records)).toEqual(["S/A.dcm", "S/B&frame=0", "S/B&frame=1", "S/B&frame=2"]);
+    expect(records[0]).toEqual({
+      name: "A.dcm",
+      path: "S/A.dcm",
+      hasImage: true,
+      serieId: "1.2.3",
+      description: "CT",
+      seriesNumber: 4,
+      instanceNumber: 1,
+    });
+    expect(records[2]).toMatchObject({ name: "B", serieId: "1.2.3", hasImage: true });
+    expect(errors).toHaveLength(1);
+    expect(errors[0]).toMatch(/^Error parsing byte stream: .+ File name: D\.txt$/);
+  });
+
+  it.each([
+    ["0", [""], 0],
+    ["1", ["&frame=0"], 0],
+    ["3", ["&frame=0", "&frame=1", "&frame=2"], 0],
+    ["0x10", Array.from({ length: 16 }, (_, i) => `&frame=${i}`), 0],
+    ["abc", [], 0],
+    ["-2", [], 0],
+    ["  ", [], 0],
+    ["70000", [], 1], // more than any image has: dropped with a console line
+  ])("Number of Frames %j", async (frames, suffixes, logLines) => {
+    const pixelFrames = frames === "0x10" ? 16 : frames === "70000" ? 1 : undefined;
+    const records = await read({ IM: imageFile({ frames, pixelFrames }) });
+    expect(paths(records)).toEqual(suffixes.map((s) => "IM" + s));
+    expect(errors).toHaveLength(logLines);
+  });
+
+  it("drops a file whose Number of Frames its pixel data cannot hold, with a console line", async () => {
+    const records = await read({ ok: imageFile({ frames: "2", pixelFrames: 2 }), short: imageFile({ frames: "5", pixelFrames: 1 }) });
+    expect(paths(records)).toEqual(["ok&frame=0", "ok&frame=1"]);
+    expect(errors).toEqual([expect.stringMatching(/Number of Frames 5 .* File name: short$/)]);
+  });
+
+  it.each([
+    ["7", 7],
+    ["7\\8", 7],
+    ["   ", NaN],
+    [undefined, undefined],
+    ["", undefined],
+    [" 12.7 ", 12],
+  ])("Series Number %j reads as %s", async (seriesNumber, expected) => {
+    const [record] = await read({ IM: imageFile({ seriesNumber }) });
+    expect(record.seriesNumber).toEqual(expected);
+  });
+
+  it("reads texts byte by byte as Latin-1", async () => {
+    const torax = new TextEncoder().encode("Tórax");
+    const [record] = await read({ IM: imageFile({ description: torax }) });
+    expect(record.description).toBe("TÃ³rax");
+  });
+
+  it("looks at Float Pixel Data only when Pixel Data is absent", async () => {
+    const float: [string, string, Uint8Array] = ["x7fe00008", "OF", new Uint8Array(16)];
+    const base: [string, string, Uint8Array][] = [["x00280010", "US", Uint8Array.of(2, 0)]];
+    const records = await read({
+      emptyPixelData: dicomFile([...base, float, ["x7fe00010", "OW", new Uint8Array(0)]]),
+      floatOnly: dicomFile([...base, float]),
+    });
+    expect(paths(records)).toEqual(["floatOnly"]);
+    expect(errors).toEqual([]);
+  });
+
+  it("drops a deflated file with a console line", async () => {
+    const records = await read({ IM: imageFile({ syntax: DEFLATED }) });
+    expect(records).toEqual([]);
+    expect(errors).toEqual(["Error parsing byte stream: dicomParser.parseDicom: no inflater available to handle deflate transfer syntax File name: IM"]);
+  });
+
+  it("keeps a truncated implicit-VR image and drops a truncated explicit-VR one", async () => {
+    const ts = `${corpusDir()}/ts`;
+    const implicit = readFileSync(`${ts}/gray16_implicit_le.dcm`);
+    const explicit = readFileSync(`${ts}/gray16_explicit_le.dcm`);
+    const records = await read({ implicitCut: implicit.subarray(0, implicit.length - 5000), explicitCut: explicit.subarray(0, explicit.length - 5000) });
+    expect(paths(records)).toEqual(["implicitCut"]);
+    expect(errors).toEqual([expect.stringMatching(/^Error parsing byte stream: .*buffer overrun File name: explicitCut$/)]);
+  });
+
+  it("logs and drops a file that vanished since the scan", async () => {
+    const root = makeTree({ IM1: imageFile(), IM2: imageFile() });
+    roots.push(root);
+    const files = await getSafeFiles(root);
+    removeTree(`${root}/IM1`);
+    expect((await getSafeDicomFiles(files)).map((r) => r.name)).toEqual(["IM2"]);
+    expect(errors).toEqual([expect.stringMatching(/^Error parsing byte stream: .* File name: IM1$/)]);
+  });
+
+  it("resolves an empty candidate list without any request", async () => {
+    await expect(getSafeDicomFiles([])).resolves.toEqual([]);
+    expect(host.requests).toEqual([]);
+  });
+
+  it("keeps at most the given number of fetches in flight, reports progress and keeps scan order", async () => {
+    const spec: TreeSpec = {};
+    for (let i = 0; i < 30; i++) spec[`IM${String(i).padStart(2, "0")}`] = imageFile({ instanceNumber: String(i) });
+    const progress: [number, number][] = [];
+    const records = await read(spec, undefined, { concurrency: 4, onProgress: (n: number, t: number) => progress.push([n, t]) });
+    expect(records.map((r) => r.instanceNumber)).toEqual(Array.from({ length: 30 }, (_, i) => i));
+    expect(host.maxInFlight).toBeLessThanOrEqual(4);
+    expect(progress).toEqual(Array.from({ length: 30 }, (_, i) => [i + 1, 30]));
+  });
+});
+
+describe("series from the metadata", () => {
+  const hierarchy = (series: Record<string, unknown>): MetadataFile => ({ series_hierarchy: series as MetadataFile["series_hierarchy"] });
+
+  it.each<[string, MetadataFile | null | undefined, string, string | undefined]>([
+    [
+      "the later match wins (integer keys in numeric order)",
+      hierarchy({ "2": { dicom_series_id: "S2", instances: [{ file_path: "IMAGENES/IM10" }] }, "1": { dicom_series_id: "S1", instances: [{ file_path: "IMAGENES/IM1" }] } }),
+      "IM1",
+      "S2",
+    ],
+    ["letter case counts", hierarchy({ a: { dicom_series_id: "S", instances: [{ file_path: "imagenes/im1" }] } }), "IM1", undefined],
+    [
+      "null instances and instances without file_path are skipped",
+      hierarchy({ a: { dicom_series_id: "S", instances: [null, {}, { file_path: 7 }, { file_path: "IMAGENES/IM1" }] }, b: null }),
+      "IM1",
+      "S",
+    ],
+    ["no metadata", undefined, "IM1", undefined],
+    ["metadata null", null, "IM1", undefined],
+    ["no series_hierarchy", { link_web: "x" }, "IM1", undefined],
+  ])("%s", (_, metadata, name, expected) => {
+    expect(resolveSerieId({ name }, metadata)).toBe(expected);
+  });
+
+  it("falls back to the file's Series Instance UID, then to the empty text", async () => {
+    const metadata = hierarchy({ a: { dicom_series_id: "", instances: [{ file_path: "X/IM1" }, { file_path: "X/IM2" }] }, b: { dicom_series_id: "META", instances: [{ file_path: "X/IM3" }] } });
+    const records = await read({ IM1: imageFile({ seriesUid: "1.2.840.1" }), IM2: imageFile(), IM3: imageFile({ seriesUid: "1.2.840.3" }) }, metadata);
+    expect(records.map((r) => r.serieId)).toEqual(["1.2.840.1", "", "META"]);
+  });
+
+  it("a malformed instance no longer drops every file", async () => {
+    const metadata = hierarchy({ a: { dicom_series_id: "META", instances: [null, { file_path: "IMAGENES/IM1" }] } });
+    const records = await read({ IM1: imageFile({ seriesUid: "u1" }), IM2: imageFile({ seriesUid: "u2" }) }, metadata);
+    expect(records.map((r) => r.serieId)).toEqual(["META", "u2"]);
+    expect(errors).toEqual([]);
+  });
+});
+
+describe("integer-string rule", () => {
+  it.each([
+    ["12", 12],
+    ["12.7", 12],
+    ["1e3", 1],
+    ["0x10", 16],
+    ["0X1f", 31],
+    ["-3", -3],
+    ["+5", 5],
+    ["", NaN],
+    ["abc", NaN],
+    [" 42 ", 42],
+    ["7\\8", 7],
+  ])("%j", (text, expected) => {
+    expect(parseIntegerString(text)).toEqual(expected);
+  });
+
+  it("keeps absent apart from not a number", () => {
+    expect(parseIntegerString(undefined)).toBeUndefined();
+    expect(isNotANumber(parseIntegerString(undefined))).toBe(false);
+    expect(isNotANumber(parseIntegerString("x"))).toBe(true);
+  });
+});
+
+describe("image ids", () => {
+  it.each([
+    ["/home/ana/Estudio_1/IMAGENES/IM000007&frame=2", "wadouri:asset://localhost/home/ana/Estudio_1/IMAGENES/IM000007&frame=2"],
+    ["/d/a#b/IM1", "wadouri:asset://localhost/d/a%23b/IM1"],
+  ])("%s", (path, id) => {
+    expect(generateWADOPathFromFile(path)).toBe(id);
+  });
+});
+
+describe("header-only reading", () => {
+  it("reads a large file's head and tail, not its pixel data", async () => {
+    const big = imageFile({ seriesUid: "1.2", frames: "40", pixelFrames: 40 * 10000, extra: [["xfffcfffc", "OB", new Uint8Array(100)]] });
+    const records = await read({ BIG: big });
+    expect(records).toHaveLength(40);
+    const transferred = host.requests.reduce((n, r) => n + r.bytes, 0);
+    expect(transferred).toBeLessThan(70 * 1024);
+    expect(host.requests.every((r) => r.range)).toBe(true);
+  });
+
+  it("falls back to whole files when the channel refuses ranges, and stops asking", async () => {
+    host.refuseRanges = true;
+    const spec: TreeSpec = {};
+    for (let i = 0; i < 5; i++) spec[`IM${i}`] = imageFile({ pixelFrames: 100000 });
+    const records = await read(spec, undefined, { concurrency: 1 });
+    expect(records).toHaveLength(5);
+    expect(host.requests.filter((r) => !r.range)).toHaveLength(5);
+  });
+});
+
+describe("the corpus", () => {
+  let corpus: string;
+  beforeAll(() => {
+    corpus = corpusDir();
+  });
+
+  it("reads study/Estudio_Demo into the expected images, in scan order", async () => {
+    const study = `${corpus}/study/Estudio_Demo`;
+    const manifest = JSON.parse(readFileSync(`${corpus}/study/manifest.json`, "utf8"));
+    const metadata = await findMetaData(`${study}/IMAGENES`);
+    const records = await getSafeDicomFiles(await getSafeFiles(study), metadata);
+
+    const expected: Partial<PacsFileOffline>[] = [];
+    for (const f of manifest.files) {
+      if (!["image", "multiframe_image"].includes(f.kind)) continue;
+      const base = { path: `${corpus}/study/${f.path}`, serieId: f.series_instance_uid, seriesNumber: f.series_number, instanceNumber: f.instance_number };
+      const n = f.number_of_frames_attribute ? Number(f.number_of_frames_attribute) : 0;
+      if (n === 0) expected.push(base);
+      for (let i = 0; i < n; i++) expected.push({ ...base, path: `${base.path}&frame=${i}` });
+    }
+    expect(records.map(({ path, serieId, seriesNumber, instanceNumber }) => ({ path, serieId, seriesNumber, instanceNumber }))).toEqual(expected);
+    expect(paths(records).some((p) => p.includes("ARCHIVOS_ADICIONALES"))).toBe(false);
+    expect(errors).toEqual([expect.stringMatching(/^Error parsing byte stream: .* File name: LEEME\.txt$/)]);
+  });
+
+  // Files the parser rejects although pydicom (which the index was made with) reads them.
+  const parserRejects: Record<string, RegExp> = {
+    "MR_truncated.dcm": /buffer overrun/, // explicit VR, cut inside Pixel Data
+    "SC_rgb_jpeg.dcm": /buffer overrun/,
+    "meta_missing_tsyntax.dcm": /missing required meta header attribute 0002,0010/,
+    "nested_priv_SQ.dcm": /position/,
+  };
+
+  it("gives every file of real/ the images its index states", async () => {
+    const index = JSON.parse(readFileSync(`${corpus}/real-index.json`, "utf8")).files;
+    const root = `${corpus}/real`;
+    const records = await getSafeDicomFiles(await getSafeFiles(root));
+    const counts = new Map<string, number>();
+    for (const r of records) {
+      const file = r.path.slice(root.length + 1).split("&frame=")[0];
+      counts.set(file, (counts.get(file) ?? 0) + 1);
+    }
+    for (const f of index.files ?? index) {
+      if (/\.(json|pdf|zip|xml|png)/.test(f.file)) continue; // left out by the scan's filters
+      const readable = f.preamble_and_DICM && f.has_pixel_data && f.transfer_syntax_uid !== DEFLATED && !(f.file in parserRejects);
+      const frames = parseInt(f.number_of_frames_attribute ?? "0") || 0;
+      expect([f.file, counts.get(f.file) ?? 0]).toEqual([f.file, readable ? Math.max(1, frames) : 0]);
+    }
+    for (const [file, pattern] of Object.entries(parserRejects)) {
+      const name = file.split("/").pop();
+      expect(errors.some((e) => pattern.test(e) && e.endsWith(` File name: ${name}`))).toBe(true);
+    }
+  });
+
+  it("gives every file of ts/ its frames; deflated files are dropped", async () => {
+    const manifest = JSON.parse(readFileSync(`${corpus}/ts/manifest.json`, "utf8"));
+    const root = `${corpus}/ts`;
+    const records = await getSafeDicomFiles(await getSafeFiles(root));
+    for (const f of manifest.files) {
+      const mine = records.filter((r) => r.path.split("&frame=")[0] === `${root}/${f.file}`);
+      const expected = f.transfer_syntax_uid === DEFLATED ? 0 : f.number_of_frames;
+      expect([f.file, mine.length]).toEqual([f.file, expected]);
+      if (f.number_of_frames_attribute) expect(mine.map((r) => r.path.split("&frame=")[1])).toEqual(Array.from({ length: expected }, (_, i) => String(i)));
+    }
+    // .pixels.raw references are not DICOM: each logged once, with the deflated files.
+    expect(errors.filter((e) => e.includes("no inflater"))).toHaveLength(manifest.files.filter((f: { transfer_syntax_uid: string }) => f.transfer_syntax_uid === DEFLATED).length);
+  });
+
+  it("gives identical results and console lines through heads and through whole files", async () => {
+    let headOnlyReads = 0;
+    for (const folder of ["real", "ts", "study", "render"]) {
+      const files = await getSafeFiles(`${corpus}/${folder}`);
+      errors = [];
+      const whole = await getSafeDicomFiles(files, undefined, { headerOnly: false });
+      const wholeErrors = errors;
+      for (const headBytes of [200, 1024, 4096, 65536]) {
+        errors = [];
+        host.requests = [];
+        const viaHeads = await getSafeDicomFiles(files, undefined, { headBytes });
+        expect([folder, headBytes, viaHeads]).toEqual([folder, headBytes, whole]);
+        expect(errors).toEqual(wholeErrors);
+        // Files read through a partial head and never fetched whole.
+        const wholeUrls = new Set(host.requests.filter((r) => !r.range).map((r) => r.url));
+        const partial = host.requests.filter((r) => r.range?.start === 0 && r.total !== undefined && r.bytes < r.total);
+        headOnlyReads += partial.filter((r) => !wholeUrls.has(r.url)).length;
+      }
+    }
+    // The comparison means something only if many files took the header-only path.
+    expect(headOnlyReads).toBeGreaterThan(30);
+  });
+});
+
+describe("header-only and whole-file reading agree on edge layouts", () => {
+  let root: string;
+  beforeAll(() => {
+    const ts = `${corpusDir()}/ts`;
+    const implicit = readFileSync(`${ts}/gray16_implicit_le.dcm`);
+    const explicit = readFileSync(`${ts}/gray16_explicit_le.dcm`);
+    root = makeTree({
+      implicitCut: implicit.subarray(0, 20000),
+      explicitCut: explicit.subarray(0, 20000),
+      trailing: imageFile({ pixelFrames: 5000, extra: [["xfffcfffc", "OB", new Uint8Array(64)]] }),
+      trailingBroken: (() => {
+        const f = imageFile({ pixelFrames: 5000, extra: [["xfffcfffc", "OB", new Uint8Array(64)]] });
+        return f.subarray(0, f.length - 10); // the trailing element now overruns the file
+      })(),
+      implicitBig: imageFile({ pixelFrames: 5000, syntax: IMPLICIT_LE, seriesNumber: "3" }),
+      empty: "",
+    });
+    writeFileSync(`${root}/tiny`, Uint8Array.of(1, 2, 3));
+  });
+  afterAll(() => removeTree(root));
+
+  it("on truncated, padded, implicit, empty and tiny files", async () => {
+    const files = await getSafeFiles(root);
+    const whole = await getSafeDicomFiles(files, undefined, { headerOnly: false });
+    const wholeErrors = errors;
+    expect(whole.map((r) => r.name)).toEqual(["implicitBig", "implicitCut", "trailing"]);
+    for (const headBytes of [300, 1024, 65536]) {
+      errors = [];
+      expect(await getSafeDicomFiles(files, undefined, { headBytes })).toEqual(whole);
+      expect(errors).toEqual(wholeErrors);
+    }
+  });
+});
