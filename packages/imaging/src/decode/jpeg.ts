@@ -23,15 +23,12 @@ const ZIGZAG = new Int32Array([
   54, 47, 55, 62, 63,
 ]);
 
-// IDCT basis: COS[x * 8 + u] = C(u)/2 · cos((2x + 1)uπ/16).
-const COS = (() => {
+// AAN scale factors: the 1-D IDCT below expects each coefficient multiplied
+// by s(u)·s(v) with s(0) = 1 and s(k) = cos(kπ/16)·√2; its output is 8× the sample.
+const AAN = (() => {
+  const s = (k: number) => (k === 0 ? 1 : Math.cos((k * Math.PI) / 16) * Math.SQRT2);
   const t = new Float64Array(64);
-  for (let x = 0; x < 8; x++) {
-    for (let u = 0; u < 8; u++) {
-      const cu = u === 0 ? Math.SQRT1_2 : 1;
-      t[x * 8 + u] = (cu / 2) * Math.cos(((2 * x + 1) * u * Math.PI) / 16);
-    }
-  }
+  for (let v = 0; v < 8; v++) for (let u = 0; u < 8; u++) t[v * 8 + u] = s(v) * s(u);
   return t;
 })();
 
@@ -400,50 +397,127 @@ function decodeScan(
   return reader.endOfScan();
 }
 
+/**
+ * Inverse DCT of one block of dequantised coefficients (natural order) into
+ * `out` at `at` with row stride `stride`: the separable AAN float algorithm,
+ * then level shift and clamp to [0, max].
+ */
+export function idctBlock(
+  coef: Int32Array,
+  base: number,
+  ws: Float64Array,
+  out: Int32Array,
+  at: number,
+  stride: number,
+  shift: number,
+  max: number,
+): void {
+  // Pass 1: columns.
+  for (let c = 0; c < 8; c++) {
+    const i = base + c;
+    if (
+      coef[i + 8] === 0 && coef[i + 16] === 0 && coef[i + 24] === 0 &&
+      coef[i + 32] === 0 && coef[i + 40] === 0 && coef[i + 48] === 0 && coef[i + 56] === 0
+    ) {
+      const dc = coef[i] * AAN[c];
+      for (let r = 0; r < 8; r++) ws[r * 8 + c] = dc;
+      continue;
+    }
+    let t0 = coef[i] * AAN[c];
+    let t1 = coef[i + 16] * AAN[16 + c];
+    let t2 = coef[i + 32] * AAN[32 + c];
+    let t3 = coef[i + 48] * AAN[48 + c];
+    let t10 = t0 + t2;
+    let t11 = t0 - t2;
+    let t13 = t1 + t3;
+    let t12 = (t1 - t3) * 1.414213562 - t13;
+    t0 = t10 + t13;
+    t3 = t10 - t13;
+    t1 = t11 + t12;
+    t2 = t11 - t12;
+    let t4 = coef[i + 8] * AAN[8 + c];
+    let t5 = coef[i + 24] * AAN[24 + c];
+    let t6 = coef[i + 40] * AAN[40 + c];
+    let t7 = coef[i + 56] * AAN[56 + c];
+    const z13 = t6 + t5;
+    const z10 = t6 - t5;
+    const z11 = t4 + t7;
+    const z12 = t4 - t7;
+    t7 = z11 + z13;
+    t11 = (z11 - z13) * 1.414213562;
+    const z5 = (z10 + z12) * 1.847759065;
+    t10 = 1.0823922 * z12 - z5;
+    t12 = -2.61312593 * z10 + z5;
+    t6 = t12 - t7;
+    t5 = t11 - t6;
+    t4 = t10 + t5;
+    ws[c] = t0 + t7;
+    ws[56 + c] = t0 - t7;
+    ws[8 + c] = t1 + t6;
+    ws[48 + c] = t1 - t6;
+    ws[16 + c] = t2 + t5;
+    ws[40 + c] = t2 - t5;
+    ws[32 + c] = t3 + t4;
+    ws[24 + c] = t3 - t4;
+  }
+  // Pass 2: rows, descaled by 8.
+  for (let r = 0; r < 8; r++) {
+    const w = r * 8;
+    let t0 = ws[w];
+    let t1 = ws[w + 2];
+    let t2 = ws[w + 4];
+    let t3 = ws[w + 6];
+    let t10 = t0 + t2;
+    let t11 = t0 - t2;
+    let t13 = t1 + t3;
+    let t12 = (t1 - t3) * 1.414213562 - t13;
+    t0 = t10 + t13;
+    t3 = t10 - t13;
+    t1 = t11 + t12;
+    t2 = t11 - t12;
+    let t4 = ws[w + 1];
+    let t5 = ws[w + 3];
+    let t6 = ws[w + 5];
+    let t7 = ws[w + 7];
+    const z13 = t6 + t5;
+    const z10 = t6 - t5;
+    const z11 = t4 + t7;
+    const z12 = t4 - t7;
+    t7 = z11 + z13;
+    t11 = (z11 - z13) * 1.414213562;
+    const z5 = (z10 + z12) * 1.847759065;
+    t10 = 1.0823922 * z12 - z5;
+    t12 = -2.61312593 * z10 + z5;
+    t6 = t12 - t7;
+    t5 = t11 - t6;
+    t4 = t10 + t5;
+    const o = at + r * stride;
+    out[o] = clampRound((t0 + t7) / 8 + shift, max);
+    out[o + 7] = clampRound((t0 - t7) / 8 + shift, max);
+    out[o + 1] = clampRound((t1 + t6) / 8 + shift, max);
+    out[o + 6] = clampRound((t1 - t6) / 8 + shift, max);
+    out[o + 2] = clampRound((t2 + t5) / 8 + shift, max);
+    out[o + 5] = clampRound((t2 - t5) / 8 + shift, max);
+    out[o + 4] = clampRound((t3 + t4) / 8 + shift, max);
+    out[o + 3] = clampRound((t3 - t4) / 8 + shift, max);
+  }
+}
+
+function clampRound(v: number, max: number): number {
+  const r = Math.round(v);
+  return r < 0 ? 0 : r > max ? max : r;
+}
+
 /** Inverse DCT of every block of a component into a plane of blocksPerLine·8 × blocksPerColumn·8 samples. */
 function componentPlane(c: Component, precision: number): Int32Array {
   const stride = c.blocksPerLine * 8;
   const plane = new Int32Array(stride * c.blocksPerColumn * 8);
   const shift = 1 << (precision - 1);
   const max = (1 << precision) - 1;
-  const tmp = new Float64Array(64);
-  const coef = c.coefficients;
+  const ws = new Float64Array(64);
   for (let by = 0; by < c.blocksPerColumn; by++) {
     for (let bx = 0; bx < c.blocksPerLine; bx++) {
-      const base = (by * c.blocksPerLine + bx) * 64;
-      // rows: tmp[v][x] = Σu COS[x][u] F[v][u]
-      for (let v = 0; v < 8; v++) {
-        const r = base + v * 8;
-        let allZero = true;
-        for (let u = 1; u < 8; u++) {
-          if (coef[r + u] !== 0) {
-            allZero = false;
-            break;
-          }
-        }
-        if (allZero) {
-          const dc = coef[r] * COS[0];
-          for (let x = 0; x < 8; x++) tmp[v * 8 + x] = dc;
-          continue;
-        }
-        for (let x = 0; x < 8; x++) {
-          let s = 0;
-          for (let u = 0; u < 8; u++) s += COS[x * 8 + u] * coef[r + u];
-          tmp[v * 8 + x] = s;
-        }
-      }
-      // columns: out[y][x] = Σv COS[y][v] tmp[v][x]
-      const outBase = by * 8 * stride + bx * 8;
-      for (let x = 0; x < 8; x++) {
-        for (let y = 0; y < 8; y++) {
-          let s = 0;
-          for (let v = 0; v < 8; v++) s += COS[y * 8 + v] * tmp[v * 8 + x];
-          let val = Math.round(s) + shift;
-          if (val < 0) val = 0;
-          else if (val > max) val = max;
-          plane[outBase + y * stride + x] = val;
-        }
-      }
+      idctBlock(c.coefficients, (by * c.blocksPerLine + bx) * 64, ws, plane, by * 8 * stride + bx * 8, stride, shift, max);
     }
   }
   return plane;

@@ -1,0 +1,191 @@
+#!/usr/bin/env node
+// Decode time per transfer syntax: our decoders (the functions the decode
+// workers run, here in-process, codecs already initialised) beside the native
+// command-line decoders on the same files, as ratios.
+//
+// The native tools decode a whole file per process. To leave out process
+// start-up, header parsing and file output, each file exists with 1 and with
+// K frames, and the native time per frame is (T(K) − T(1)) / (K − 1), each T
+// the best of several runs. Our time per frame is the best pass over the K
+// frames after a warm-up pass.
+//
+// Usage: node bench/decode.mjs [--frames K] [--runs R]
+import { execFileSync, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
+const args = process.argv.slice(2);
+const opt = (name, dflt) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? Number(args[i + 1]) : dflt;
+};
+const K = opt("--frames", 16);
+const RUNS = opt("--runs", 3);
+const work = path.join(repo, ".testdata", "bench-decode");
+fs.mkdirSync(work, { recursive: true });
+
+const have = (tool) => spawnSync("sh", ["-c", `command -v ${tool}`]).status === 0;
+for (const tool of ["dcmcjpeg", "dcmcrle", "dcmcjpls", "gdcmconv", "dcmdjpeg", "dcmdrle", "dcmdjpls"]) {
+  if (!have(tool)) {
+    console.error(`${tool} is missing: apt-get install dcmtk libgdcm-tools`);
+    process.exit(1);
+  }
+}
+
+// --- test files -------------------------------------------------------------
+// A synthetic CT-like 512² series, unsigned 12 bits stored in 16 (what every
+// encoder here accepts), written as native files of 1 and K frames.
+const makeNative = `
+import sys, numpy as np
+from pydicom.dataset import Dataset, FileMetaDataset
+from pydicom.uid import ExplicitVRLittleEndian, generate_uid
+out, frames = sys.argv[1], int(sys.argv[2])
+rng = np.random.default_rng(7)
+y, x = np.mgrid[0:512, 0:512]
+stack = []
+for k in range(frames):
+    r = np.hypot(x - 256, y - 256)
+    img = np.where(r < 220, 1000 + 40 * np.sin(x / (9 + k)) + 30 * np.cos(y / 13), 24)
+    img = img + np.where(np.hypot(x - 200 - 3 * k, y - 230) < 40, 900, 0)
+    img = img + rng.normal(0, 12, img.shape)
+    stack.append(np.clip(img, 0, 4095).astype(np.uint16))
+meta = FileMetaDataset()
+meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.7"
+meta.MediaStorageSOPInstanceUID = "2.25.%d" % (1000 + frames)
+meta.TransferSyntaxUID = ExplicitVRLittleEndian
+ds = Dataset()
+ds.file_meta = meta
+ds.is_little_endian = True
+ds.is_implicit_VR = False
+ds.SOPClassUID = meta.MediaStorageSOPClassUID
+ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
+ds.StudyInstanceUID = "2.25.1"
+ds.SeriesInstanceUID = "2.25.2"
+ds.Modality = "OT"
+ds.PatientName = "Bench^Decode"
+ds.Rows = 512
+ds.Columns = 512
+ds.SamplesPerPixel = 1
+ds.PhotometricInterpretation = "MONOCHROME2"
+ds.BitsAllocated = 16
+ds.BitsStored = 12
+ds.HighBit = 11
+ds.PixelRepresentation = 0
+ds.NumberOfFrames = frames
+ds.PixelData = np.stack(stack).tobytes()
+ds.save_as(out, write_like_original=False)
+`;
+
+const encodings = [
+  { uid: "1.2.840.10008.1.2.5", name: "RLE Lossless", encode: ["dcmcrle"], native: ["dcmdrle"] },
+  { uid: "1.2.840.10008.1.2.4.50", name: "JPEG Baseline (8-bit)", encode: ["dcmcjpeg", "+eb"], native: ["dcmdjpeg"] },
+  { uid: "1.2.840.10008.1.2.4.51", name: "JPEG Extended (12-bit, own decoder)", encode: ["dcmcjpeg", "+ee"], native: ["dcmdjpeg"] },
+  { uid: "1.2.840.10008.1.2.4.57", name: "JPEG Lossless P14", encode: ["dcmcjpeg", "+el"], native: ["dcmdjpeg"] },
+  { uid: "1.2.840.10008.1.2.4.70", name: "JPEG Lossless SV1", encode: ["dcmcjpeg", "+e1"], native: ["dcmdjpeg"] },
+  { uid: "1.2.840.10008.1.2.4.80", name: "JPEG-LS Lossless", encode: ["dcmcjpls", "+el"], native: ["dcmdjpls"] },
+  { uid: "1.2.840.10008.1.2.4.81", name: "JPEG-LS Near-Lossless", encode: ["dcmcjpls", "+en"], native: ["dcmdjpls"] },
+  { uid: "1.2.840.10008.1.2.4.90", name: "JPEG 2000 Lossless", encode: ["gdcmconv", "--j2k"], native: ["gdcmconv", "--raw"] },
+  { uid: "1.2.840.10008.1.2.4.91", name: "JPEG 2000 Lossy", encode: ["gdcmconv", "--j2k", "--lossy", "--irreversible", "-q", "40"], native: ["gdcmconv", "--raw"] },
+  { uid: "1.2.840.10008.1.2.2", name: "Explicit VR Big Endian", encode: ["dcmconv", "+tb"], native: ["gdcmconv", "--raw"] },
+];
+
+function file(frames, tag) {
+  return path.join(work, `f${frames}_${tag}.dcm`);
+}
+
+function prepare() {
+  for (const frames of [1, K]) {
+    const native = file(frames, "native");
+    if (!fs.existsSync(native)) execFileSync("/usr/bin/python3", ["-c", makeNative, native, String(frames)]);
+    for (const e of encodings) {
+      const out = file(frames, e.uid);
+      if (fs.existsSync(out)) continue;
+      const [tool, ...opts] = e.encode;
+      execFileSync(tool, [...opts, native, out], { stdio: "pipe" });
+    }
+  }
+}
+
+// --- native timings ---------------------------------------------------------
+function bestTime(fn, runs = RUNS) {
+  let best = Infinity;
+  for (let i = 0; i < runs; i++) {
+    const t = performance.now();
+    fn();
+    best = Math.min(best, performance.now() - t);
+  }
+  return best;
+}
+
+function nativePerFrame(e) {
+  const [tool, ...opts] = e.native;
+  const out = path.join(work, "native-out.dcm");
+  const run = (input) => () => {
+    const r = spawnSync(tool, [...opts, input, out], { stdio: "pipe" });
+    if (r.status !== 0) throw new Error(`${tool} failed on ${input}: ${r.stderr}`);
+  };
+  const t1 = bestTime(run(file(1, e.uid)));
+  const tk = bestTime(run(file(K, e.uid)));
+  return Math.max((tk - t1) / (K - 1), 1e-3);
+}
+
+// --- our timings ------------------------------------------------------------
+async function loadDecoders() {
+  const { createServer } = await import(path.join(repo, "node_modules/vite/dist/node/index.js"));
+  const server = await createServer({
+    root: repo,
+    configFile: false,
+    logLevel: "error",
+    server: { middlewareMode: true, hmr: false, watch: null },
+    appType: "custom",
+  });
+  const decoders = await server.ssrLoadModule("/packages/imaging/src/decode/decoders.ts");
+  const frames = await server.ssrLoadModule("/packages/imaging/src/decode/frames.ts");
+  return { server, decoders, frames };
+}
+
+async function oursPerFrame(mod, dicomParser, e) {
+  const bytes = new Uint8Array(fs.readFileSync(file(K, e.uid)));
+  const dataSet = dicomParser.parseDicom(bytes);
+  const info = mod.frames.getFrameInfo(dataSet);
+  const frames = [];
+  for (let f = 0; f < K; f++) frames.push(mod.frames.getFrameBytes(dataSet, f));
+  const pass = async () => {
+    // Each task gets its own copy, as a worker does.
+    for (const fb of frames) await mod.decoders.decodeFrameSync(e.uid, fb.slice(), info);
+  };
+  await pass(); // codec start-up and JIT warm-up, paid once per worker
+  let best = Infinity;
+  for (let i = 0; i < RUNS; i++) {
+    const t = performance.now();
+    await pass();
+    best = Math.min(best, performance.now() - t);
+  }
+  return best / K;
+}
+
+prepare();
+const mod = await loadDecoders();
+const dicomParser = (await import(path.join(repo, "node_modules/dicom-parser/dist/dicomParser.min.js"))).default;
+console.log(`decode time per 512² 12-bit frame, ${K} frames, best of ${RUNS} (ratio = ours ÷ native; goal ≤ 2)`);
+console.log(["transfer syntax".padEnd(38), "ours ms", "native ms", "ratio", "native tool"].join("  "));
+let worst = 0;
+for (const e of encodings) {
+  const ours = await oursPerFrame(mod, dicomParser, e);
+  const native = nativePerFrame(e);
+  const ratio = ours / native;
+  worst = Math.max(worst, ratio);
+  console.log(
+    [
+      e.name.padEnd(38),
+      ours.toFixed(2).padStart(7),
+      native.toFixed(2).padStart(9),
+      ratio.toFixed(2).padStart(5),
+      e.native.join(" "),
+    ].join("  "),
+  );
+}
+console.log(`worst ratio ${worst.toFixed(2)}`);
+await mod.server.close();
