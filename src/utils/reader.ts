@@ -161,11 +161,15 @@ function pixelDataHolds(dataSet: DataSet, n: number): boolean {
   return bits === undefined || Math.ceil((n * bits) / 8) <= element.length;
 }
 
-function readFetchedFile(file: FetchedFile, metadata: MetadataFile | null | undefined): ReadOutcome {
+function readFetchedFile(
+  file: FetchedFile,
+  metadata: MetadataFile | null | undefined,
+  parsed?: DataSet,
+): ReadOutcome {
   let dataSet: DataSet;
   let data: DicomFileData;
   try {
-    dataSet = parseBytes(file.bytes);
+    dataSet = parsed ?? parseBytes(file.bytes);
     data = dataFromDataSet(dataSet, file, metadata);
   } catch (error) {
     return { data: { ...nullFileCase }, frames: -1, logLine: parseErrorLine(error, file.name) };
@@ -212,16 +216,24 @@ export async function GetFileObjectFromURL(entry: { name: string; path: string }
 // Header-only reading.
 //
 // Only the attributes before Pixel Data matter, so the reader asks for the
-// head of each file. When the head reaches the Pixel Data element's header,
-// the parse is run over a buffer of the file's full size (known from
-// Content-Range) holding the head, zeros where the pixel values are, and the
-// real bytes of anything after them. The parser never looks inside a
-// defined-length Pixel Data value, so the outcome - elements, lengths,
-// truncation errors - is exactly that of parsing the whole file. Anything
-// else (encapsulated pixel data, a head that ends earlier, a protocol that
-// does not answer ranges) reads the whole file.
+// head of each file and parses it up to the Pixel Data element's header. The
+// file's size, from Content-Range, then tells what a parse of the whole file
+// would do, without fetching the pixel values:
+// - Pixel Data ends exactly at the end of the file: the whole-file parse
+//   would skip its value and stop, so the head's data set is the file's.
+// - Pixel Data runs past the end: an implicit-VR parse keeps the element
+//   with its declared length, so again the head's data set is the file's; an
+//   explicit-VR parse fails, and the whole file is read to fail the same way.
+// - Elements follow Pixel Data: they are fetched with a second range and
+//   parsed in place in a buffer of the file's size, zeros standing for the
+//   pixel values (the parser never looks inside a defined-length value).
+// A head too short for the Pixel Data header is asked for again, larger, and
+// the larger size is kept for the next files. Encapsulated pixel data, a file
+// without Pixel Data, and a channel that does not answer ranges read the
+// whole file.
 
-export const HEAD_BYTES = 64 * 1024;
+export const HEAD_BYTES = 8 * 1024;
+const MAX_HEAD_BYTES = 1024 * 1024;
 
 interface ReaderState {
   rangesWork: boolean;
@@ -229,6 +241,7 @@ interface ReaderState {
 }
 
 interface PixelDataLayout {
+  dataSet: DataSet;
   dataOffset: number;
   length: number;
   explicit: boolean;
@@ -245,8 +258,7 @@ function locatePixelData(head: Uint8Array): PixelDataLayout | undefined {
   const syntax = dataSet.elements["x00020010"];
   if (!element || !syntax || element.hadUndefinedLength) return undefined;
   // The parser decides implicit VR on the untrimmed text, as read here.
-  const explicit =
-    dicomParser.readFixedString(head, syntax.dataOffset, syntax.length) !== IMPLICIT_VR_LITTLE_ENDIAN;
+  const explicit = dicomParser.readFixedString(head, syntax.dataOffset, syntax.length) !== IMPLICIT_VR_LITTLE_ENDIAN;
   if (explicit && element.vr === "SQ") return undefined;
   // Implicit VR: the parser peeks at the first four value bytes for an item tag.
   if (element.dataOffset + 4 > head.length) return undefined;
@@ -254,51 +266,69 @@ function locatePixelData(head: Uint8Array): PixelDataLayout | undefined {
     const b = head.subarray(element.dataOffset, element.dataOffset + 4);
     if (b[0] === 0xfe && b[1] === 0xff && (b[2] === 0x00 || b[2] === 0xdd) && b[3] === 0xe0) return undefined;
   }
-  return { dataOffset: element.dataOffset, length: element.length, explicit };
+  return { dataSet, dataOffset: element.dataOffset, length: element.length, explicit };
 }
 
-async function fetchWhole(entry: { name: string; path: string }): Promise<Uint8Array> {
-  return (await GetFileObjectFromURL(entry)).bytes;
+/** What to read one file from: its bytes, or a data set equal to the whole file's parse. */
+export interface ParseInput {
+  bytes: Uint8Array;
+  dataSet?: DataSet;
 }
 
-/** The bytes to parse for one file: the whole file, or a same-size stand-in built from its head. */
-export async function readBytesForParse(
+async function whole(entry: { name: string; path: string }): Promise<ParseInput> {
+  return { bytes: (await GetFileObjectFromURL(entry)).bytes };
+}
+
+export async function readForParse(
   entry: { name: string; path: string },
   state: ReaderState = { rangesWork: true, headBytes: HEAD_BYTES },
-): Promise<Uint8Array> {
-  if (!state.rangesWork) return fetchWhole(entry);
+): Promise<ParseInput> {
+  if (!state.rangesWork) return whole(entry);
   const host = getHostServices();
-  const fetchBytes = (url: string, range: { start: number; end?: number }) => host.fetchBytes(url, range);
   const url = convertFileSrc(entry.path);
-  const head = await fetchBytes(url, { start: 0, end: state.headBytes - 1 });
-  if (head.status === 200 || head.status === 404) return head.bytes; // a complete answer
-  const range = head.contentRange;
-  if (head.status !== 206 || !range || range.start !== 0 || head.bytes.length !== range.end + 1) {
-    if (head.status === 0) state.rangesWork = false; // the channel refuses ranges: stop asking
-    return fetchWhole(entry);
-  }
-  const total = range.total;
-  if (head.bytes.length >= total) return head.bytes;
-  const layout = locatePixelData(head.bytes);
-  if (!layout) return fetchWhole(entry);
-
-  const stand_in = new Uint8Array(total);
-  stand_in.set(head.bytes);
-  const tailStart = Math.max(layout.dataOffset + layout.length, head.bytes.length);
-  if (tailStart < total) {
-    const tail = await fetchBytes(url, { start: tailStart, end: total - 1 });
-    if (
-      tail.status !== 206 ||
-      !tail.contentRange ||
-      tail.contentRange.start !== tailStart ||
-      tail.contentRange.total !== total ||
-      tail.bytes.length !== total - tailStart
-    ) {
-      return fetchWhole(entry);
+  let size = state.headBytes;
+  for (;;) {
+    const head = await host.fetchBytes(url, { start: 0, end: size - 1 });
+    if (head.status === 200 || head.status === 404) return { bytes: head.bytes }; // a complete answer
+    const range = head.contentRange;
+    if (head.status !== 206 || !range || range.start !== 0 || head.bytes.length !== range.end + 1) {
+      if (head.status === 0) state.rangesWork = false; // the channel refuses ranges: stop asking
+      return whole(entry);
     }
-    stand_in.set(tail.bytes, tailStart);
+    const total = range.total;
+    if (head.bytes.length >= total) return { bytes: head.bytes };
+    const layout = locatePixelData(head.bytes);
+    if (layout) return completeFromHead(host, url, entry, head.bytes, total, layout);
+    // Too short, or no Pixel Data at all. A larger head helps only if the protocol gave all that was asked.
+    if (head.bytes.length < size || size >= MAX_HEAD_BYTES) return whole(entry);
+    size = Math.min(size * 8, MAX_HEAD_BYTES);
+    state.headBytes = Math.max(state.headBytes, size);
   }
-  return stand_in;
+}
+
+async function completeFromHead(
+  host: ReturnType<typeof getHostServices>,
+  url: string,
+  entry: { name: string; path: string },
+  head: Uint8Array,
+  total: number,
+  layout: PixelDataLayout,
+): Promise<ParseInput> {
+  const end = layout.dataOffset + layout.length;
+  if (end === total || (end > total && !layout.explicit)) return { bytes: head, dataSet: layout.dataSet };
+  if (end > total) return whole(entry);
+  const standIn = new Uint8Array(total);
+  standIn.set(head);
+  const tailStart = Math.max(end, head.length);
+  if (tailStart < total) {
+    const tail = await host.fetchBytes(url, { start: tailStart, end: total - 1 });
+    const r = tail.contentRange;
+    if (tail.status !== 206 || !r || r.start !== tailStart || r.total !== total || tail.bytes.length !== total - tailStart) {
+      return whole(entry);
+    }
+    standIn.set(tail.bytes, tailStart);
+  }
+  return { bytes: standIn };
 }
 
 export interface ReadOptions {
@@ -341,13 +371,13 @@ export async function getSafeDicomFiles(
     while (next < files.length) {
       const index = next++;
       const entry = files[index];
-      let bytes: Uint8Array;
+      let input: ParseInput;
       try {
-        bytes = await readBytesForParse(entry, state);
+        input = await readForParse(entry, state);
       } catch {
-        bytes = new Uint8Array(0);
+        input = { bytes: new Uint8Array(0) };
       }
-      const { data, frames, logLine } = readFetchedFile(blobToFile(bytes, entry), metadata);
+      const { data, frames, logLine } = readFetchedFile(blobToFile(input.bytes, entry), metadata, input.dataSet);
       logLines[index] = logLine;
       records[index] = { name: entry.name, path: entry.path, ...data, frames };
       flushLogs();
