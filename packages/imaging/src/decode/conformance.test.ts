@@ -8,7 +8,7 @@ import { NO_COLOUR_CONVERSION } from "./colour";
 import { FRAME_EXCEEDS, NO_IMAGE_DATA, UNSUPPORTED_PIXEL_FORMAT } from "./frames";
 import { UNSUPPORTED_RLE } from "./rle";
 import { NO_DECODER } from "./transferSyntaxes";
-import { bytesOf, corpusDir, maxAbsDiff, readDicom } from "./testSupport";
+import { bytesOf, corpusDir, maxAbsDiff, parse, readDicom } from "./testSupport";
 import type { DataSetLike } from "./frames";
 
 interface ManifestEntry {
@@ -106,6 +106,22 @@ describe("transfer-syntax matrix (ts/manifest.json)", () => {
     await expect(decodeFrame(uid, getFrameBytes(dataSet, 0), getFrameInfo(dataSet))).rejects.toThrow(
       new Error(NO_DECODER + entry.transfer_syntax_uid),
     );
+  });
+});
+
+describe("truncated files", () => {
+  it("an implicit VR file cut inside its pixel data parses, but its frame is refused", () => {
+    const whole = new Uint8Array(fs.readFileSync(path.join(tsDir, "gray16_implicit_le.dcm")));
+    for (const keep of [whole.length - 1, whole.length - 5000]) {
+      const dataSet = parse(whole.slice(0, keep));
+      const element = dataSet.elements.x7fe00010!;
+      expect(element.dataOffset + element.length).toBeGreaterThan(keep); // the parser trusts the header
+      expect(() => getFrameBytes(dataSet, 0)).toThrow(new Error(FRAME_EXCEEDS));
+    }
+    const mf = new Uint8Array(fs.readFileSync(path.join(tsDir, "mf16_implicit_le.dcm")));
+    const cut = parse(mf.slice(0, mf.length - 128 * 128 * 2)); // last frame missing
+    expect(getFrameBytes(cut, 2)).toHaveLength(128 * 128 * 2);
+    expect(() => getFrameBytes(cut, 3)).toThrow(new Error(FRAME_EXCEEDS));
   });
 });
 
