@@ -157,6 +157,18 @@ describe("real-world samples (real/)", () => {
     }
   });
 
+  it("native YBR_FULL_422 converts to the picture stored as RGB (up to the YCbCr round trip)", async () => {
+    const rgbaOf = async (file: string) => {
+      const ds = readDicom(path.join(corpus, "real", file));
+      const decoded = await decodeFrame(ds.string("x00020010")!.trim(), getFrameBytes(ds, 0), getFrameInfo(ds));
+      return convertColor(decoded, ds);
+    };
+    const ybr = await rgbaOf("SC_ybr_full_422_uncompressed.dcm");
+    const rgb = await rgbaOf("SC_rgb_rle.dcm");
+    expect(ybr.length).toBe(100 * 100 * 4);
+    expect(maxAbsDiff(ybr, rgb).max).toBeLessThanOrEqual(8);
+  });
+
   // Lossless encodings of one image must agree sample for sample, whatever the syntax or byte order.
   it.each([
     ["MR_small", ["MR_small.dcm", "MR_small_implicit.dcm", "MR_small_bigendian.dcm", "MR_small_expb.dcm", "MR_small_padded.dcm", "MR_small_RLE.dcm", "MR_small_jp2klossless.dcm", "MR_small_jpeg_ls_lossless.dcm"]],
