@@ -60,6 +60,10 @@ class Shell {
   virtual void onMessage(MessageHandler handler) = 0;
   virtual void onFileDrop(DropHandler handler) = 0;
 
+  // Where the web view keeps its cache; set before createWindow. An empty
+  // text (the default) leaves the engine's own default location.
+  virtual void setCacheDir(const std::string& dir) { (void)dir; }
+
   // Creates the window and its web view from the config and loads startUrl.
   // Returns an error text on failure.
   virtual std::optional<std::string> createWindow(const WindowConfig& config, const std::string& dataDir,
@@ -85,6 +89,8 @@ class Shell {
   virtual bool confirmDialog(const std::string& text) = 0;
 };
 
-std::unique_ptr<Shell> makePlatformShell();  // implemented by the back end
+// Implemented by the back end; throws std::runtime_error when the platform
+// cannot start (for example, no display).
+std::unique_ptr<Shell> makePlatformShell();
 
 }  // namespace zel

@@ -1,0 +1,17 @@
+#pragma once
+// Values start-up derives from the manifest.
+#include <string>
+#include <string_view>
+
+namespace zel {
+
+// The address a window loads: an absolute URL as it is; a path inside the
+// asset table under the UI origin, "index.html" meaning its root.
+std::string startUrlFor(std::string_view windowUrl);
+
+// <xdgValue>/<identifier> when xdgValue is an absolute path, otherwise
+// <home>/<fallback>/<identifier>; "" when neither is known (the web view then
+// keeps its default location).
+std::string userFolder(const char* xdgValue, const char* home, std::string_view fallback, std::string_view identifier);
+
+}  // namespace zel

@@ -1,0 +1,65 @@
+#pragma once
+// The WebKitGTK 4.1 back end of the shell.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/shell.h"
+
+namespace zel {
+
+class GtkShell final : public Shell {
+ public:
+  GtkShell();
+  ~GtkShell() override;
+
+  // Opens the display; an error text when there is none.
+  std::optional<std::string> init();
+
+  void registerScheme(const std::string& scheme, SchemeHandler handler) override;
+  void addInitScript(const std::string& source) override;
+  void onMessage(MessageHandler handler) override;
+  void onFileDrop(DropHandler handler) override;
+  void setCacheDir(const std::string& dir) override { cacheDir_ = dir; }
+  std::optional<std::string> createWindow(const WindowConfig& config, const std::string& dataDir,
+                                          const std::string& startUrl) override;
+  void evaluateScript(const std::string& script) override;
+  void run() override;
+  void runInBackground(std::function<Outcome()> work, Complete done) override;
+  void postToMain(std::function<void()> fn) override;
+
+  // desktop_gtk.cpp
+  std::optional<std::string> specialDir(SpecialDir which) override;
+  void pickFolder(std::function<void(std::optional<std::string>)> done) override;
+  std::optional<std::string> openUrl(const std::string& url) override;
+  void messageDialog(const std::string& text) override;
+  bool confirmDialog(const std::string& text) override;
+
+  GtkWindow* window() const { return window_; }
+  WebKitWebView* view() const { return view_; }
+  const DropHandler& dropHandler() const { return dropHandler_; }
+
+ private:
+  static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self);
+  static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+  static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer self);
+  static gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
+
+  std::map<std::string, SchemeHandler> schemes_;
+  std::vector<std::string> initScripts_;
+  MessageHandler messageHandler_;
+  DropHandler dropHandler_;
+  std::string cacheDir_;
+  GtkWindow* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  WebKitWebContext* context_ = nullptr;
+};
+
+// drop_gtk.cpp: reports files dragged onto the view to shell.dropHandler().
+void installFileDrops(GtkShell& shell, GtkWidget* view);
+
+}  // namespace zel

@@ -1,0 +1,46 @@
+// Start-up: everything comes from the manifest compiled into the program; the
+// command line is ignored.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "core/asset_table.h"
+#include "core/init_scripts.h"
+#include "core/invocation_keys.h"
+#include "core/manifest.h"
+#include "core/message_channel.h"
+#include "core/service_registry.h"
+#include "core/shell.h"
+#include "core/startup.h"
+#include "core/ui_scheme.h"
+
+int main() {
+  using namespace zel;
+  try {
+    const std::unique_ptr<Shell> shell = makePlatformShell();
+    InvocationKeys keys;
+    ServiceRegistry registry;
+    const AssetTable assets(embeddedAssets());
+    const EvaluateScript evaluate = [s = shell.get()](const std::string& script) { s->evaluateScript(script); };
+
+    registerUiScheme(*shell, assets, keys);
+    registerChannelModules(registry, *shell, evaluate);
+    for (const std::string& source : prepareInitScripts(initScripts(), keys)) shell->addInitScript(source);
+    const MessageChannel channel(registry, keys, evaluate);
+    shell->onMessage([&channel](const std::string& message) { channel.handle(message); });
+
+    const std::string id(kManifest.identifier);
+    shell->setCacheDir(userFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"), ".cache", id));
+    const std::string dataDir = userFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), ".local/share", id);
+    for (const WindowConfig& window : kManifest.windows) {
+      if (auto error = shell->createWindow(window, dataDir, startUrlFor(window.url))) throw std::runtime_error(*error);
+    }
+    shell->run();
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "error while running %s: %s\n", std::string(kManifest.productName).c_str(), e.what());
+    return 1;
+  }
+}
