@@ -74,6 +74,12 @@ export interface CodecOutput {
 
 const decoders: Partial<Record<CodecName, ZelCodecDecoder>> = {};
 
+const CODEC_LABEL: Record<CodecName, string> = {
+  openjpeg: "JPEG 2000 decoder",
+  charls: "JPEG-LS decoder",
+  libjpegTurbo: "JPEG decoder",
+};
+
 async function runWasmDecoder(
   name: CodecName,
   create: (module: Modules[CodecName]) => ZelCodecDecoder,
@@ -85,9 +91,22 @@ async function runWasmDecoder(
     decoder = create(module);
     decoders[name] = decoder;
   }
-  decoder.getEncodedBuffer(frame.length).set(frame);
-  decoder.decode();
-  const info = decoder.getFrameInfo();
+  let info: ZelCodecFrameInfo;
+  try {
+    decoder.getEncodedBuffer(frame.length).set(frame);
+    decoder.decode();
+    info = decoder.getFrameInfo();
+  } catch (e) {
+    // A failed decode may leave the instance unusable: start the next frame on a fresh one.
+    delete decoders[name];
+    try {
+      decoder.delete?.();
+    } catch {
+      /* already torn down */
+    }
+    // C++ exceptions reach JS as bare numbers; say which codec failed instead.
+    throw e instanceof Error && e.message ? e : new Error(`${CODEC_LABEL[name]} could not decode the frame`);
+  }
   // The decoded buffer is a view into WASM memory, reused by the next decode.
   const bytes = decoder.getDecodedBuffer().slice();
   return {

@@ -75,3 +75,28 @@ describe("decodeFrame routing", () => {
     expect(maxAbsDiff(rgb, reference).max).toBeLessThanOrEqual(4);
   });
 });
+
+describe("broken codestreams", () => {
+  it.each([
+    ["gray16_jpegls_lossless.dcm", "1.2.840.10008.1.2.4.80"],
+    ["gray16_j2k_lossless.dcm", "1.2.840.10008.1.2.4.90"],
+    ["gray8_jpeg_baseline.dcm", "1.2.840.10008.1.2.4.50"],
+    ["gray16_jpeg_lossless_sv1.dcm", "1.2.840.10008.1.2.4.70"],
+  ])("%s cut short fails with a readable message, and the codec still decodes the next frame", async (file, uid) => {
+    const ds = readDicom(path.join(ts, file));
+    const info = getFrameInfo(ds);
+    const whole = getFrameBytes(ds, 0);
+    const garbled = whole.slice(0, 40);
+    let message = "";
+    try {
+      await decodeFrame(uid, garbled, info);
+    } catch (e) {
+      expect(e).toBeInstanceOf(Error);
+      message = (e as Error).message;
+    }
+    expect(message).not.toBe("");
+    expect(message).not.toMatch(/^\d+$/); // not a bare C++ exception pointer
+    const again = await decodeFrame(uid, whole, info);
+    expect(again.pixelData.length).toBe(info.rows * info.columns);
+  });
+});
