@@ -22,7 +22,8 @@ constexpr uint64_t kSniffBytes = 8192;
 void addCorsHeaders(SchemeResponse& r) {
   r.headers.emplace_back("Access-Control-Allow-Origin", "*");
   // Without this the page cannot read the headers of a cross-origin answer.
-  r.headers.emplace_back("Access-Control-Expose-Headers", "Content-Type, Content-Length, Content-Range, Accept-Ranges");
+  r.headers.emplace_back("Access-Control-Expose-Headers",
+                         "Access-Control-Allow-Origin, Content-Type, Content-Length, Content-Range, Accept-Ranges");
 }
 
 SchemeResponse notFound() {

@@ -2,6 +2,7 @@
 // opening web addresses, and the dialogs behind the page's alert and confirm.
 #include <memory>
 
+#include "core/percent_decode.h"
 #include "gtk_shell.h"
 
 namespace zel {
@@ -19,8 +20,11 @@ std::optional<std::string> GtkShell::specialDir(SpecialDir which) {
 }
 
 void GtkShell::pickFolder(std::function<void(std::optional<std::string>)> done) {
-  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(nullptr, window_, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
-                                                              nullptr, nullptr);
+  // GTK's own wording for this dialog's title, in the user's language when installed.
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+      g_dgettext("gtk30", "Select a folder"), window_, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+  gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(chooser), TRUE);
+  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), FALSE);
   gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), g_get_home_dir());
   auto* callback = new std::function<void(std::optional<std::string>)>(std::move(done));
   g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
@@ -29,7 +33,8 @@ void GtkShell::pickFolder(std::function<void(std::optional<std::string>)> done) 
                      std::optional<std::string> chosen;
                      if (response == GTK_RESPONSE_ACCEPT) {
                        if (char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
-                         chosen = path;
+                         // The page receives JSON text, which must be UTF-8.
+                         chosen = utf8Lossy(path);
                          g_free(path);
                        }
                      }
@@ -42,10 +47,17 @@ void GtkShell::pickFolder(std::function<void(std::optional<std::string>)> done) 
 }
 
 std::optional<std::string> GtkShell::openUrl(const std::string& url) {
+  // A launch context of the display gives the browser start-up notification.
+  GAppLaunchContext* context = nullptr;
+  if (GdkDisplay* display = gdk_display_get_default()) {
+    context = G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display));
+  }
   GError* error = nullptr;
-  if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) return std::nullopt;
+  const gboolean ok = g_app_info_launch_default_for_uri(url.c_str(), context, &error);
+  if (context) g_object_unref(context);
+  if (ok) return std::nullopt;
   std::string message = error ? error->message : "no handler";
-  if (error) g_error_free(error);
+  g_clear_error(&error);
   return message;
 }
 

@@ -1,0 +1,59 @@
+/* A window that offers the paths given on its command line as a drag of
+ * text/uri-list, like a file manager does. The end-to-end tests press the
+ * mouse on it and release it over the viewer's window (xdotool under Xvfb).
+ *
+ *   drag_source X Y PATH...   places the 160x160 window at X,Y and prints
+ *                             "ready" once it is on screen. */
+#include <gtk/gtk.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+static gchar **uris;
+
+static void on_drag_data_get(GtkWidget *widget, GdkDragContext *context, GtkSelectionData *data, guint info,
+                             guint time, gpointer user_data) {
+  (void)widget, (void)context, (void)info, (void)time, (void)user_data;
+  gtk_selection_data_set_uris(data, uris);
+}
+
+static gboolean on_mapped(GtkWidget *widget, GdkEvent *event, gpointer user_data) {
+  (void)widget, (void)event, (void)user_data;
+  printf("ready\n");
+  fflush(stdout);
+  return FALSE;
+}
+
+int main(int argc, char **argv) {
+  gtk_init(&argc, &argv);
+  if (argc < 4) {
+    fprintf(stderr, "usage: %s X Y PATH...\n", argv[0]);
+    return 2;
+  }
+  uris = g_new0(gchar *, argc - 2);
+  for (int i = 3; i < argc; ++i) {
+    GError *error = NULL;
+    uris[i - 3] = g_filename_to_uri(argv[i], NULL, &error);
+    if (!uris[i - 3]) {
+      fprintf(stderr, "%s: %s\n", argv[i], error->message);
+      return 2;
+    }
+  }
+
+  GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), "zel-drag-source");
+  gtk_window_set_default_size(GTK_WINDOW(window), 160, 160);
+  gtk_window_move(GTK_WINDOW(window), atoi(argv[1]), atoi(argv[2]));
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
+
+  GtkWidget *box = gtk_event_box_new();
+  gtk_container_add(GTK_CONTAINER(box), gtk_label_new("drag me"));
+  gtk_container_add(GTK_CONTAINER(window), box);
+  static const GtkTargetEntry targets[] = {{"text/uri-list", 0, 0}};
+  gtk_drag_source_set(box, GDK_BUTTON1_MASK, targets, 1, GDK_ACTION_COPY);
+  g_signal_connect(box, "drag-data-get", G_CALLBACK(on_drag_data_get), NULL);
+  g_signal_connect(window, "map-event", G_CALLBACK(on_mapped), NULL);
+
+  gtk_widget_show_all(window);
+  gtk_main();
+  return 0;
+}
