@@ -7,11 +7,13 @@
 #include <string>
 
 #include "core/asset_table.h"
+#include "core/file_protocol.h"
 #include "core/init_scripts.h"
 #include "core/invocation_keys.h"
 #include "core/manifest.h"
 #include "core/message_channel.h"
 #include "core/service_registry.h"
+#include "core/services.h"
 #include "core/shell.h"
 #include "core/startup.h"
 #include "core/ui_scheme.h"
@@ -27,6 +29,9 @@ int main() {
 
     registerUiScheme(*shell, assets, keys);
     registerChannelModules(registry, *shell, evaluate);
+    registerHostServices(registry, *shell);
+    registerAssetProtocol(*shell);
+    forwardFileDrops(*shell);
     for (const std::string& source : prepareInitScripts(initScripts(), keys)) shell->addInitScript(source);
     const MessageChannel channel(registry, keys, evaluate);
     shell->onMessage([&channel](const std::string& message) { channel.handle(message); });
