@@ -168,12 +168,12 @@ async function openApp() {
   };
 }
 
-// Runs in the page: \`steps\` wheel events of sign \`direction\`. Each event is
+// Runs in the page: `steps` wheel events of sign `direction`. Each event is
 // dispatched right after a frame; the step ends when the next image has been
 // drawn, and the next event follows at the next frame, so at most one image
 // is drawn per frame. Per step: the time from the event to the drawn image,
 // and whether the image was drawn before the frame that followed the event.
-const SCROLL_IN_PAGE = \`
+const SCROLL_IN_PAGE = `
   const [steps, direction, done] = arguments;
   const element = document.querySelector(".stack-viewport__element");
   const drawMs = [];
@@ -197,7 +197,7 @@ const SCROLL_IN_PAGE = \`
     element.dispatchEvent(new WheelEvent("wheel", { deltaY: 100 * direction, bubbles: true, cancelable: true }));
   };
   requestAnimationFrame(() => step(0));
-\`;
+`;
 
 const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
