@@ -9,6 +9,14 @@ export interface ToolViewport {
   voiLUT?: unknown;
 }
 
+/** The view fields the tools change; `voiLUT: undefined` drops a VOI lookup table. */
+export interface ToolViewportChange {
+  scale?: number;
+  translation?: { x: number; y: number };
+  voi?: { windowWidth: number; windowCenter: number };
+  voiLUT?: undefined;
+}
+
 export interface ToolImage {
   imageId: string;
   rows: number;
@@ -35,8 +43,8 @@ export interface CoreApi {
   getEnabledElement(element: HTMLElement): { element: HTMLElement; image?: ToolImage; viewport?: ToolViewport };
   getEnabledElements(): Array<{ element: HTMLElement }>;
   getViewport(element: HTMLElement): ToolViewport | undefined;
-  setViewport(element: HTMLElement, viewport: Partial<ToolViewport>): void;
-  displayImage(element: HTMLElement, image: ToolImage, viewport?: Partial<ToolViewport>): void;
+  setViewport(element: HTMLElement, viewport: ToolViewportChange): void;
+  displayImage(element: HTMLElement, image: ToolImage): void;
   loadAndCacheImage(imageId: string): Promise<ToolImage>;
   resize(element: HTMLElement, forceFit?: boolean): void;
   pageToPixel(element: HTMLElement, pageX: number, pageY: number): { x: number; y: number };

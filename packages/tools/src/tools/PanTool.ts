@@ -13,7 +13,7 @@ export function panBy(evt: DragEventData): void {
   );
   if (delta.x === 0 && delta.y === 0) return;
   viewport.translation = { x: viewport.translation.x + delta.x, y: viewport.translation.y + delta.y };
-  getCore().setViewport(element, viewport);
+  getCore().setViewport(element, { translation: viewport.translation });
 }
 
 /** Moves the image with the pointer. */

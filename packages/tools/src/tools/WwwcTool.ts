@@ -12,9 +12,9 @@ export class WwwcTool extends BaseTool {
     const { element, image, viewport } = evt;
     const voi = wwwcStep(viewport.voi, image, evt.deltaPoints.page.x, evt.deltaPoints.page.y);
     viewport.voi = { ...viewport.voi, ...voi };
-    // A VOI lookup table would override the window being dragged.
     viewport.voiLUT = undefined;
-    getCore().setViewport(element, viewport);
+    // A VOI lookup table would override the window being dragged.
+    getCore().setViewport(element, { voi: viewport.voi, voiLUT: undefined });
   }
 
   touchDragCallback(evt: DragEventData): void {
