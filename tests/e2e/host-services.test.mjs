@@ -1,0 +1,261 @@
+// The host's services and the asset protocol in the real executable: the
+// page fetches local files, opens URLs through a stand-in default browser,
+// picks a folder in the dialog as a person would, and receives file drops.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+import { startApp, REPO } from "./harness.mjs";
+
+const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-host-e2e-"));
+const FILES = path.join(T, "files");
+const OPENED = path.join(T, "opened-urls");
+
+// A private desktop: home, XDG folders, and a default browser for http(s)
+// that only records the URL it was given.
+function makeDesktop() {
+  for (const d of ["home", "data/applications", "config", "cache", "pick/Estudio 1", "drop/Serie A", "drop/Serie B"]) {
+    fs.mkdirSync(path.join(T, d), { recursive: true });
+  }
+  const recorder = path.join(T, "record-url.sh");
+  fs.writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${OPENED}'\n`, { mode: 0o755 });
+  fs.writeFileSync(
+    path.join(T, "data/applications/zel-stand-in-browser.desktop"),
+    `[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=${recorder} %u\n` +
+      "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n",
+  );
+  fs.writeFileSync(
+    path.join(T, "config/mimeapps.list"),
+    "[Default Applications]\nx-scheme-handler/https=zel-stand-in-browser.desktop\n" +
+      "x-scheme-handler/http=zel-stand-in-browser.desktop\n",
+  );
+  return {
+    HOME: path.join(T, "home"),
+    XDG_DATA_HOME: path.join(T, "data"),
+    XDG_CONFIG_HOME: path.join(T, "config"),
+    XDG_CACHE_HOME: path.join(T, "cache"),
+  };
+}
+
+// Files whose names need escaping in a URL, and a neighbour that a wrong
+// decoding would name instead ("%41" decoded twice is "A").
+const NAMED = ["Mis estudios IM1", "a#b", "c?d", "%41", "A", "caf\u00e9"];
+
+function makeFiles() {
+  fs.mkdirSync(path.join(FILES, "folder"), { recursive: true });
+  for (const name of NAMED) fs.writeFileSync(path.join(FILES, name), `the bytes of ${name}`);
+  const dicom = Buffer.alloc(500);
+  dicom.write("DICM", 128, "latin1");
+  fs.writeFileSync(path.join(FILES, "IM000001"), dicom);
+  const big = Buffer.alloc(3 * 1024 * 1024 + 17);
+  for (let i = 0; i < big.length; i++) big[i] = (i * 31 + (i >> 12)) & 0xff;
+  fs.writeFileSync(path.join(FILES, "big.bin"), big);
+  return big;
+}
+
+// As the interface's convertFileSrc builds it.
+const ASSET_URL = `(p) => "asset://localhost" + p.replace(/[%#?]/g, (c) => "%" + c.charCodeAt(0).toString(16).toUpperCase())`;
+
+let app;
+let env;
+let big;
+
+before(async () => {
+  env = makeDesktop();
+  big = makeFiles();
+  app = await startApp({ env });
+});
+
+after(async () => {
+  await app?.stop();
+  fs.rmSync(T, { recursive: true, force: true });
+});
+
+describe("asset protocol", () => {
+  it("serves each file under its own name, whatever characters the name holds", async () => {
+    const got = await app.run(
+      `const url = ${ASSET_URL};
+       const out = {};
+       for (const p of args[0]) {
+         const r = await fetch(url(p));
+         out[p] = [r.status, await r.text()];
+       }
+       return out;`,
+      [NAMED.map((n) => path.join(FILES, n))],
+    );
+    for (const name of NAMED) {
+      assert.deepEqual(got[path.join(FILES, name)], [200, `the bytes of ${name}`], name);
+    }
+  });
+
+  it("answers a folder, a missing file and an empty path with 404 and the cross-origin header", async () => {
+    const got = await app.run(
+      `const url = ${ASSET_URL};
+       const out = [];
+       for (const u of [url(args[0]), url(args[1]), "asset://localhost", "asset://localhost/"]) {
+         const r = await fetch(u);
+         out.push([r.status, r.headers.get("access-control-allow-origin"), (await r.arrayBuffer()).byteLength]);
+       }
+       return out;`,
+      [path.join(FILES, "folder"), path.join(FILES, "missing")],
+    );
+    assert.deepEqual(got, [
+      [404, "*", 0],
+      [404, "*", 0],
+      [404, "*", 0],
+      [404, "*", 0],
+    ]);
+  });
+
+  it("labels a DICOM file application/dicom and streams a large file intact", async () => {
+    const got = await app.run(
+      `const url = ${ASSET_URL};
+       const d = await fetch(url(args[0]));
+       const dicom = [d.status, d.headers.get("content-type"), (await d.arrayBuffer()).byteLength];
+       const b = new Uint8Array(await (await fetch(url(args[1]))).arrayBuffer());
+       let sum = 0;
+       for (let i = 0; i < b.length; i++) sum = (sum * 33 + b[i]) % 1000000007;
+       const r = await fetch(url(args[1]), { headers: { Range: "bytes=-100" } });
+       const range = [r.status, r.headers.get("content-range"), r.headers.get("content-length"),
+                      Array.from(new Uint8Array(await r.arrayBuffer()).slice(0, 4))];
+       const bad = await fetch(url(args[1]), { headers: { Range: "bytes=10-5" } });
+       return { dicom, length: b.length, sum, range,
+                bad: [bad.status, bad.headers.get("content-range")] };`,
+      [path.join(FILES, "IM000001"), path.join(FILES, "big.bin")],
+    );
+    let sum = 0;
+    for (const v of big) sum = (sum * 33 + v) % 1000000007;
+    assert.deepEqual(got.dicom, [200, "application/dicom", 500]);
+    assert.equal(got.length, big.length);
+    assert.equal(got.sum, sum);
+    assert.deepEqual(got.range, [206, `bytes ${big.length - 100}-${big.length - 1}/${big.length}`, "100",
+      Array.from(big.subarray(big.length - 100, big.length - 96))]);
+    assert.deepEqual(got.bad, [416, `bytes */${big.length}`]);
+  });
+});
+
+describe("host services", () => {
+  it("opens only web URLs, through the desktop's default browser", async () => {
+    const got = await app.run(
+      `const open = (u) => window.__ZEL_INVOKE__("Shell", "open", { path: u }).then((v) => ["ok", v], (e) => ["error", e]);
+       return [await open("/etc/passwd"), await open("file:///etc/passwd"), await open(args[0])];`,
+      ["https://pacs.example.org/estudio?id=7&utm_source=offline"],
+    );
+    assert.deepEqual(got[0][0], "error");
+    assert.match(got[0][1], /^failed to execute API: shell error: /);
+    assert.deepEqual(got[1][0], "error");
+    assert.deepEqual(got[2], ["ok", null]);
+    let recorded = "";
+    for (let i = 0; i < 50 && !recorded; i++) {
+      await sleep(100);
+      if (fs.existsSync(OPENED)) recorded = fs.readFileSync(OPENED, "utf8");
+    }
+    assert.equal(recorded, "https://pacs.example.org/estudio?id=7&utm_source=offline\n");
+  });
+
+  it("names the private home folder and lists and reads through the real file system", async () => {
+    fs.writeFileSync(path.join(FILES, "folder", "meta.json"), "\ufeff{}");
+    const got = await app.run(
+      `const call = (m, c, a) => window.__ZEL_INVOKE__(m, c, a).catch((e) => "error: " + e);
+       return [await call("Path", "homeDir", {}), await call("Os", "type", {}),
+               await call("Fs", "readDir", { path: args[0], options: {} }),
+               await call("Fs", "readTextFile", { path: args[0] + "/meta.json" }),
+               await call("Fs", "readDir", { path: args[0] + "/meta.json", options: {} })];`,
+      [path.join(FILES, "folder")],
+    );
+    assert.deepEqual(got.slice(0, 4), [
+      env.HOME + "/",
+      "Linux",
+      [{ path: path.join(FILES, "folder", "meta.json"), name: "meta.json" }],
+      "\ufeff{}",
+    ]);
+    assert.equal(got[4], "error: failed to execute API: Not a directory (os error 20)");
+  });
+
+  // The dialog is a GTK file chooser of the app's own process, transient for
+  // the viewer's window.
+  async function dialogWindow() {
+    for (let i = 0; i < 100; i++) {
+      const ids = app.xdotool("search", "--onlyvisible", "--class", "zel-pacs-offline").split("\n").filter(Boolean);
+      const dialog = ids.find((w) => w !== app.windowId());
+      if (dialog) return dialog;
+      await sleep(100);
+    }
+    throw new Error("the folder dialog did not appear");
+  }
+
+  it("returns the folder typed into the dialog, and null when it is cancelled", async () => {
+    const pickScript = `return await window.__ZEL_INVOKE__("Dialog", "open", { options: { directory: true, multiple: false } });`;
+    const picked = app.run(pickScript);
+    let dialog = await dialogWindow();
+    app.xdotool("windowfocus", "--sync", dialog);
+    app.xdotool("key", "--clearmodifiers", "ctrl+l");
+    await sleep(300);
+    app.xdotool("type", "--delay", "15", path.join(T, "pick", "Estudio 1") + "/");
+    await sleep(300);
+    app.xdotool("key", "Return");
+    assert.equal(await picked, path.join(T, "pick", "Estudio 1"));
+
+    const cancelled = app.run(pickScript);
+    dialog = await dialogWindow();
+    app.xdotool("windowfocus", "--sync", dialog);
+    app.xdotool("key", "Escape");
+    assert.equal(await cancelled, null);
+  });
+
+  it("delivers one file-drop event with the absolute paths of two dropped folders", async () => {
+    await app.run(
+      `window.__drops = [];
+       for (const n of ["file-drop-hover", "file-drop", "file-drop-cancelled"]) {
+         window.__ZEL_EVENTS__.listen(n, (e) => window.__drops.push([e.event, e.payload]));
+       }`,
+    );
+    const folders = [path.join(T, "drop", "Serie A"), path.join(T, "drop", "Serie B")];
+    const geometry = app.xdotool("getwindowgeometry", "--shell", app.windowId());
+    const g = Object.fromEntries(geometry.split("\n").map((l) => l.split("=")));
+    const target = [Number(g.X) + Math.floor(Number(g.WIDTH) / 2), Number(g.Y) + Math.floor(Number(g.HEIGHT) / 2)];
+    const source = [Number(g.X) + Number(g.WIDTH) + 40, Number(g.Y) + 40];
+
+    const helper = spawn(path.join(REPO, "host/out/tools/drag_source"), [String(source[0]), String(source[1]), ...folders], {
+      env: { ...process.env, DISPLAY: app.display },
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    try {
+      await new Promise((resolve, reject) => {
+        helper.stdout.once("data", resolve);
+        helper.once("exit", (code) => reject(new Error(`drag_source exited with ${code}`)));
+      });
+      await sleep(300);
+      const drag = async (points) => {
+        app.xdotool("mousemove", String(source[0] + 80), String(source[1] + 80));
+        app.xdotool("mousedown", "1");
+        for (const [x, y] of points) {
+          app.xdotool("mousemove", String(x), String(y));
+          await sleep(80);
+        }
+        await sleep(300);
+        app.xdotool("mouseup", "1");
+        await sleep(700);
+      };
+      const steps = (to) => Array.from({ length: 6 }, (_, i) => [
+        Math.round(source[0] + 70 + ((to[0] - source[0] - 70) * (i + 1)) / 6),
+        Math.round(source[1] + 70 + ((to[1] - source[1] - 70) * (i + 1)) / 6),
+      ]);
+
+      // Over the window and back out, released over the helper: cancelled.
+      await drag([...steps(target), [source[0] + 80, source[1] + 80]]);
+      // Over the window and released there: dropped.
+      await drag(steps(target));
+    } finally {
+      helper.kill();
+    }
+    const events = await app.run(`return window.__drops;`);
+    const names = events.map((e) => e[0]);
+    assert.deepEqual(names.filter((n) => n !== "file-drop-hover"), ["file-drop-cancelled", "file-drop"]);
+    assert.deepEqual(events.find((e) => e[0] === "file-drop")[1], folders);
+    for (const e of events.filter((e) => e[0] === "file-drop-hover")) assert.deepEqual(e[1], folders);
+  });
+});
