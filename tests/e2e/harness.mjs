@@ -1,0 +1,278 @@
+// End-to-end harness for node:test: the real executable under Xvfb, and its
+// automation build driven by WebKitWebDriver over plain HTTP.
+//
+// Exports
+//   REPO, APP, APP_AUTOMATION         repository root and the two executables
+//                                     (ZEL_APP / ZEL_APP_AUTOMATION override them)
+//   startXvfb({ width, height })      → { display, stop() } on a free display number
+//   startApp({ env, xvfb })           the automation build through WebKitWebDriver:
+//                                     env is added to the environment of the driver and
+//                                     so of the app (HOME, XDG_* ...). Resolves when the
+//                                     start page's scripts have run. Returns an app with:
+//       display                       the X display (":N")
+//       execute(body, args)           WebDriver "execute sync": body is a function body,
+//                                     `arguments` holds args; resolves with its return value
+//       executeAsync(body, args)      WebDriver "execute async": the last element of
+//                                     `arguments` is the callback
+//       run(body, args)               body runs as an async function with `args` in scope;
+//                                     resolves with what it returns, rejects with what it throws
+//       waitFor(body, { timeout, args })  polls run(body) until it returns something truthy
+//       find(css) / findAll(css)      element references (one, or a list)
+//       click(el) / text(el) / rect(el)   element actions and reads
+//       screenshot(file)              writes a PNG of the page; returns the file
+//       windowRect()                  WebDriver window rect { x, y, width, height }
+//       windowId()                    the X window id of the main window
+//       xdotool(...args)              runs xdotool on the app's display, returns stdout (trimmed)
+//       stop()                        ends the session, the driver, the app and Xvfb
+//   runExecutable({ args, env, xvfb }) the shipped executable itself under Xvfb:
+//       → { display, child, exited (promise of { code, signal, stderr }), windows(), stop() }
+//       windows() lists its visible top-level windows as { id, title, width, height }
+//   xwininfo(display, id)             { title, width, height, x, y } of one window
+//   waitUntil(fn, { timeout, interval })  polls fn (sync or async) until truthy
+//
+// Every process is started in its own process group and killed with it on
+// stop(), and again when node exits, so a failing test leaves nothing running.
+import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
+import net from "node:net";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { setTimeout as sleep } from "node:timers/promises";
+
+export const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const APP = process.env.ZEL_APP ?? path.join(REPO, "host/out/zel-pacs-offline");
+export const APP_AUTOMATION = process.env.ZEL_APP_AUTOMATION ?? path.join(REPO, "host/out/zel-pacs-offline-automation");
+
+const groups = new Set();
+process.on("exit", () => {
+  for (const pid of groups) killGroup(pid, "SIGKILL");
+});
+
+function killGroup(pid, signal = "SIGTERM") {
+  try {
+    process.kill(-pid, signal);
+  } catch {
+    // already gone
+  }
+}
+
+function startGroup(cmd, args, options = {}) {
+  const child = spawn(cmd, args, { detached: true, stdio: "ignore", ...options });
+  groups.add(child.pid);
+  child.once("exit", () => groups.delete(child.pid));
+  return child;
+}
+
+async function stopGroup(child, timeout = 3000) {
+  if (!child || child.exitCode !== null || child.signalCode !== null) return;
+  const gone = new Promise((resolve) => child.once("exit", resolve));
+  killGroup(child.pid, "SIGTERM");
+  if (await Promise.race([gone.then(() => true), sleep(timeout).then(() => false)])) return;
+  killGroup(child.pid, "SIGKILL");
+  await gone;
+}
+
+export async function waitUntil(fn, { timeout = 20000, interval = 100, what = "condition" } = {}) {
+  const end = Date.now() + timeout;
+  let last;
+  for (;;) {
+    try {
+      const value = await fn();
+      if (value) return value;
+    } catch (error) {
+      last = error;
+    }
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}${last ? `: ${last.message}` : ""}`);
+    await sleep(interval);
+  }
+}
+
+/** Starts Xvfb on a display number it picks itself (-displayfd). */
+export async function startXvfb({ width = 1280, height = 1024 } = {}) {
+  const child = startGroup("Xvfb", ["-displayfd", "3", "-screen", "0", `${width}x${height}x24`, "-nolisten", "tcp"], {
+    stdio: ["ignore", "ignore", "pipe", "pipe"],
+  });
+  let stderr = "";
+  child.stderr.on("data", (d) => (stderr += d));
+  const number = await new Promise((resolve, reject) => {
+    let out = "";
+    child.stdio[3].on("data", (d) => {
+      out += d;
+      if (out.includes("\n")) resolve(out.trim());
+    });
+    child.once("exit", (code) => reject(new Error(`Xvfb exited with ${code}: ${stderr}`)));
+  });
+  return { display: `:${number}`, child, stop: () => stopGroup(child) };
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+export function xwininfo(display, id) {
+  const out = execFileSync("xwininfo", ["-id", String(id)], { env: { ...process.env, DISPLAY: display } }).toString();
+  const num = (label) => Number(new RegExp(`${label}:\\s+(-?\\d+)`).exec(out)?.[1]);
+  return {
+    title: /xwininfo: Window id: \S+ "(.*)"/.exec(out)?.[1] ?? "",
+    width: num("Width"),
+    height: num("Height"),
+    x: num("Absolute upper-left X"),
+    y: num("Absolute upper-left Y"),
+  };
+}
+
+function xdotoolOn(display, args) {
+  return execFileSync("xdotool", args.map(String), { env: { ...process.env, DISPLAY: display } })
+    .toString()
+    .trim();
+}
+
+function visibleWindows(display, pid) {
+  let ids = [];
+  try {
+    ids = xdotoolOn(display, ["search", "--all", "--onlyvisible", ...(pid ? ["--pid", pid] : []), "--name", ""]).split("\n");
+  } catch {
+    return []; // xdotool exits 1 when nothing matches
+  }
+  return ids.filter(Boolean).map((id) => ({ id, ...xwininfo(display, id) }));
+}
+
+const ENV_BASE = { GDK_BACKEND: "x11", LIBGL_ALWAYS_SOFTWARE: "1", NO_AT_BRIDGE: "1" };
+
+/** The shipped executable under its own Xvfb. */
+export async function runExecutable({ args = [], env = {}, xvfb } = {}) {
+  const x = xvfb ?? (await startXvfb());
+  const child = startGroup(APP, args, {
+    env: { ...process.env, ...ENV_BASE, ...env, DISPLAY: x.display },
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let stderr = "";
+  child.stderr.on("data", (d) => (stderr += d));
+  const exited = new Promise((resolve) =>
+    child.once("exit", (code, signal) => resolve({ code, signal, stderr })),
+  );
+  return {
+    display: x.display,
+    child,
+    exited,
+    windows: () => visibleWindows(x.display, child.pid),
+    xdotool: (...a) => xdotoolOn(x.display, a),
+    async stop() {
+      await stopGroup(child);
+      if (!xvfb) await x.stop();
+    },
+  };
+}
+
+/** The automation build driven by WebKitWebDriver. */
+export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
+  const x = xvfb ?? (await startXvfb());
+  const port = await freePort();
+  const driver = startGroup("WebKitWebDriver", [`--port=${port}`], {
+    env: { ...process.env, ...ENV_BASE, ...env, DISPLAY: x.display },
+  });
+  const base = `http://127.0.0.1:${port}`;
+  const call = async (method, url, body) => {
+    const res = await fetch(base + url, {
+      method,
+      headers: { "content-type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = await res.json();
+    if (json.value && json.value.error) {
+      const error = new Error(`${json.value.error}: ${json.value.message}`);
+      error.webdriver = json.value;
+      throw error;
+    }
+    return json.value;
+  };
+  let session;
+  const stop = async () => {
+    if (session) await call("DELETE", `/session/${session}`).catch(() => {});
+    session = undefined;
+    await stopGroup(driver);
+    if (!xvfb) await x.stop();
+  };
+  try {
+    const created = await waitUntil(
+      () =>
+        call("POST", "/session", {
+          capabilities: {
+            alwaysMatch: {
+              "webkitgtk:browserOptions": { binary: APP_AUTOMATION, args: [] },
+              timeouts: { script: timeout },
+            },
+          },
+        }),
+      { timeout, interval: 200, what: "a WebDriver session" },
+    );
+    session = created.sessionId;
+  } catch (error) {
+    await stop();
+    throw error;
+  }
+  const S = (p) => `/session/${session}${p}`;
+  const execute = (body, args = []) => call("POST", S("/execute/sync"), { script: body, args });
+  const executeAsync = (body, args = []) => call("POST", S("/execute/async"), { script: body, args });
+  const run = async (body, args = []) => {
+    const result = await executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const args = Array.prototype.slice.call(arguments, 0, -1)[0];
+       (async () => { ${body}\n })().then(
+         (value) => done({ ok: true, value: value === undefined ? null : value }),
+         (error) => done({ ok: false, error: String(error && error.message !== undefined ? error.message : error) }));`,
+      [args],
+    );
+    if (!result.ok) throw new Error(result.error);
+    return result.value;
+  };
+  // An element reference is an object with one W3C key; keep just its id.
+  const ref = (el) => (typeof el === "string" ? el : Object.values(el)[0]);
+  let xid;
+  const app = {
+    display: x.display,
+    execute,
+    executeAsync,
+    run,
+    waitFor: (body, { timeout: t = 20000, args = [] } = {}) => waitUntil(() => run(body, args), { timeout: t, what: body }),
+    find: async (css) => ref(await call("POST", S("/element"), { using: "css selector", value: css })),
+    findAll: async (css) => (await call("POST", S("/elements"), { using: "css selector", value: css })).map(ref),
+    click: (el) => call("POST", S(`/element/${ref(el)}/click`), {}),
+    text: (el) => call("GET", S(`/element/${ref(el)}/text`)),
+    rect: (el) => call("GET", S(`/element/${ref(el)}/rect`)),
+    async screenshot(file) {
+      const png = await call("GET", S("/screenshot"));
+      fs.mkdirSync(path.dirname(file), { recursive: true });
+      fs.writeFileSync(file, Buffer.from(png, "base64"));
+      return file;
+    },
+    windowRect: () => call("GET", S("/window/rect")),
+    windowId() {
+      if (!xid) {
+        const windows = visibleWindows(x.display).filter((w) => w.title === "Zel Viewer");
+        if (!windows.length) throw new Error("no window titled Zel Viewer");
+        xid = windows[0].id;
+      }
+      return xid;
+    },
+    xdotool: (...a) => xdotoolOn(x.display, a),
+    stop,
+    close: stop,
+  };
+  try {
+    await app.waitFor(`return document.readyState === "complete" && typeof window.__ZEL_INVOKE__ === "function";`, {
+      timeout,
+    });
+  } catch (error) {
+    await stop();
+    throw error;
+  }
+  return app;
+}

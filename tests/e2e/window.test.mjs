@@ -1,0 +1,175 @@
+// The shipped executable under Xvfb: one window, its size and title, the start
+// page from the embedded table, arguments ignored, exit status on close; and,
+// through the automation build, the page side of the host channel.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+import { REPO, runExecutable, startApp, startXvfb, waitUntil } from "./harness.mjs";
+
+const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-window-"));
+const HOME_ENV = { HOME: path.join(T, "home"), XDG_DATA_HOME: path.join(T, "data"), XDG_CACHE_HOME: path.join(T, "cache") };
+fs.mkdirSync(HOME_ENV.HOME, { recursive: true });
+
+after(() => fs.rmSync(T, { recursive: true, force: true }));
+
+// The grey levels of a window's pixels: a blank window has one level only.
+function distinctLevels(display, id) {
+  const file = path.join(T, `shot-${id}.png`);
+  execFileSync("import", ["-window", String(id), file], { env: { ...process.env, DISPLAY: display } });
+  const out = execFileSync("convert", [file, "-colorspace", "gray", "-format", "%k", "info:"]).toString();
+  return Number(out.trim());
+}
+
+async function openWindow(args) {
+  const app = await runExecutable({ args, env: HOME_ENV });
+  try {
+    const main = await waitUntil(() => app.windows().find((w) => w.title === "Zel Viewer"), { timeout: 45000, what: "the window" });
+    // the start page needs a moment to draw
+    await waitUntil(() => distinctLevels(app.display, main.id) > 8, { timeout: 45000, what: "the start page" });
+    const titled = app.windows().filter((w) => w.title);
+    return { app, main, titled };
+  } catch (error) {
+    await app.stop();
+    throw error;
+  }
+}
+
+describe("the shipped executable", () => {
+  for (const args of [[], ["--inspect", "zel://localhost/viewer", "-h", "/etc/passwd"]]) {
+    it(`opens one 800×600 window titled Zel Viewer showing the start page (arguments: ${args.length ? args.join(" ") : "none"})`, async () => {
+      const { app, main, titled } = await openWindow(args);
+      try {
+        assert.deepEqual(titled.map((w) => w.title), ["Zel Viewer"]);
+        assert.equal(main.width, 800);
+        assert.equal(main.height, 600);
+        // the web view's data lives under the identifier in the XDG folders
+        assert.ok(fs.existsSync(path.join(HOME_ENV.XDG_DATA_HOME, "com.quorvik.viewer")));
+        assert.ok(fs.existsSync(path.join(HOME_ENV.XDG_CACHE_HOME, "com.quorvik.viewer")));
+      } finally {
+        await app.stop();
+      }
+    });
+  }
+
+  it("exits with status 0 when its window is closed", async () => {
+    const { app, main } = await openWindow([]);
+    try {
+      execFileSync(path.join(REPO, "host/out/tools/wm_close"), [main.id], { env: { ...process.env, DISPLAY: app.display } });
+      const result = await Promise.race([app.exited, sleep(10000).then(() => "still running")]);
+      assert.equal(result.code, 0, JSON.stringify(result));
+    } finally {
+      await app.stop();
+    }
+  });
+
+  it("reports a start-up failure on standard error and exits with a failure status", async () => {
+    const app = await runExecutable({ env: HOME_ENV, xvfb: { display: ":32000", stop: async () => {} } });
+    const result = await Promise.race([app.exited, sleep(10000).then(() => "still running")]);
+    assert.notEqual(result.code, 0);
+    assert.match(result.stderr, /^error while running zel-pacs-offline: \S/m);
+  });
+});
+
+describe("the page in the automation build", () => {
+  let app;
+  before(async () => {
+    app = await startApp({ env: HOME_ENV });
+  });
+  after(async () => {
+    await app?.stop();
+  });
+
+  it("is the start page of the asset table, with the policy last in its head", async () => {
+    const page = await app.run(`return {
+      url: location.href,
+      title: document.title,
+      lang: document.documentElement.lang,
+      last: document.head.lastElementChild.outerHTML,
+      route: await (await fetch("/viewer")).text(),
+      served: await (await fetch("/")).text(),
+      type: (await fetch("/viewer")).headers.get("content-type"),
+    };`);
+    assert.equal(page.url, "zel://localhost/");
+    assert.equal(page.title, "ZEL - PACS (Offline)");
+    assert.equal(page.lang, "es");
+    assert.equal(
+      page.last,
+      `<meta http-equiv="Content-Security-Policy" content="default-src asset: blob: data: filesystem: ws: wss: http: https: zel: 'unsafe-eval' 'unsafe-inline' 'self' img-src: 'self'">`,
+    );
+    assert.equal(page.route, page.served);
+    assert.equal(page.type, "text/html");
+    const built = fs.readFileSync(path.join(REPO, "build/index.html"), "utf8");
+    assert.equal(page.served.replace(/<meta http-equiv="Content-Security-Policy"[^>]*>/, ""), built);
+  });
+
+  it("serves scripts wrapped, each with its own accepted key", async () => {
+    const got = await app.run(`
+      const src = document.querySelector('script[src^="/static/js/"]').getAttribute("src");
+      const a = await (await fetch(src + "?q=1#f")).text();
+      const b = await (await fetch(src)).text();
+      const key = (t) => /^const __ZEL_INVOKE_KEY__ = (\\d+);$/m.exec(t)?.[1];
+      return { start: a.slice(0, 14), a: key(a), b: key(b) };`);
+    assert.equal(got.start, "(function () {");
+    assert.match(got.a, /^\d+$/);
+    assert.match(got.b, /^\d+$/);
+    assert.notEqual(got.a, got.b);
+    // both keys are accepted by the host
+    for (const key of [got.a, got.b]) {
+      const answer = await app.run(`
+        return await new Promise((resolve) => {
+          window.__ok = (v) => resolve(["ok", v]);
+          window.__err = (e) => resolve(["error", e]);
+          window.__ZEL_IPC__(JSON.stringify({ module: "Nope", cmd: "x", args: {}, key: ${key}, callback: "__ok", error: "__err" }));
+        });`);
+      assert.deepEqual(answer, ["error", "unknown command: Nope.x"]);
+    }
+  });
+
+  it("refuses a request whose key it never issued: no callback is called", async () => {
+    const got = await app.run(`
+      let called = false;
+      window.__forged_ok = () => (called = true);
+      window.__forged_err = () => (called = true);
+      window.__ZEL_IPC__(JSON.stringify({ module: "Event", cmd: "emit", args: { event: "x", payload: 1 },
+        key: 123, callback: "__forged_ok", error: "__forged_err" }));
+      window.__ZEL_IPC__(JSON.stringify({ module: "Event", cmd: "emit", args: { event: "x", payload: 1 },
+        callback: "__forged_ok", error: "__forged_err" }));
+      // a request that is answered, sent after the forged ones, proves they were seen
+      await window.__ZEL_INVOKE__("Event", "emit", { event: "after", payload: null });
+      await new Promise((r) => setTimeout(r, 300));
+      return called;`);
+    assert.equal(got, false);
+  });
+
+  it("delivers events to the latest subscriber first and rejects unknown commands", async () => {
+    const got = await app.run(`
+      const seen = [];
+      const off1 = window.__ZEL_EVENTS__.listen("ping", (e) => seen.push(["first", e.event, e.payload]));
+      const off2 = window.__ZEL_EVENTS__.listen("ping", (e) => seen.push(["second", e.event, e.payload]));
+      await window.__ZEL_INVOKE__("Event", "emit", { event: "ping", payload: { n: 1 } });
+      off2();
+      await window.__ZEL_INVOKE__("Event", "emit", { event: "ping", payload: "\\u2028" });
+      off1();
+      let error;
+      try { await window.__ZEL_INVOKE__("Clipboard", "readText", {}); } catch (e) { error = e; }
+      return { seen, error };`);
+    assert.deepEqual(got.seen, [
+      ["second", "ping", { n: 1 }],
+      ["first", "ping", { n: 1 }],
+      ["first", "ping", "\u2028"],
+    ]);
+    assert.equal(got.error, "unknown command: Clipboard.readText");
+  });
+
+  it("keeps the main frame on the UI scheme", async () => {
+    for (const target of ["file:///etc/passwd", "data:text/html,<p>x</p>", "asset://localhost/etc/hostname"]) {
+      await app.execute(`location.href = arguments[0];`, [target]);
+      await sleep(500);
+      assert.equal(await app.execute(`return location.href;`), "zel://localhost/", target);
+    }
+  });
+});
