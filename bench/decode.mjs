@@ -9,7 +9,13 @@
 // the best of several runs. Our time per frame is the best pass over the K
 // frames after a warm-up pass.
 //
-// Usage: node bench/decode.mjs [--frames K] [--runs R]
+// With the automation build of the executable present (or --webview), a third
+// column gives the time per frame inside the real web view: each frame loaded
+// one after the other through window.cornerstone.loadAndCacheImage (decode
+// worker, copies in and out, colour conversion, image record) once the file is
+// in the loader's cache, after a warm-up pass that starts the worker and its codec.
+//
+// Usage: node bench/decode.mjs [--frames K] [--runs R] [--webview | --no-webview]
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -21,8 +27,10 @@ const opt = (name, dflt) => {
   const i = args.indexOf(name);
   return i >= 0 ? Number(args[i + 1]) : dflt;
 };
-const K = opt("--frames", 16);
+const K = opt("--frames", 32);
 const RUNS = opt("--runs", 3);
+const APP_AUTOMATION = process.env.ZEL_APP_AUTOMATION ?? path.join(repo, "host/out/zel-pacs-offline-automation");
+const WEBVIEW = !args.includes("--no-webview") && (args.includes("--webview") || fs.existsSync(APP_AUTOMATION));
 const work = path.join(repo, ".testdata", "bench-decode");
 fs.mkdirSync(work, { recursive: true });
 
@@ -126,9 +134,12 @@ function nativePerFrame(e) {
     const r = spawnSync(tool, [...opts, input, out], { stdio: "pipe" });
     if (r.status !== 0) throw new Error(`${tool} failed on ${input}: ${r.stderr}`);
   };
-  const t1 = bestTime(run(file(1, e.uid)));
-  const tk = bestTime(run(file(K, e.uid)));
-  return Math.max((tk - t1) / (K - 1), 1e-3);
+  // Process start-up varies more than a frame's decode on a busy machine: take more runs.
+  const runs = Math.max(RUNS, 5);
+  const t1 = bestTime(run(file(1, e.uid)), runs);
+  const tk = bestTime(run(file(K, e.uid)), runs);
+  // When the K-frame run is not clearly longer, the difference is noise, not decoding.
+  return tk - t1 > 0.1 * tk ? (tk - t1) / (K - 1) : undefined;
 }
 
 // --- our timings ------------------------------------------------------------
@@ -166,26 +177,64 @@ async function oursPerFrame(mod, dicomParser, e) {
   return best / K;
 }
 
+// Frames loaded one at a time through the page's imaging core; each pass uses
+// a fresh blob: URL so nothing comes from the image cache.
+const WEBVIEW_PASS = `
+  const bytes = Uint8Array.from(atob(args[0]), (c) => c.charCodeAt(0));
+  const [frames, runs] = [args[1], args[2]];
+  // Frame 0 brings the file into the loader's cache (fetch and parse, not decoding): untimed.
+  const pass = async () => {
+    const url = URL.createObjectURL(new Blob([bytes]));
+    await window.cornerstone.loadAndCacheImage("wadouri:" + url + "&frame=0");
+    const t = performance.now();
+    for (let f = 1; f < frames; f++) await window.cornerstone.loadAndCacheImage("wadouri:" + url + "&frame=" + f);
+    return performance.now() - t;
+  };
+  await pass();
+  let best = Infinity;
+  for (let i = 0; i < runs; i++) best = Math.min(best, await pass());
+  return best / (frames - 1);
+`;
+
+async function webviewTimer() {
+  if (!WEBVIEW) return undefined;
+  const { startApp } = await import(path.join(repo, "tests/e2e/harness.mjs"));
+  const app = await startApp({ timeout: 300000 });
+  return {
+    perFrame: (e) => app.run(WEBVIEW_PASS, [fs.readFileSync(file(K, e.uid)).toString("base64"), K, RUNS]),
+    stop: () => app.stop(),
+  };
+}
+
 prepare();
 const mod = await loadDecoders();
 const dicomParser = (await import(path.join(repo, "node_modules/dicom-parser/dist/dicomParser.min.js"))).default;
+const webview = await webviewTimer();
 console.log(`decode time per 512² 12-bit frame, ${K} frames, best of ${RUNS} (ratio = ours ÷ native; goal ≤ 2)`);
-console.log(["transfer syntax".padEnd(38), "ours ms", "native ms", "ratio", "native tool"].join("  "));
+console.log(`"noise": the native tool's ${K}-frame run was not clearly longer than its 1-frame run; rerun on a quieter machine`);
+console.log(
+  ["transfer syntax".padEnd(38), "ours ms", "native ms", "ratio", ...(webview ? ["web view ms", "ratio"] : []), "native tool"].join("  "),
+);
 let worst = 0;
-for (const e of encodings) {
-  const ours = await oursPerFrame(mod, dicomParser, e);
-  const native = nativePerFrame(e);
-  const ratio = ours / native;
-  worst = Math.max(worst, ratio);
-  console.log(
-    [
-      e.name.padEnd(38),
-      ours.toFixed(2).padStart(7),
-      native.toFixed(2).padStart(9),
-      ratio.toFixed(2).padStart(5),
-      e.native.join(" "),
-    ].join("  "),
-  );
+let worstWebview = 0;
+try {
+  for (const e of encodings) {
+    const ours = await oursPerFrame(mod, dicomParser, e);
+    const native = nativePerFrame(e);
+    const fmt = (v, width) => (v === undefined ? "noise" : v.toFixed(2)).padStart(width);
+    const ratio = native ? ours / native : undefined;
+    if (ratio !== undefined) worst = Math.max(worst, ratio);
+    const cols = [e.name.padEnd(38), fmt(ours, 7), fmt(native, 9), fmt(ratio, 5)];
+    if (webview) {
+      const inPage = await webview.perFrame(e);
+      const r = native ? inPage / native : undefined;
+      if (r !== undefined) worstWebview = Math.max(worstWebview, r);
+      cols.push(fmt(inPage, 11), fmt(r, 5));
+    }
+    console.log([...cols, e.native.join(" ")].join("  "));
+  }
+} finally {
+  await webview?.stop();
+  await mod.server.close();
 }
-console.log(`worst ratio ${worst.toFixed(2)}`);
-await mod.server.close();
+console.log(`worst ratio ${worst.toFixed(2)}` + (webview ? `, in the web view ${worstWebview.toFixed(2)}` : ""));
