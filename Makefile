@@ -1,0 +1,101 @@
+# make run    install what is missing, build, start the viewer
+# make test   install what is missing, build, run every test
+# make build  build the interface and the host (host/out/), run nothing
+# make bench  run every benchmark under bench/
+#
+# Building writes the shared folder build/; when several people work in one
+# checkout, run it as `flock /tmp/zel-build.lock make build`.
+
+SHELL := /bin/bash
+.SHELLFLAGS := -eu -o pipefail -c
+
+APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-dev nlohmann-json3-dev \
+	libgtest-dev clang libclang-rt-14-dev xvfb xauth xdotool libgl1-mesa-dri webkit2gtk-driver \
+	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick
+SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 10
+
+APP_BUILD := host/build-app
+FUZZ_BUILD := host/build-fuzz
+TESTDATA := $(abspath ../shared/testdata)
+export ZEL_CORPUS ?= $(CURDIR)/.testdata/corpus
+
+.PHONY: all deps apt-deps npm-deps build interface host fuzzers run test test-host test-fuzz test-ui test-e2e corpus bench clean
+
+all: build
+
+deps: apt-deps npm-deps
+
+# Installs only the Debian packages that are missing.
+apt-deps:
+	@missing=""; for p in $(APT_PACKAGES); do \
+	  dpkg -s "$$p" >/dev/null 2>&1 || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
+	fi
+
+# npm ci, unless node_modules already matches package-lock.json.
+npm-deps:
+	@if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then \
+	  npm ci --no-audit --no-fund; \
+	fi
+
+build: deps interface host
+
+interface:
+	npx vite build
+
+host:
+	cmake -S host -B $(APP_BUILD) -DZEL_AUTOMATION=ON
+	cmake --build $(APP_BUILD) -j $(JOBS)
+
+fuzzers:
+	cmake -S host -B $(FUZZ_BUILD) -DZEL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+run: build
+	./host/out/zel-pacs-offline
+
+# The DICOM test data, made by ../shared/testdata/make-corpus when it is missing.
+corpus:
+	@if [ -d "$(ZEL_CORPUS)/ts" ]; then :; \
+	elif [ -x "$(TESTDATA)/make-corpus" ]; then "$(TESTDATA)/make-corpus" "$(ZEL_CORPUS)"; \
+	else echo "NOTE: $(TESTDATA)/make-corpus not found and $(ZEL_CORPUS) missing:" \
+	  "tests that read DICOM test data will be skipped."; fi
+
+test: build corpus test-host test-fuzz test-ui test-e2e
+	@echo "All tests passed."
+
+test-host:
+	ctest --test-dir $(APP_BUILD) --output-on-failure
+
+# Each fuzz target runs briefly from its seed corpus; new inputs go to a
+# scratch folder, not into the repository.
+test-fuzz: fuzzers
+	@for f in $(FUZZ_BUILD)/*_fuzz; do \
+	  name=$$(basename $$f); scratch=$$(mktemp -d); \
+	  seeds=host/tests/fuzz/corpus/$$name; [ -d $$seeds ] || seeds=""; \
+	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 $$scratch $$seeds 2>$$scratch.log \
+	    || { tail -40 $$scratch.log; rm -rf $$scratch $$scratch.log; exit 1; }; \
+	  rm -rf $$scratch $$scratch.log; \
+	done
+
+test-ui:
+	npx vitest run
+
+test-e2e:
+	node --test --test-concurrency=1 tests/e2e/
+
+bench: build corpus
+	@for b in bench/*.mjs; do \
+	  case "$$b" in bench/lib-*) continue;; esac; \
+	  echo "== $$b"; node "$$b"; \
+	done
+
+clean:
+	rm -rf $(APP_BUILD) $(FUZZ_BUILD) host/out build
