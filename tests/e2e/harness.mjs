@@ -230,6 +230,9 @@ export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
          (error) => done({ ok: false, error: String(error && error.message !== undefined ? error.message : error) }));`,
       [args],
     );
+    // WebDriver answers null when something (a script dialog, a navigation)
+    // interrupted the script before it called back.
+    if (!result) throw new Error("the script was interrupted before it finished");
     if (!result.ok) throw new Error(result.error);
     return result.value;
   };
