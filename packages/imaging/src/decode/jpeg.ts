@@ -318,7 +318,7 @@ export function decodeJpeg(data: Uint8Array): JpegImage {
   }
 
   if (!frame) fail("no frame header");
-  return output(frame, quant, adobeTransform, jfif);
+  return output(frame, adobeTransform, jfif);
 }
 
 function decodeScan(
@@ -525,7 +525,6 @@ function componentPlane(c: Component, precision: number): Int32Array {
 
 function output(
   frame: { precision: number; width: number; height: number; components: Component[]; hmax: number; vmax: number },
-  _quant: unknown,
   adobeTransform: number | undefined,
   jfif: boolean,
 ): JpegImage {
