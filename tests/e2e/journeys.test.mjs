@@ -1,0 +1,460 @@
+// The two journeys of a person using the viewer, in the real executable under
+// Xvfb: loading a study folder by hand (folder dialog or drop), and the main
+// button that finds delivered studies and opens their web page. Every journey
+// ends with a screenshot whose pixels are checked.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+import { REPO, startApp, waitUntil } from "./harness.mjs";
+
+const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
+const DRAG_SOURCE = process.env.ZEL_DRAG_SOURCE ?? path.join(REPO, "host/out/tools/drag_source");
+const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-journeys-"));
+const SHOTS = path.join(T, "shots");
+const OPENED = path.join(T, "opened-urls");
+
+// The interface's texts (Spanish, as the viewer always starts).
+const TEXT = {
+  upload: "O carga tu estudio manualmente",
+  open: "Abre tu estudio en el visor web",
+  fromComputer: "Carga los archivos desde tu computadora",
+  drag: "o arrastralos aqui",
+  error: "Algo salió mal al subir los estudios",
+  tryAgain: "Subir estudios nuevamente",
+  noMetadata: "Este estudio no tiene metadatos",
+  several: "Encontramos varios estudios",
+  openStudy: "Abrir estudio",
+};
+
+// A private desktop: home and XDG folders under T, and a default browser for
+// http(s) that only records the URL it was given.
+function makeDesktop(name) {
+  const root = path.join(T, name);
+  const home = path.join(root, "home", `zeluser${process.pid}${name}`);
+  for (const d of ["Downloads", "Documents", "Desktop"]) fs.mkdirSync(path.join(home, d), { recursive: true });
+  for (const d of ["data/applications", "config", "cache"]) fs.mkdirSync(path.join(root, d), { recursive: true });
+  const recorder = path.join(T, "record-url.sh");
+  fs.writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${OPENED}'\n`, { mode: 0o755 });
+  fs.writeFileSync(
+    path.join(root, "data/applications/zel-stand-in-browser.desktop"),
+    `[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=${recorder} %u\n` +
+      "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n",
+  );
+  fs.writeFileSync(
+    path.join(root, "config/mimeapps.list"),
+    "[Default Applications]\nx-scheme-handler/https=zel-stand-in-browser.desktop\n" +
+      "x-scheme-handler/http=zel-stand-in-browser.desktop\n",
+  );
+  fs.writeFileSync(
+    path.join(root, "config/user-dirs.dirs"),
+    'XDG_DOWNLOAD_DIR="$HOME/Downloads"\nXDG_DOCUMENTS_DIR="$HOME/Documents"\nXDG_DESKTOP_DIR="$HOME/Desktop"\n',
+  );
+  return {
+    home,
+    env: {
+      HOME: home,
+      XDG_DATA_HOME: path.join(root, "data"),
+      XDG_CONFIG_HOME: path.join(root, "config"),
+      XDG_CACHE_HOME: path.join(root, "cache"),
+    },
+  };
+}
+
+function study(dir, link) {
+  fs.mkdirSync(path.join(dir, ".meta"), { recursive: true });
+  if (link !== undefined) {
+    fs.writeFileSync(path.join(dir, ".meta/study_metadata.json"), JSON.stringify({ link_web: link, measurements: {}, series_hierarchy: {} }));
+  }
+  return dir;
+}
+
+function openedUrls() {
+  return fs.existsSync(OPENED) ? fs.readFileSync(OPENED, "utf8").split("\n").filter(Boolean) : [];
+}
+
+// ---- screenshots --------------------------------------------------------------
+
+/** Mean and spread of the red, green and blue values in a rectangle of a PNG (ImageMagick). */
+function region(file, { x, y, width, height }) {
+  const crop = `${Math.round(width)}x${Math.round(height)}+${Math.round(x)}+${Math.round(y)}`;
+  const out = execFileSync("convert", [
+    file, "-crop", crop, "+repage", "-format",
+    "%[fx:255*mean.r] %[fx:255*mean.g] %[fx:255*mean.b] %[fx:255*standard_deviation]", "info:",
+  ]).toString();
+  const [r, g, b, spread] = out.trim().split(" ").map(Number);
+  return { r, g, b, spread };
+}
+
+/** Whether a rectangle of a PNG holds a pixel close to the given colour. */
+function hasColour(file, rect, [r, g, b], tolerance = 30) {
+  const crop = `${Math.round(rect.width)}x${Math.round(rect.height)}+${Math.round(rect.x)}+${Math.round(rect.y)}`;
+  const rgb = execFileSync("convert", [file, "-crop", crop, "+repage", "-depth", "8", "rgb:-"], { maxBuffer: 1 << 26 });
+  for (let i = 0; i + 2 < rgb.length; i += 3) {
+    if (Math.abs(rgb[i] - r) <= tolerance && Math.abs(rgb[i + 1] - g) <= tolerance && Math.abs(rgb[i + 2] - b) <= tolerance) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- driving the app ----------------------------------------------------------
+
+async function launch(desktop) {
+  const app = await startApp({ env: desktop.env });
+  // Fades (toasts, pictures) and the compositor finish before the picture is taken.
+  app.shot = async (name) => {
+    await sleep(800);
+    return app.screenshot(path.join(SHOTS, `${name}.png`));
+  };
+  // Console lines of the page, kept for the checks below.
+  app.recordConsole = () =>
+    app.run(`if (!window.__lines) {
+               window.__lines = [];
+               const error = console.error.bind(console);
+               console.error = (...a) => { window.__lines.push(a.map(String).join(" ")); error(...a); };
+             }`);
+  app.route = () => app.run(`return window.location.pathname;`);
+  app.clickText = async (text, selector = "button") => {
+    const id = await app.waitFor(
+      `for (const el of document.querySelectorAll(args[0])) if (el.textContent.trim() === args[1]) return true; return false;`,
+      { args: [selector, text] },
+    ).then(() => app.execute(
+      `for (const el of document.querySelectorAll(arguments[0])) if (el.textContent.trim() === arguments[1]) return el;`,
+      [selector, text],
+    ));
+    await app.click(id);
+  };
+  app.modalState = () =>
+    app.run(`const dialog = document.querySelector('[role="dialog"]');
+             if (!dialog) return "closed";
+             const panel = dialog.querySelector(".study-uploader");
+             if (panel) return panel.dataset.status;
+             return dialog.querySelector(".ui-spinner") ? "loading" : "other";`);
+  app.home = async () => {
+    await app.run(`window.location.assign("/");`);
+    await app.waitFor(`return document.readyState === "complete" && !!document.querySelector(".home");`);
+  };
+  return app;
+}
+
+// The dialog is a GTK file chooser of the app's own process.
+async function dialogWindow(app) {
+  return waitUntil(
+    () => {
+      let ids = [];
+      try {
+        ids = app.xdotool("search", "--onlyvisible", "--class", "zel-pacs-offline").split("\n").filter(Boolean);
+      } catch {
+        return undefined;
+      }
+      return ids.find((w) => w !== app.windowId());
+    },
+    { timeout: 10000, what: "the folder dialog" },
+  );
+}
+
+async function chooseInDialog(app, folder) {
+  const dialog = await dialogWindow(app);
+  app.xdotool("windowfocus", "--sync", dialog);
+  app.xdotool("key", "--clearmodifiers", "ctrl+l");
+  await sleep(300);
+  app.xdotool("type", "--delay", "10", folder + "/");
+  await sleep(300);
+  app.xdotool("key", "Return");
+}
+
+async function cancelDialog(app) {
+  const dialog = await dialogWindow(app);
+  app.xdotool("windowfocus", "--sync", dialog);
+  app.xdotool("key", "Escape");
+  await waitUntil(
+    () => {
+      try {
+        return !app.xdotool("search", "--onlyvisible", "--class", "zel-pacs-offline").split("\n").some((w) => w && w !== app.windowId());
+      } catch {
+        return true;
+      }
+    },
+    { timeout: 5000, what: "the dialog to close" },
+  );
+}
+
+/** Drags the given paths from a helper window (as a file manager would) and releases them over the viewer. */
+async function dropOnWindow(app, paths) {
+  const g = Object.fromEntries(
+    app.xdotool("getwindowgeometry", "--shell", app.windowId()).split("\n").map((l) => l.split("=")),
+  );
+  const target = [Number(g.X) + Math.floor(Number(g.WIDTH) / 2), Number(g.Y) + Math.floor(Number(g.HEIGHT) / 2)];
+  const source = [Number(g.X) + Number(g.WIDTH) + 40, Number(g.Y) + 40];
+  const helper = spawn(DRAG_SOURCE, [String(source[0]), String(source[1]), ...paths], {
+    env: { ...process.env, DISPLAY: app.display },
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  try {
+    await new Promise((resolve, reject) => {
+      helper.stdout.once("data", resolve);
+      helper.once("exit", (code) => reject(new Error(`drag_source exited with ${code}`)));
+    });
+    await sleep(300);
+    app.xdotool("mousemove", String(source[0] + 80), String(source[1] + 80));
+    app.xdotool("mousedown", "1");
+    for (let i = 1; i <= 6; i++) {
+      app.xdotool(
+        "mousemove",
+        String(Math.round(source[0] + 70 + ((target[0] - source[0] - 70) * i) / 6)),
+        String(Math.round(source[1] + 70 + ((target[1] - source[1] - 70) * i) / 6)),
+      );
+      await sleep(80);
+    }
+    await sleep(300);
+    app.xdotool("mouseup", "1");
+    await sleep(700);
+  } finally {
+    helper.kill();
+  }
+}
+
+/** What the viewer shows once the study is loaded: the cards, the overlay and drawn pixels. */
+async function viewerState(app) {
+  await app.waitFor(`return window.location.pathname === "/viewer" && document.querySelectorAll(".text-card").length > 0;`, {
+    timeout: 30000,
+  });
+  await app.waitFor(
+    `const canvas = document.querySelector(".stack-viewport__element canvas");
+     const overlay = document.querySelector(".stack-viewport__overlay");
+     if (!canvas || !overlay || !overlay.textContent.trim() || !canvas.width) return false;
+     const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+     const seen = new Set();
+     for (let i = 0; i < data.length; i += 4 * 97) seen.add(data[i]);
+     return seen.size > 8;`,
+    { timeout: 30000 },
+  );
+  return app.run(`return {
+    cards: [...document.querySelectorAll(".text-card")].map((c) => ({
+      box: c.querySelector(".text-card__box").textContent,
+      footer: c.querySelector(".text-card__footer").textContent,
+      active: c.getAttribute("aria-pressed") === "true",
+    })),
+    overlay: document.querySelector(".stack-viewport__overlay").textContent,
+    viewport: (() => { const r = document.querySelector(".stack-viewport__element").getBoundingClientRect();
+                       return { x: r.x, y: r.y, width: r.width, height: r.height }; })(),
+  };`);
+}
+
+function checkDemoViewer(state, shot) {
+  assert.deepEqual(state.cards.map((c) => c.box), ["Torax 5mm", "Abdomen 5mm", "Multiframe 3 frames"]);
+  assert.match(state.cards[0].footer, /S:\s*1/);
+  assert.equal(state.cards[0].active, true);
+  assert.match(state.overlay, /DEMO/);
+  // The drawn image in the screenshot: greys, not a flat panel.
+  const inner = { x: state.viewport.x + state.viewport.width / 4, y: state.viewport.y + state.viewport.height / 4,
+    width: state.viewport.width / 2, height: state.viewport.height / 2 };
+  assert.ok(region(shot, inner).spread > 10, "the screenshot shows an image in the viewport");
+}
+
+async function panelRect(app) {
+  return app.run(`const r = document.querySelector(".study-uploader").getBoundingClientRect();
+                  return { x: r.x, y: r.y, width: r.width, height: r.height };`);
+}
+
+// ---- the journeys -------------------------------------------------------------
+
+let demo;
+let noDicom;
+let singleFile;
+
+before(() => {
+  fs.mkdirSync(SHOTS, { recursive: true });
+  const picked = path.join(T, "picked");
+  demo = path.join(picked, "Estudio_Demo");
+  fs.cpSync(path.join(CORPUS, "study/Estudio_Demo"), demo, { recursive: true });
+  noDicom = path.join(picked, "Sin imagenes");
+  fs.mkdirSync(noDicom, { recursive: true });
+  fs.writeFileSync(path.join(noDicom, "notas.txt"), "no images here");
+  singleFile = path.join(demo, "IMAGENES/IM000004");
+});
+
+after(() => {
+  if (process.env.ZEL_KEEP_SHOTS) console.log(`screenshots in ${SHOTS}`);
+  else fs.rmSync(T, { recursive: true, force: true });
+});
+
+describe("manual loading", () => {
+  let app;
+  before(async () => {
+    app = await launch(makeDesktop("manual"));
+  });
+  after(() => app?.stop());
+
+  it("cancelling the folder dialog leaves the modal idle", async () => {
+    await app.clickText(TEXT.upload);
+    await app.clickText(TEXT.fromComputer);
+    await cancelDialog(app);
+    await sleep(300);
+    assert.equal(await app.modalState(), "default");
+    const shot = await app.shot("dialog-cancelled");
+    assert.ok(hasColour(shot, await panelRect(app), [7, 98, 255], 40), "the upload button is on screen");
+  });
+
+  it("loads the folder chosen in the dialog and opens the viewer on the first series", async () => {
+    await app.clickText(TEXT.fromComputer);
+    await chooseInDialog(app, demo);
+    const state = await viewerState(app);
+    checkDemoViewer(state, await app.shot("dialog-viewer"));
+  });
+
+  it("loads a dropped folder, and only the first of two", async () => {
+    await app.home();
+    await app.clickText(TEXT.upload);
+    await app.waitFor(`return !!document.querySelector(".study-uploader");`);
+    await dropOnWindow(app, [demo, noDicom]);
+    const state = await viewerState(app);
+    checkDemoViewer(state, await app.shot("drop-viewer"));
+  });
+
+  for (const [name, target] of [["a single file", () => singleFile], ["a folder without DICOM files", () => noDicom]]) {
+    it(`shows the error panel and stays home after dropping ${name}`, async () => {
+      await app.home();
+      await app.clickText(TEXT.upload);
+      await app.waitFor(`return !!document.querySelector(".study-uploader");`);
+      await dropOnWindow(app, [target()]);
+      await app.waitFor(`return document.querySelector(".study-uploader")?.dataset.status === "error";`, { timeout: 15000 });
+      assert.equal(await app.route(), "/");
+      const texts = await app.run(`return document.querySelector(".study-uploader").textContent;`);
+      assert.ok(texts.includes(TEXT.error) && texts.includes(TEXT.tryAgain));
+      const shot = await app.shot(`drop-error-${name.replace(/\W+/g, "-")}`);
+      assert.ok(hasColour(shot, await panelRect(app), [255, 92, 97]), "the red border and icon are on screen");
+    });
+  }
+
+  it("does nothing with a drop while the modal is closed", async () => {
+    await app.home();
+    await app.recordConsole();
+    await dropOnWindow(app, [demo]);
+    await sleep(1000);
+    assert.equal(await app.route(), "/");
+    assert.equal(await app.modalState(), "closed");
+    assert.deepEqual(await app.run(`return window.__lines;`), []);
+    const button = await app.run(`const b = [...document.querySelectorAll("button")].find((el) => el.textContent === args[0]);
+                                  const r = b.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height };`, [TEXT.open]);
+    const shot = await app.shot("drop-closed");
+    assert.ok(hasColour(shot, button, [7, 98, 255], 12), "the home screen's blue button, not dimmed by a modal");
+  });
+
+  it("starts exactly one load for a drop after opening, closing and reopening the modal", async () => {
+    await app.home();
+    await app.recordConsole();
+    await app.clickText(TEXT.upload);
+    await app.click(await app.find('button[aria-label="Cerrar"]'));
+    await app.waitFor(`return !document.querySelector('[role="dialog"]');`);
+    await app.clickText(TEXT.upload);
+    await app.waitFor(`return !!document.querySelector(".study-uploader");`);
+    await dropOnWindow(app, [demo]);
+    const state = await viewerState(app);
+    await sleep(1500); // a second load, if there were one, would have read the folder by now
+    // Every load logs its one non-DICOM file (IMAGENES/LEEME.txt) once.
+    const lines = await app.run(`return window.__lines.filter((l) => l.includes("LEEME.txt"));`);
+    assert.equal(lines.length, 1, lines.join("\n"));
+    checkDemoViewer(state, await app.shot("reopen-drop-viewer"));
+  });
+});
+
+describe("the main button", () => {
+  async function pressMain(desktop) {
+    const app = await launch(desktop);
+    await app.clickText(TEXT.open);
+    return app;
+  }
+
+  it("opens the manual modal when no study is delivered", async () => {
+    const app = await pressMain(makeDesktop("none"));
+    try {
+      await app.waitFor(`return !!document.querySelector(".study-uploader");`);
+      const shot = await app.shot("main-no-study");
+      assert.ok(hasColour(shot, await panelRect(app), [7, 98, 255], 40));
+    } finally {
+      await app.stop();
+    }
+  });
+
+  it("opens the one study's web link with the offline suffix", async () => {
+    const desktop = makeDesktop("one");
+    study(path.join(desktop.home, "Downloads/Estudio_1234"), "https://viewer.example/study?id=1234");
+    fs.rmSync(OPENED, { force: true });
+    const app = await pressMain(desktop);
+    try {
+      await waitUntil(() => openedUrls().length > 0, { timeout: 10000, what: "the browser" });
+      assert.deepEqual(openedUrls(), ["https://viewer.example/study?id=1234&utm_source=offline"]);
+      await app.shot("main-one-study");
+      assert.equal(await app.modalState(), "closed");
+    } finally {
+      await app.stop();
+    }
+  });
+
+  it("shows the no-metadata toast for a study without a metadata file", async () => {
+    const desktop = makeDesktop("bare");
+    study(path.join(desktop.home, "Documents/Estudio_5678"));
+    fs.rmSync(OPENED, { force: true });
+    const app = await pressMain(desktop);
+    try {
+      await app.waitFor(`return [...document.querySelectorAll('[role="alert"]')].some((a) => a.textContent.includes(args[0]));`, {
+        args: [TEXT.noMetadata],
+      });
+      const rect = await app.run(`const r = document.querySelector('[role="alert"]').getBoundingClientRect();
+                                  return { x: r.x, y: r.y, width: r.width, height: r.height };`);
+      const shot = await app.shot("main-no-metadata");
+      assert.ok(hasColour(shot, rect, [7, 98, 255]), "the toast's blue border is on screen");
+      assert.deepEqual(openedUrls(), []);
+    } finally {
+      await app.stop();
+    }
+  });
+
+  it("lists two studies, a mounted volume among them; each row opens its own link and the list stays", async (t) => {
+    const desktop = makeDesktop("two");
+    study(path.join(desktop.home, "Desktop/Estudio_1"), "https://viewer.example/s?id=1");
+    // A removable volume as the desktop mounts it: /media/<user>/<label>.
+    const user = path.basename(desktop.home);
+    const mediaUser = path.join("/media", user);
+    let volume;
+    try {
+      fs.mkdirSync(mediaUser, { recursive: true });
+      volume = study(path.join(mediaUser, "USB DEMO"), "https://viewer.example/s?id=usb");
+    } catch (error) {
+      t.diagnostic(`no volume under /media (${error.code}): the list holds two home studies instead`);
+      study(path.join(desktop.home, "Estudio_2"), "https://viewer.example/s?id=2");
+    }
+    fs.rmSync(OPENED, { force: true });
+    const app = await pressMain(desktop);
+    try {
+      await app.waitFor(`return [...document.querySelectorAll("h2")].some((h) => h.textContent === args[0]);`, {
+        args: [TEXT.several],
+      });
+      const names = await app.run(`return [...document.querySelectorAll('[role="dialog"] tbody tr')]
+                                      .map((r) => r.querySelector("td").textContent);`);
+      assert.deepEqual(names, volume ? ["Estudio_1", "Vol - USB DEMO"] : ["Estudio_1", "Estudio_2"]);
+      const buttons = await app.findAll('[role="dialog"] tbody tr button');
+      await app.click(buttons[1]);
+      await waitUntil(() => openedUrls().length === 1, { timeout: 10000, what: "the browser" });
+      await app.click(buttons[0]);
+      await waitUntil(() => openedUrls().length === 2, { timeout: 10000, what: "the browser" });
+      assert.deepEqual(openedUrls(), [
+        volume ? "https://viewer.example/s?id=usb&utm_source=offline" : "https://viewer.example/s?id=2&utm_source=offline",
+        "https://viewer.example/s?id=1&utm_source=offline",
+      ]);
+      const rect = await app.run(`const r = document.querySelector('[role="dialog"] table').getBoundingClientRect();
+                                  return { x: r.x, y: r.y, width: r.width, height: r.height };`);
+      const shot = await app.shot("main-two-studies");
+      assert.ok(hasColour(shot, rect, [238, 239, 239], 20), "the list's light text is on screen");
+      assert.equal(await app.modalState(), "other", "the list stays open");
+    } finally {
+      await app.stop();
+      if (volume) fs.rmSync(mediaUser, { recursive: true, force: true });
+    }
+  });
+});
