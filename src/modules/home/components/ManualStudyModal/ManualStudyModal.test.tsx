@@ -124,8 +124,12 @@ describe("ManualStudyModal: loading a folder", () => {
     expect(screen.getByTestId("load-progress").textContent).toContain("0 / 3");
     expect(screen.queryByText(T.uploaderCommon)).toBeNull();
     const { onProgress } = utils.getSafeDicomFiles.mock.calls[0][2];
-    act(() => onProgress(2, 3));
-    expect(screen.getByTestId("load-progress").textContent).toContain("2 / 3");
+    act(() => {
+      onProgress(1, 3);
+      onProgress(2, 3);
+    });
+    // Redrawn at most every 100 ms, ending on the latest count.
+    await waitFor(() => expect(screen.getByTestId("load-progress").textContent).toContain("2 / 3"));
 
     expect(utils.findMetaData).toHaveBeenCalledWith("/home/u/Estudio_Demo");
     expect(utils.getSafeFiles).toHaveBeenCalledWith("/home/u/Estudio_Demo");

@@ -13,6 +13,7 @@ import { buildSession } from "./buildSession";
 import "./ManualStudyModal.css";
 
 export const FILE_DROP_EVENT = "file-drop";
+const PROGRESS_INTERVAL_MS = 100;
 
 type Location = string | string[];
 
@@ -34,6 +35,21 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
   // Loads may overlap (a drop during a load); the progress line follows the
   // most recent one.
   const latestLoad = useRef(0);
+  // The reader reports every file; the line is redrawn at most every
+  // PROGRESS_INTERVAL_MS so that a study of thousands of files does not cost
+  // thousands of renders.
+  const pendingProgress = useRef<Progress | null>(null);
+  const progressTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const reportProgress = useCallback((next: Progress) => {
+    pendingProgress.current = next;
+    if (progressTimer.current !== undefined) return;
+    setProgress(next);
+    progressTimer.current = setTimeout(() => {
+      progressTimer.current = undefined;
+      if (pendingProgress.current !== next) setProgress(pendingProgress.current);
+    }, PROGRESS_INTERVAL_MS);
+  }, []);
+  useEffect(() => () => clearTimeout(progressTimer.current), []);
 
   const handleFilesPath = useCallback(
     (images: PacsFileOffline[]) => {
@@ -58,6 +74,7 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
       const load = ++latestLoad.current;
       setIsLoading(true);
       setHasError(false);
+      pendingProgress.current = null;
       setProgress(null);
       let images: PacsFileOffline[] = [];
       try {
@@ -73,7 +90,7 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
         const files = await getSafeFiles(location);
         images = await getSafeDicomFiles(files, metadata, {
           onProgress: (read, total) => {
-            if (load === latestLoad.current) setProgress({ read, total });
+            if (load === latestLoad.current) reportProgress({ read, total });
           },
         });
       } catch (error) {
@@ -82,7 +99,7 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
       }
       handleFilesPath(images);
     },
-    [handleFilesPath],
+    [handleFilesPath, reportProgress],
   );
 
   const handleOpenDirectoryDialog = useCallback(async () => {

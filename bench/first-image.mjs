@@ -1,0 +1,157 @@
+#!/usr/bin/env node
+// From choosing a study folder in the manual loading modal to the first image
+// drawn in the viewer, in the real executable under Xvfb, beside gdcmscanner
+// reading the same attributes of the same files; and the web process's peak
+// memory during the load, for a small and a large study (it should not grow
+// with the study's size).
+//
+// The clock starts when Return confirms the folder in the dialog and stops at
+// the viewport's first "imagerendered" event (both read from the same system
+// clock). Memory is the web content process's VmHWM, minus what it held on
+// the home screen before the load.
+//
+// Usage: node bench/first-image.mjs [--slices N] [--small M] [--runs R]
+import { execSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+import { startApp, waitUntil } from "../tests/e2e/harness.mjs";
+import { bigStudy, gdcmscanner, memoryOf, ratio, warm } from "./lib-first-image.mjs";
+
+const args = process.argv.slice(2);
+const opt = (name, dflt) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? Number(args[i + 1]) : dflt;
+};
+const SLICES = opt("--slices", 1000);
+const SMALL = opt("--small", 250);
+const RUNS = opt("--runs", 3);
+const GOAL_MS = 1500;
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const mb = (kb) => `${(kb / 1024).toFixed(0)} MB`;
+
+/** The web content process of the app on `display` (found by its environment). */
+function webProcess(display) {
+  for (const pid of fs.readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
+    try {
+      // The process itself, not the sandbox launcher (bwrap) that carries its name in its arguments.
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0")[0].endsWith("/WebKitWebProcess")) continue;
+      const env = fs.readFileSync(`/proc/${pid}/environ`, "utf8").split("\0");
+      if (env.includes(`DISPLAY=${display}`)) return Number(pid);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return undefined;
+}
+
+function desktop() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), "zel-bench-first-"));
+  const home = path.join(root, "home");
+  for (const d of ["Downloads", "Documents", "Desktop"]) fs.mkdirSync(path.join(home, d), { recursive: true });
+  fs.mkdirSync(path.join(root, "config"));
+  fs.writeFileSync(
+    path.join(root, "config/user-dirs.dirs"),
+    'XDG_DOWNLOAD_DIR="$HOME/Downloads"\nXDG_DOCUMENTS_DIR="$HOME/Documents"\nXDG_DESKTOP_DIR="$HOME/Desktop"\n',
+  );
+  return {
+    root,
+    env: { HOME: home, XDG_CONFIG_HOME: path.join(root, "config"), XDG_DATA_HOME: path.join(root, "data"), XDG_CACHE_HOME: path.join(root, "cache") },
+  };
+}
+
+async function clickButton(app, text) {
+  await app.waitFor(`return [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === args[0]);`, { args: [text] });
+  const el = await app.execute(
+    `for (const b of document.querySelectorAll("button")) if (b.textContent.trim() === arguments[0]) return b;`,
+    [text],
+  );
+  await app.click(el);
+}
+
+/** One load of `folder`: milliseconds to the first drawn image and the web process's memory. */
+async function firstImage(folder) {
+  const desk = desktop();
+  const app = await startApp({ env: desk.env });
+  try {
+    const web = webProcess(app.display);
+    if (!web) throw new Error("no web process found for the app");
+    await clickButton(app, "O carga tu estudio manualmente");
+    await sleep(500);
+    const idle = memoryOf(web);
+    await app.run(`window.__firstImageAt = 0; window.__marks = {};
+      document.addEventListener("imagerendered", () => { if (!window.__firstImageAt) window.__firstImageAt = Date.now(); }, true);
+      new MutationObserver(() => {
+        if (!window.__marks.spinner && document.querySelector('[role="dialog"] .ui-spinner')) window.__marks.spinner = Date.now();
+        if (!window.__marks.viewer && location.pathname === "/viewer") window.__marks.viewer = Date.now();
+      }).observe(document.body, { childList: true, subtree: true });`);
+    await clickButton(app, "Carga los archivos desde tu computadora");
+    const dialog = await waitUntil(
+      () => {
+        try {
+          return app.xdotool("search", "--onlyvisible", "--class", "zel-pacs-offline").split("\n").find((w) => w && w !== app.windowId());
+        } catch {
+          return undefined;
+        }
+      },
+      { timeout: 10000, what: "the folder dialog" },
+    );
+    app.xdotool("windowfocus", "--sync", dialog);
+    app.xdotool("key", "--clearmodifiers", "ctrl+l");
+    await sleep(300);
+    app.xdotool("type", "--delay", "5", folder + "/");
+    await sleep(300);
+    const chosenAt = Date.now();
+    app.xdotool("key", "Return");
+    const drawnAt = await app.waitFor(`return window.__firstImageAt;`, { timeout: 120000 });
+    if (process.env.ZEL_BENCH_MARKS) {
+      const marks = await app.run(`return window.__marks;`);
+      console.error(`  spinner +${marks.spinner - chosenAt} ms, viewer +${marks.viewer - chosenAt} ms, image +${drawnAt - chosenAt} ms`);
+      console.error(execSync(`ps -eo pid,ppid,rss,args | grep -i webkit | grep -v grep`).toString());
+    }
+    await sleep(1000); // what the load still holds right after the first image
+    const after = memoryOf(web);
+    return { ms: drawnAt - chosenAt, idleKb: idle.rssKb, peakKb: after.hwmKb, growthKb: after.hwmKb - idle.rssKb };
+  } finally {
+    await app.stop();
+    fs.rmSync(desk.root, { recursive: true, force: true });
+  }
+}
+
+async function measure(slices) {
+  const study = bigStudy(slices);
+  const images = path.join(study, "IMAGENES");
+  warm(study);
+  const native = [];
+  const viewer = [];
+  for (let i = 0; i < RUNS; i++) {
+    native.push(gdcmscanner(images));
+    viewer.push(await firstImage(study));
+  }
+  return {
+    slices,
+    nativeMs: median(native.map((n) => n.ms)),
+    nativeKb: median(native.map((n) => n.peakKb)),
+    ms: median(viewer.map((v) => v.ms)),
+    peakKb: median(viewer.map((v) => v.peakKb)),
+    growthKb: median(viewer.map((v) => v.growthKb)),
+  };
+}
+
+const small = await measure(SMALL);
+const big = await measure(SLICES);
+
+for (const m of [small, big]) {
+  console.log(
+    `first image, ${m.slices} slices: ${m.ms} ms   gdcmscanner: ${m.nativeMs.toFixed(0)} ms   ratio ${ratio(m.ms, m.nativeMs)}` +
+      (m.slices === SLICES ? `   (goal < ${GOAL_MS} ms: ${m.ms < GOAL_MS ? "met" : "missed"})` : ""),
+  );
+  console.log(
+    `  web process peak ${mb(m.peakKb)}, of which the load ${mb(m.growthKb)}   gdcmscanner peak ${mb(m.nativeKb)}   ratio ${ratio(m.growthKb, m.nativeKb)}`,
+  );
+}
+console.log(
+  `memory of the load, ${SLICES} vs ${SMALL} slices: ${mb(big.growthKb)} vs ${mb(small.growthKb)}   ratio ${ratio(big.growthKb, small.growthKb)} (1.00 = does not grow)`,
+);
