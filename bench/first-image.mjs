@@ -11,7 +11,6 @@
 // the home screen before the load.
 //
 // Usage: node bench/first-image.mjs [--slices N] [--small M] [--runs R]
-import { execSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -106,11 +105,11 @@ async function firstImage(folder) {
     const chosenAt = Date.now();
     app.xdotool("key", "Return");
     const drawnAt = await app.waitFor(`return window.__firstImageAt;`, { timeout: 120000 });
-    if (process.env.ZEL_BENCH_MARKS) {
-      const marks = await app.run(`return window.__marks;`);
-      console.error(`  spinner +${marks.spinner - chosenAt} ms, viewer +${marks.viewer - chosenAt} ms, image +${drawnAt - chosenAt} ms`);
-      console.error(execSync(`ps -eo pid,ppid,rss,args | grep -i webkit | grep -v grep`).toString());
-    }
+    // Where the time goes: the dialog closing, the study read (spinner to
+    // viewer route), the viewer's first image.
+    const marks = await app.run(`return window.__marks;`);
+    const rel = (t) => (t ? `+${t - chosenAt} ms` : "n/a");
+    console.log(`  run: spinner ${rel(marks.spinner)}, viewer ${rel(marks.viewer)}, first image ${rel(drawnAt)}`);
     await sleep(1000); // what the load still holds right after the first image
     const after = memoryOf(web);
     return { ms: drawnAt - chosenAt, idleKb: idle.rssKb, peakKb: after.hwmKb, growthKb: after.hwmKb - idle.rssKb };
