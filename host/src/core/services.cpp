@@ -159,7 +159,7 @@ void registerHostServices(ServiceRegistry& registry, Shell& shell) {
   registry.add("Shell", "open", [&shell](const json& args, Complete done) {
     auto url = stringArg(args, "path");
     if (!url || !isWebUrl(*url)) {
-      done(apiFailure("shell error: only absolute http and https URLs can be opened"));
+      done(apiFailure("shell error: not an http or https URL"));
       return;
     }
     if (auto err = shell.openUrl(*url)) {
