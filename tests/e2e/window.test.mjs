@@ -165,11 +165,42 @@ describe("the page in the automation build", () => {
     assert.equal(got.error, "unknown command: Clipboard.readText");
   });
 
+  it("serves the start page's static files with their types, and the light favicon by default", async () => {
+    const got = await app.run(`
+      const out = {};
+      for (const p of ["/favicon-dark.ico", "/manifest-dark.json", "/robots.txt", "/switchFavicon.js"]) {
+        const r = await fetch(p);
+        out[p] = [r.status, r.headers.get("content-type"), await r.text()];
+      }
+      out.links = [document.getElementById("favicon").getAttribute("href"), document.getElementById("manifest").getAttribute("href")];
+      return out;`);
+    assert.deepEqual(got["/favicon-dark.ico"].slice(0, 2), [200, "image/vnd.microsoft.icon"]);
+    assert.deepEqual(got["/manifest-dark.json"].slice(0, 2), [200, "application/json"]);
+    assert.equal(JSON.parse(got["/manifest-dark.json"][2]).icons[0].src, "favicon-dark.ico");
+    assert.deepEqual(got["/robots.txt"].slice(0, 2), [200, "text/html"]);
+    assert.match(got["/robots.txt"][2], /^#[^\r\n]*\r\nUser-agent: \*\r\nDisallow:\r\n$/);
+    assert.deepEqual(got["/switchFavicon.js"].slice(0, 2), [200, "text/javascript"]);
+    assert.deepEqual(got.links, ["/favicon-light.ico", "/manifest-light.json"]);
+  });
+
   it("keeps the main frame on the UI scheme", async () => {
     for (const target of ["file:///etc/passwd", "data:text/html,<p>x</p>", "asset://localhost/etc/hostname"]) {
       await app.execute(`location.href = arguments[0];`, [target]);
       await sleep(500);
       assert.equal(await app.execute(`return location.href;`), "zel://localhost/", target);
+    }
+  });
+});
+
+describe("in a dark colour scheme", () => {
+  it("links the dark favicon and manifest", async () => {
+    const app = await startApp({ env: { ...HOME_ENV, GTK_THEME: "Adwaita:dark" } });
+    try {
+      const got = await app.run(`return [matchMedia("(prefers-color-scheme: dark)").matches,
+        document.getElementById("favicon").getAttribute("href"), document.getElementById("manifest").getAttribute("href")];`);
+      assert.deepEqual(got, [true, "/favicon-dark.ico", "/manifest-dark.json"]);
+    } finally {
+      await app.stop();
     }
   });
 });
