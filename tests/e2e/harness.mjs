@@ -47,6 +47,12 @@ const groups = new Set();
 process.on("exit", () => {
   for (const pid of groups) killGroup(pid, "SIGKILL");
 });
+for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
+  process.once(signal, () => {
+    for (const pid of groups) killGroup(pid, "SIGKILL");
+    process.exit(128 + (signal === "SIGINT" ? 2 : signal === "SIGTERM" ? 15 : 1));
+  });
+}
 
 function killGroup(pid, signal = "SIGTERM") {
   try {
