@@ -160,11 +160,6 @@ TEST_F(Services, ReadDirListsOneLevel) {
   ASSERT_EQ(::symlink((dir_ + "/gone").c_str(), (dir_ + "/dead").c_str()), 0);
 
   for (const std::string& given : {dir_, dir_ + "/"}) {
-    shell_.queue.clear();
-    int calls = 0;
-    registry_.dispatch("Fs", "readDir", {{"path", given}, {"options", json::object()}}, [&](Outcome) { ++calls; });
-    EXPECT_EQ(calls, 0) << "listing must not run on the calling thread";
-
     const Outcome o = call("Fs", "readDir", {{"path", given}, {"options", json::object()}});
     ASSERT_TRUE(o.ok) << o.error;
     std::map<std::string, json> byName;
@@ -178,6 +173,17 @@ TEST_F(Services, ReadDirListsOneLevel) {
     EXPECT_EQ(byName["dirlink"].at("children"), json::array());  // links are followed
     EXPECT_FALSE(byName["IM1"].contains("children"));
     EXPECT_FALSE(byName["filelink"].contains("children"));
+  }
+}
+
+TEST_F(Services, ListingAndReadingRunInTheBackground) {
+  write("IM1", "x");
+  for (const auto& [cmd, path] : {std::pair{"readDir", dir_}, std::pair{"readTextFile", dir_ + "/IM1"}}) {
+    int calls = 0;
+    registry_.dispatch("Fs", cmd, {{"path", path}}, [&](Outcome) { ++calls; });
+    EXPECT_EQ(calls, 0) << cmd << " ran on the calling thread";
+    shell_.drain();
+    EXPECT_EQ(calls, 1) << cmd;
   }
 }
 
