@@ -117,6 +117,19 @@ async function launch(desktop) {
                const error = console.error.bind(console);
                console.error = (...a) => { window.__lines.push(a.map(String).join(" ")); error(...a); };
              }`);
+  // A screenshot that shows what `check` looks for; a few tries, as the compositor may lag behind the page.
+  app.shotShowing = async (name, check, message) => {
+    let shot;
+    for (let i = 0; i < 5; i++) {
+      shot = await app.shot(name);
+      if (check(shot)) return shot;
+    }
+    assert.fail(`${message} (${shot})`);
+  };
+  // The light logo: drawn in #F2F2F2 unless a modal's backdrop dims it.
+  app.logoRect = () =>
+    app.run(`const r = document.querySelector(".home__logo").getBoundingClientRect();
+             return { x: r.x, y: r.y, width: r.width, height: r.height };`);
   app.route = () => app.run(`return window.location.pathname;`);
   app.clickText = async (text, selector = "button") => {
     const id = await app.waitFor(
@@ -245,7 +258,7 @@ async function viewerState(app) {
   };`);
 }
 
-function checkDemoViewer(state, shot) {
+async function checkDemoViewer(app, state, name) {
   assert.deepEqual(state.cards.map((c) => c.box), ["Torax 5mm", "Abdomen 5mm", "Multiframe 3 frames"]);
   assert.match(state.cards[0].footer, /S:\s*1/);
   assert.equal(state.cards[0].active, true);
@@ -253,7 +266,7 @@ function checkDemoViewer(state, shot) {
   // The drawn image in the screenshot: greys, not a flat panel.
   const inner = { x: state.viewport.x + state.viewport.width / 4, y: state.viewport.y + state.viewport.height / 4,
     width: state.viewport.width / 2, height: state.viewport.height / 2 };
-  assert.ok(region(shot, inner).spread > 10, "the screenshot shows an image in the viewport");
+  await app.shotShowing(name, (shot) => region(shot, inner).spread > 10, "the screenshot shows an image in the viewport");
 }
 
 async function panelRect(app) {
@@ -296,15 +309,15 @@ describe("manual loading", () => {
     await cancelDialog(app);
     await sleep(300);
     assert.equal(await app.modalState(), "default");
-    const shot = await app.shot("dialog-cancelled");
-    assert.ok(hasColour(shot, await panelRect(app), [7, 98, 255], 40), "the upload button is on screen");
+    const panel = await panelRect(app);
+    await app.shotShowing("dialog-cancelled", (shot) => hasColour(shot, panel, [7, 98, 255], 40), "the upload button is on screen");
   });
 
   it("loads the folder chosen in the dialog and opens the viewer on the first series", async () => {
     await app.clickText(TEXT.fromComputer);
     await chooseInDialog(app, demo);
     const state = await viewerState(app);
-    checkDemoViewer(state, await app.shot("dialog-viewer"));
+    await checkDemoViewer(app, state, "dialog-viewer");
   });
 
   it("loads a dropped folder, and only the first of two", async () => {
@@ -313,7 +326,7 @@ describe("manual loading", () => {
     await app.waitFor(`return !!document.querySelector(".study-uploader");`);
     await dropOnWindow(app, [demo, noDicom]);
     const state = await viewerState(app);
-    checkDemoViewer(state, await app.shot("drop-viewer"));
+    await checkDemoViewer(app, state, "drop-viewer");
   });
 
   for (const [name, target] of [["a single file", () => singleFile], ["a folder without DICOM files", () => noDicom]]) {
@@ -326,8 +339,9 @@ describe("manual loading", () => {
       assert.equal(await app.route(), "/");
       const texts = await app.run(`return document.querySelector(".study-uploader").textContent;`);
       assert.ok(texts.includes(TEXT.error) && texts.includes(TEXT.tryAgain));
-      const shot = await app.shot(`drop-error-${name.replace(/\W+/g, "-")}`);
-      assert.ok(hasColour(shot, await panelRect(app), [255, 92, 97]), "the red border and icon are on screen");
+      const panel = await panelRect(app);
+      await app.shotShowing(`drop-error-${name.replace(/\W+/g, "-")}`, (shot) => hasColour(shot, panel, [255, 92, 97]),
+        "the red border and icon are on screen");
     });
   }
 
@@ -339,10 +353,8 @@ describe("manual loading", () => {
     assert.equal(await app.route(), "/");
     assert.equal(await app.modalState(), "closed");
     assert.deepEqual(await app.run(`return window.__lines;`), []);
-    const button = await app.run(`const b = [...document.querySelectorAll("button")].find((el) => el.textContent === args[0]);
-                                  const r = b.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height };`, [TEXT.open]);
-    const shot = await app.shot("drop-closed");
-    assert.ok(hasColour(shot, button, [7, 98, 255], 12), "the home screen's blue button, not dimmed by a modal");
+    const logo = await app.logoRect();
+    await app.shotShowing("drop-closed", (shot) => hasColour(shot, logo, [242, 242, 242], 8), "the home screen, not dimmed by a modal");
   });
 
   it("starts exactly one load for a drop after opening, closing and reopening the modal", async () => {
@@ -359,7 +371,7 @@ describe("manual loading", () => {
     // Every load logs its one non-DICOM file (IMAGENES/LEEME.txt) once.
     const lines = await app.run(`return window.__lines.filter((l) => l.includes("LEEME.txt"));`);
     assert.equal(lines.length, 1, lines.join("\n"));
-    checkDemoViewer(state, await app.shot("reopen-drop-viewer"));
+    await checkDemoViewer(app, state, "reopen-drop-viewer");
   });
 });
 
@@ -374,8 +386,8 @@ describe("the main button", () => {
     const app = await pressMain(makeDesktop("none"));
     try {
       await app.waitFor(`return !!document.querySelector(".study-uploader");`);
-      const shot = await app.shot("main-no-study");
-      assert.ok(hasColour(shot, await panelRect(app), [7, 98, 255], 40));
+      const panel = await panelRect(app);
+      await app.shotShowing("main-no-study", (shot) => hasColour(shot, panel, [7, 98, 255], 40), "the upload panel is on screen");
     } finally {
       await app.stop();
     }
@@ -389,8 +401,9 @@ describe("the main button", () => {
     try {
       await waitUntil(() => openedUrls().length > 0, { timeout: 10000, what: "the browser" });
       assert.deepEqual(openedUrls(), ["https://viewer.example/study?id=1234&utm_source=offline"]);
-      await app.shot("main-one-study");
       assert.equal(await app.modalState(), "closed");
+      const logo = await app.logoRect();
+      await app.shotShowing("main-one-study", (shot) => hasColour(shot, logo, [242, 242, 242], 8), "the home screen, not dimmed by a modal");
     } finally {
       await app.stop();
     }
@@ -406,9 +419,8 @@ describe("the main button", () => {
         args: [TEXT.noMetadata],
       });
       const rect = await app.run(`const r = document.querySelector('[role="alert"]').getBoundingClientRect();
-                                  return { x: r.x, y: r.y, width: r.width, height: r.height };`);
-      const shot = await app.shot("main-no-metadata");
-      assert.ok(hasColour(shot, rect, [7, 98, 255]), "the toast's blue border is on screen");
+                                  return { x: r.x - 2, y: r.y - 2, width: r.width + 4, height: r.height + 4 };`);
+      await app.shotShowing("main-no-metadata", (shot) => hasColour(shot, rect, [7, 98, 255]), "the toast's blue border is on screen");
       assert.deepEqual(openedUrls(), []);
     } finally {
       await app.stop();
@@ -449,8 +461,7 @@ describe("the main button", () => {
       ]);
       const rect = await app.run(`const r = document.querySelector('[role="dialog"] table').getBoundingClientRect();
                                   return { x: r.x, y: r.y, width: r.width, height: r.height };`);
-      const shot = await app.shot("main-two-studies");
-      assert.ok(hasColour(shot, rect, [238, 239, 239], 20), "the list's light text is on screen");
+      await app.shotShowing("main-two-studies", (shot) => hasColour(shot, rect, [238, 239, 239], 20), "the list's light text is on screen");
       assert.equal(await app.modalState(), "other", "the list stays open");
     } finally {
       await app.stop();
