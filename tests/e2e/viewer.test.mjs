@@ -3,127 +3,105 @@
 // mouse and the keyboard as a person would.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { setTimeout as sleep } from "node:timers/promises";
-
-const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-
-// --- driving the app ---------------------------------------------------------
-// WebKitWebDriver under Xvfb starts the automation build of the executable.
-const APP = process.env.ZEL_APP_AUTOMATION ?? path.join(REPO, "host/out/zel-pacs-offline-automation");
-const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
-const KEYS = { Home: "\uE011", End: "\uE010", ArrowUp: "\uE013", ArrowDown: "\uE015" };
-
-async function openViewerApp() {
-  const display = `:${150 + (process.pid % 50)}`;
-  const port = 4600 + (process.pid % 300);
-  const env = { ...process.env, DISPLAY: display, GDK_BACKEND: "x11", LIBGL_ALWAYS_SOFTWARE: "1" };
-  const children = [];
-  const spawnChild = (cmd, args) => {
-    const child = spawn(cmd, args, { env, stdio: "ignore" });
-    children.push(child);
-    return child;
-  };
-  spawnChild("Xvfb", [display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"]);
-  await sleep(500);
-  spawnChild("WebKitWebDriver", [`--port=${port}`]);
-  const base = `http://127.0.0.1:${port}`;
-  const call = async (method, url, body) => {
-    const res = await fetch(base + url, {
-      method,
-      headers: { "content-type": "application/json" },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const json = await res.json();
-    if (json.value?.error) throw new Error(`${json.value.error}: ${json.value.message}`);
-    return json.value;
-  };
-  let session;
-  for (let i = 0; i < 50 && !session; i++) {
-    try {
-      session = await call("POST", "/session", {
-        capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: APP, args: [] } } },
-      });
-    } catch (error) {
-      if (i === 49) throw error;
-      await sleep(200);
-    }
-  }
-  const S = (p) => `/session/${session.sessionId}${p}`;
-  const find = async (css) => (await call("POST", S("/element"), { using: "css selector", value: css }))[ELEMENT];
-  const findText = async (text) =>
-    (await call("POST", S("/element"), { using: "xpath", value: `//button[contains(., '${text}')]` }))[ELEMENT];
-  const pointer = (actions) => ({ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions });
-  const perform = async (actions) => {
-    await call("POST", S("/actions"), { actions });
-    await call("DELETE", S("/actions"));
-  };
-  const origin = (id) => ({ [ELEMENT]: id });
-  const xdotool = (...args) => execFileSync("xdotool", args, { env });
-
-  const app = {
-    exec: (body) => call("POST", S("/execute/sync"), { script: body, args: [] }),
-    navigate: (url) => call("POST", S("/url"), { url }),
-    async click(css) {
-      await call("POST", S(`/element/${await find(css)}/click`), {});
-    },
-    async loadStudy(folder) {
-      await call("POST", S(`/element/${await findText("O carga tu estudio manualmente")}/click`), {});
-      await sleep(300);
-      await call("POST", S(`/element/${await findText("Carga los archivos desde tu computadora")}/click`), {});
-      // The folder dialog is a GTK window: type the path into its location bar.
-      await sleep(1500);
-      xdotool("key", "ctrl+l");
-      await sleep(300);
-      xdotool("type", "--delay", "5", folder);
-      await sleep(300);
-      xdotool("key", "Return");
-    },
-    async wheel(css, deltaY) {
-      const id = await find(css);
-      await perform([
-        { type: "wheel", id: "wheel", actions: [{ type: "scroll", x: 0, y: 0, deltaX: 0, deltaY, origin: origin(id) }] },
-      ]);
-    },
-    async key(name) {
-      const value = KEYS[name];
-      await perform([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value }, { type: "keyUp", value }] }]);
-    },
-    async drag(css, buttons, dx, dy) {
-      const id = await find(css);
-      const steps = 5;
-      await perform([
-        pointer([
-          { type: "pointerMove", duration: 0, x: 0, y: 0, origin: origin(id) },
-          ...buttons.map((button) => ({ type: "pointerDown", button })),
-          ...Array.from({ length: steps }, () => ({
-            type: "pointerMove",
-            duration: 20,
-            x: Math.round(dx / steps),
-            y: Math.round(dy / steps),
-            origin: "pointer",
-          })),
-          ...buttons.map((button) => ({ type: "pointerUp", button })),
-        ]),
-      ]);
-    },
-    async close() {
-      try {
-        await call("DELETE", S(""));
-      } catch {
-        // the app may already be gone
-      }
-      for (const child of children.reverse()) child.kill();
-    },
-  };
-  return app;
-}
+import { REPO, startApp, waitUntil } from "./harness.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
+
+// --- driving the app ----------------------------------------------------------
+// Every input is a real X event (xdotool) on the automation build's window.
+const X_BUTTON = { left: "1", middle: "2", right: "3" };
+
+async function openViewerApp() {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), "zel-viewer-home-"));
+  const app = await startApp({ env: { HOME: home, XDG_CONFIG_HOME: path.join(home, ".config") } });
+  const geometry = () =>
+    Object.fromEntries(
+      app.xdotool("getwindowgeometry", "--shell", app.windowId()).split("\n").map((l) => l.split("=")),
+    );
+  // Screen point of an element's centre, plus an offset.
+  const screenPoint = async (css, dx = 0, dy = 0) => {
+    const rect = await app.rect(await app.find(css));
+    const g = geometry();
+    return [Math.round(Number(g.X) + rect.x + rect.width / 2 + dx), Math.round(Number(g.Y) + rect.y + rect.height / 2 + dy)];
+  };
+  const clickButton = async (text) => {
+    await app.waitFor(`return [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === args[0]);`, {
+      args: [text],
+    });
+    const el = await app.execute(
+      `return [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === arguments[0]);`,
+      [text],
+    );
+    await app.click(el);
+  };
+  const dialogWindow = () =>
+    waitUntil(
+      () => {
+        let ids = [];
+        try {
+          ids = app.xdotool("search", "--onlyvisible", "--class", "zel-pacs-offline").split("\n").filter(Boolean);
+        } catch {
+          return undefined;
+        }
+        return ids.find((w) => w !== app.windowId());
+      },
+      { timeout: 10000, what: "the folder dialog" },
+    );
+
+  return {
+    exec: (body) => app.execute(body),
+    async navigate(pathname) {
+      await app.execute(`window.location.assign(arguments[0]);`, [pathname]);
+      await sleep(500);
+    },
+    async loadStudy(folder) {
+      await clickButton("O carga tu estudio manualmente");
+      await clickButton("Carga los archivos desde tu computadora");
+      const dialog = await dialogWindow();
+      app.xdotool("windowfocus", "--sync", dialog);
+      app.xdotool("key", "--clearmodifiers", "ctrl+l");
+      await sleep(300);
+      app.xdotool("type", "--delay", "10", folder + "/");
+      await sleep(300);
+      app.xdotool("key", "Return");
+    },
+    async wheel(css, direction) {
+      const [x, y] = await screenPoint(css);
+      app.xdotool("mousemove", String(x), String(y));
+      app.xdotool("click", direction > 0 ? "5" : "4");
+      await sleep(60);
+    },
+    async key(name) {
+      app.xdotool("windowfocus", "--sync", app.windowId());
+      app.xdotool("key", { ArrowUp: "Up", ArrowDown: "Down" }[name] ?? name);
+      await sleep(60);
+    },
+    async drag(css, buttons, dx, dy) {
+      const [x, y] = await screenPoint(css);
+      app.xdotool("mousemove", String(x), String(y));
+      for (const b of buttons) app.xdotool("mousedown", X_BUTTON[b]);
+      const steps = 5;
+      for (let i = 1; i <= steps; i++) {
+        app.xdotool("mousemove", String(x + Math.round((dx * i) / steps)), String(y + Math.round((dy * i) / steps)));
+        await sleep(20);
+      }
+      for (const b of [...buttons].reverse()) app.xdotool("mouseup", X_BUTTON[b]);
+      await sleep(60);
+    },
+    async click(css) {
+      await app.click(await app.find(css));
+    },
+    async close() {
+      await app.stop();
+      fs.rmSync(home, { recursive: true, force: true });
+    },
+  };
+}
 
 // Ten images of one series with shuffled instance numbers and an axial
 // orientation, plus a one-image series of another size; a second study holds
@@ -247,7 +225,7 @@ describe("viewer screen", () => {
   const zoomOf = (s) => Number(/Zoom: (\d+)%/.exec(s.bottomRight[0] ?? "")?.[1]);
 
   it('opening "/viewer" with an empty store lands on "/"', async () => {
-    await app.navigate("zel://localhost/viewer");
+    await app.navigate("/viewer");
     await until((s) => s.path === "/", 'the route "/"');
   });
 
@@ -263,12 +241,12 @@ describe("viewer screen", () => {
   });
 
   it("wheels to 10/10 and never wraps", async () => {
-    for (let i = 0; i < 12; i++) await app.wheel(".stack-viewport__element", 120);
+    for (let i = 0; i < 12; i++) await app.wheel(".stack-viewport__element", 1);
     const s = await until((s) => imgLine(s) === "Img: 10 10/10", "the last image");
-    await app.wheel(".stack-viewport__element", 120);
+    await app.wheel(".stack-viewport__element", 1);
     await sleep(300);
     assert.equal(imgLine(await state()), "Img: 10 10/10");
-    await app.wheel(".stack-viewport__element", -120);
+    await app.wheel(".stack-viewport__element", -1);
     await until((s) => imgLine(s) === "Img: 9 9/10", "one image back");
     assert.ok(s);
   });
@@ -286,15 +264,15 @@ describe("viewer screen", () => {
 
   it("left drag changes the window, right drag down zooms in, middle drag pans, two buttons do nothing", async () => {
     const before = await state();
-    await app.drag(".stack-viewport__element", [0], 40, 30);
+    await app.drag(".stack-viewport__element", ["left"], 40, 30);
     const afterWl = await until((s) => wlLine(s) !== wlLine(before), "a new window");
     assert.equal(zoomOf(afterWl), zoomOf(before));
 
-    await app.drag(".stack-viewport__element", [2], 0, 60);
+    await app.drag(".stack-viewport__element", ["right"], 0, 60);
     const afterZoom = await until((s) => zoomOf(s) > zoomOf(before), "a larger zoom");
     assert.equal(wlLine(afterZoom), wlLine(afterWl));
 
-    await app.drag(".stack-viewport__element", [1], 50, 20);
+    await app.drag(".stack-viewport__element", ["middle"], 50, 20);
     const afterPan = await until(
       (s) => s.translation[0] !== afterZoom.translation[0] || s.translation[1] !== afterZoom.translation[1],
       "a pan",
@@ -302,7 +280,7 @@ describe("viewer screen", () => {
     assert.equal(zoomOf(afterPan), zoomOf(afterZoom));
     assert.equal(wlLine(afterPan), wlLine(afterZoom));
 
-    await app.drag(".stack-viewport__element", [0, 2], 40, 60);
+    await app.drag(".stack-viewport__element", ["left", "right"], 40, 60);
     await sleep(300);
     const afterBoth = await state();
     assert.equal(wlLine(afterBoth), wlLine(afterPan));
@@ -320,11 +298,14 @@ describe("viewer screen", () => {
     assert.equal(imgLine(same), imgLine(before));
 
     await app.click(".text-card:nth-of-type(2)");
-    const s = await until((s) => s.cards[1] === "true" && s.imageId !== before.imageId && s.fitted === true, "the one-image series");
+    const s = await until(
+      (s) => s.cards[1] === "true" && s.imageId !== before.imageId && s.bottomLeft.includes("32 x 32"),
+      "the one-image series",
+    );
+    assert.equal(s.fitted, true);
     assert.deepEqual(s.translation, [0, 0]);
     assert.equal(s.slider, false);
     assert.equal(imgLine(s), undefined);
-    assert.ok(s.bottomLeft.includes("32 x 32"));
   });
 
   it('a file that fails to decode shows "Error Loading Image" with its message', async () => {
