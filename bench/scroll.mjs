@@ -10,14 +10,13 @@
 // an 8-bit image of the same files, one process per file.
 //
 // Usage: node bench/scroll.mjs [--slices N] [--native-sample K]
-import { execFileSync, spawn, spawnSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { setTimeout as sleep } from "node:timers/promises";
+import { REPO, startApp, waitUntil } from "../tests/e2e/harness.mjs";
 
-const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const args = process.argv.slice(2);
 const opt = (name, dflt) => {
   const i = args.indexOf(name);
@@ -25,7 +24,6 @@ const opt = (name, dflt) => {
 };
 const SLICES = opt("--slices", 1000);
 const NATIVE_SAMPLE = opt("--native-sample", 200);
-const APP = process.env.ZEL_APP_AUTOMATION ?? path.join(REPO, "host/out/zel-pacs-offline-automation");
 
 // --- the stack ----------------------------------------------------------------
 // One series of native 16-bit signed CT-like slices, written with numpy.
@@ -97,7 +95,7 @@ function nativeImagesPerSecond(folder) {
   const out = fs.mkdtempSync(path.join(os.tmpdir(), "zel-scroll-native-"));
   const start = process.hrtime.bigint();
   for (const name of files) {
-    execFileSync("dcm2pnm", ["+Wi", "1", "+opt", path.join(folder, name), path.join(out, "img.pgm")]);
+    execFileSync("dcm2pnm", ["+Wi", "1", "+op", path.join(folder, name), path.join(out, "img.pgm")]);
   }
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
   fs.rmSync(out, { recursive: true, force: true });
@@ -105,65 +103,51 @@ function nativeImagesPerSecond(folder) {
 }
 
 // --- the viewer -----------------------------------------------------------------
-const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
-
+// The automation build through the end-to-end harness; the stack is loaded
+// through the manual flow and the folder dialog.
 async function openApp() {
-  const display = `:${200 + (process.pid % 50)}`;
-  const port = 4900 + (process.pid % 300);
-  const env = { ...process.env, DISPLAY: display, GDK_BACKEND: "x11", LIBGL_ALWAYS_SOFTWARE: "1" };
-  const children = [];
-  children.push(spawn("Xvfb", [display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], { stdio: "ignore" }));
-  await sleep(500);
-  children.push(spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" }));
-  const call = async (method, url, body) => {
-    const res = await fetch(`http://127.0.0.1:${port}${url}`, {
-      method,
-      headers: { "content-type": "application/json" },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const json = await res.json();
-    if (json.value?.error) throw new Error(`${json.value.error}: ${json.value.message}`);
-    return json.value;
-  };
-  let session;
-  for (let i = 0; !session; i++) {
-    try {
-      session = await call("POST", "/session", {
-        capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: APP, args: [] } } },
-      });
-    } catch (error) {
-      if (i >= 50) throw error;
-      await sleep(200);
-    }
-  }
-  const S = (p) => `/session/${session.sessionId}${p}`;
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), "zel-scroll-home-"));
+  const app = await startApp({ env: { HOME: home } });
   const clickButton = async (text) => {
-    const el = await call("POST", S("/element"), { using: "xpath", value: `//button[contains(., '${text}')]` });
-    await call("POST", S(`/element/${el[ELEMENT]}/click`), {});
+    await app.waitFor(`return [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === args[0]);`, {
+      args: [text],
+    });
+    const el = await app.execute(
+      `return [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === arguments[0]);`,
+      [text],
+    );
+    await app.click(el);
   };
-  const xdotool = (...a) => execFileSync("xdotool", a, { env });
   return {
-    exec: (script) => call("POST", S("/execute/sync"), { script, args: [] }),
-    execAsync: (script, scriptArgs = []) => call("POST", S("/execute/async"), { script, args: scriptArgs }),
-    timeouts: (ms) => call("POST", S("/timeouts"), { script: ms }),
+    exec: (body) => app.execute(body),
+    execAsync: (body, args) => app.executeAsync(body, args),
     async loadStudy(folder) {
       await clickButton("O carga tu estudio manualmente");
-      await sleep(300);
       await clickButton("Carga los archivos desde tu computadora");
-      await sleep(1500);
-      xdotool("key", "ctrl+l");
+      const dialog = await waitUntil(
+        () => {
+          try {
+            return app
+              .xdotool("search", "--onlyvisible", "--class", "zel-pacs-offline")
+              .split("\n")
+              .filter(Boolean)
+              .find((w) => w !== app.windowId());
+          } catch {
+            return undefined;
+          }
+        },
+        { timeout: 10000, what: "the folder dialog" },
+      );
+      app.xdotool("windowfocus", "--sync", dialog);
+      app.xdotool("key", "--clearmodifiers", "ctrl+l");
       await sleep(300);
-      xdotool("type", "--delay", "5", folder);
+      app.xdotool("type", "--delay", "10", folder + "/");
       await sleep(300);
-      xdotool("key", "Return");
+      app.xdotool("key", "Return");
     },
     async close() {
-      try {
-        await call("DELETE", S(""));
-      } catch {
-        // already gone
-      }
-      for (const child of children.reverse()) child.kill();
+      await app.stop();
+      fs.rmSync(home, { recursive: true, force: true });
     },
   };
 }
@@ -210,17 +194,26 @@ async function main() {
 
   const app = await openApp();
   try {
-    await sleep(1000);
     await app.loadStudy(folder);
     const deadline = Date.now() + 120000;
     while (!(await app.exec(`return !!document.querySelector(".stack-viewport__corner--bottom-left")`))) {
       if (Date.now() > deadline) throw new Error("the viewer did not show the stack");
       await sleep(200);
     }
-    await app.timeouts(600000);
     const steps = SLICES - 1;
-    const uncached = await app.execAsync(SCROLL_IN_PAGE, [steps, 1]);
-    const cached = await app.execAsync(SCROLL_IN_PAGE, [steps, -1]);
+    // In chunks, so that no single script call runs into the driver's timeout.
+    const scrollAll = async (direction) => {
+      const total = { ms: 0, drawMs: [], inFrame: 0 };
+      for (let done = 0; done < steps; done += 100) {
+        const part = await app.execAsync(SCROLL_IN_PAGE, [Math.min(100, steps - done), direction]);
+        total.ms += part.ms;
+        total.drawMs.push(...part.drawMs);
+        total.inFrame += part.inFrame;
+      }
+      return total;
+    };
+    const uncached = await scrollAll(1);
+    const cached = await scrollAll(-1);
     const rate = (run) => (steps / run.ms) * 1000;
     console.log(`stack: ${SLICES} native 512² slices`);
     console.log(`native dcm2pnm (one process per file, ${NATIVE_SAMPLE} files): ${native.toFixed(1)} images/s`);
