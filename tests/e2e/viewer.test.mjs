@@ -96,6 +96,9 @@ async function openViewerApp() {
     async click(css) {
       await app.click(await app.find(css));
     },
+    resizeWindow(width, height) {
+      app.xdotool("windowsize", "--sync", app.windowId(), String(width), String(height));
+    },
     async close() {
       await app.stop();
       fs.rmSync(home, { recursive: true, force: true });
@@ -206,6 +209,7 @@ describe("viewer screen", () => {
         fitted: ee?.fitted ?? null,
         imageId: ee?.image?.imageId ?? null,
         cards: [...document.querySelectorAll(".text-card")].map((c) => c.getAttribute("aria-pressed")),
+        canvas: element?.querySelector("canvas") ? [element.querySelector("canvas").width, element.querySelector("canvas").height] : null,
       };
     `);
 
@@ -306,6 +310,15 @@ describe("viewer screen", () => {
     assert.deepEqual(s.translation, [0, 0]);
     assert.equal(s.slider, false);
     assert.equal(imgLine(s), undefined);
+  });
+
+  it("resizing the window resizes the viewport box at once and the drawing follows", async () => {
+    app.resizeWindow(1000, 700);
+    const s = await until((s) => s.box[0] === 792 && s.box[1] === 648, "the larger box");
+    await until((s) => s.canvas[0] === 792 && s.canvas[1] === 648 && s.fitted === true, "the canvas to follow", 5000);
+    app.resizeWindow(800, 600);
+    await until((s) => s.box[0] === 592 && s.box[1] === 548 && s.canvas[0] === 592, "the first size again");
+    assert.ok(s);
   });
 
   it('a file that fails to decode shows "Error Loading Image" with its message', async () => {
