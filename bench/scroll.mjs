@@ -93,13 +93,16 @@ function stack() {
 function nativeImagesPerSecond(folder) {
   const files = fs.readdirSync(folder).sort().slice(0, NATIVE_SAMPLE);
   const out = fs.mkdtempSync(path.join(os.tmpdir(), "zel-scroll-native-"));
-  const start = process.hrtime.bigint();
-  for (const name of files) {
-    execFileSync("dcm2pnm", ["+Wi", "1", "+op", path.join(folder, name), path.join(out, "img.pgm")]);
+  try {
+    const start = process.hrtime.bigint();
+    for (const name of files) {
+      execFileSync("dcm2pnm", ["+Wi", "1", "+op", path.join(folder, name), path.join(out, "img.pgm")]);
+    }
+    const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+    return files.length / seconds;
+  } finally {
+    fs.rmSync(out, { recursive: true, force: true });
   }
-  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-  fs.rmSync(out, { recursive: true, force: true });
-  return files.length / seconds;
 }
 
 // --- the viewer -----------------------------------------------------------------

@@ -164,12 +164,17 @@ write("IM000011", "2.25.7702", 2, 1, 32, 32, "Single")
 
 function makeStudies() {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), "zel-viewer-e2e-"));
-  const study = path.join(root, "Estudio_Viewer", "IMAGENES");
-  execFileSync("/usr/bin/python3", ["-c", MAKE_STUDY, study]);
-  const broken = path.join(root, "Estudio_Broken", "IMAGENES");
-  fs.mkdirSync(broken, { recursive: true });
-  fs.copyFileSync(path.join(CORPUS, "ts/gray8_mpeg2_nodecoder.dcm"), path.join(broken, "IM000001"));
-  return { root, study, broken };
+  try {
+    const study = path.join(root, "Estudio_Viewer", "IMAGENES");
+    execFileSync("/usr/bin/python3", ["-c", MAKE_STUDY, study]);
+    const broken = path.join(root, "Estudio_Broken", "IMAGENES");
+    fs.mkdirSync(broken, { recursive: true });
+    fs.copyFileSync(path.join(CORPUS, "ts/gray8_mpeg2_nodecoder.dcm"), path.join(broken, "IM000001"));
+    return { root, study, broken };
+  } catch (error) {
+    fs.rmSync(root, { recursive: true, force: true });
+    throw error;
+  }
 }
 
 describe("viewer screen", () => {
