@@ -18,7 +18,13 @@ const X_BUTTON = { left: "1", middle: "2", right: "3" };
 
 async function openViewerApp() {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "zel-viewer-home-"));
-  const app = await startApp({ env: { HOME: home, XDG_CONFIG_HOME: path.join(home, ".config") } });
+  let app;
+  try {
+    app = await startApp({ env: { HOME: home, XDG_CONFIG_HOME: path.join(home, ".config") } });
+  } catch (error) {
+    fs.rmSync(home, { recursive: true, force: true });
+    throw error;
+  }
   const geometry = () =>
     Object.fromEntries(
       app.xdotool("getwindowgeometry", "--shell", app.windowId()).split("\n").map((l) => l.split("=")),
