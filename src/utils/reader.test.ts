@@ -48,8 +48,8 @@ afterEach(() => {
   roots.splice(0).forEach(removeTree);
 });
 
-async function read(spec: TreeSpec, metadata?: MetadataFile | null, options = {}) {
-  const root = makeTree(spec);
+async function read(layout: TreeSpec, metadata?: MetadataFile | null, options = {}) {
+  const root = makeTree(layout);
   roots.push(root);
   const files = await getSafeFiles(root);
   const records = await getSafeDicomFiles(files, metadata, options);
@@ -162,10 +162,10 @@ describe("getSafeDicomFiles", () => {
   });
 
   it("keeps at most the given number of fetches in flight, reports progress and keeps scan order", async () => {
-    const spec: TreeSpec = {};
-    for (let i = 0; i < 30; i++) spec[`IM${String(i).padStart(2, "0")}`] = imageFile({ instanceNumber: String(i) });
+    const layout: TreeSpec = {};
+    for (let i = 0; i < 30; i++) layout[`IM${String(i).padStart(2, "0")}`] = imageFile({ instanceNumber: String(i) });
     const progress: [number, number][] = [];
-    const records = await read(spec, undefined, { concurrency: 4, onProgress: (n: number, t: number) => progress.push([n, t]) });
+    const records = await read(layout, undefined, { concurrency: 4, onProgress: (n: number, t: number) => progress.push([n, t]) });
     expect(records.map((r) => r.instanceNumber)).toEqual(Array.from({ length: 30 }, (_, i) => i));
     expect(host.maxInFlight).toBeLessThanOrEqual(4);
     expect(progress).toEqual(Array.from({ length: 30 }, (_, i) => [i + 1, 30]));
@@ -255,9 +255,9 @@ describe("header-only reading", () => {
 
   it("falls back to whole files when the channel refuses ranges, and stops asking", async () => {
     host.refuseRanges = true;
-    const spec: TreeSpec = {};
-    for (let i = 0; i < 5; i++) spec[`IM${i}`] = imageFile({ pixelFrames: 100000 });
-    const records = await read(spec, undefined, { concurrency: 1 });
+    const layout: TreeSpec = {};
+    for (let i = 0; i < 5; i++) layout[`IM${i}`] = imageFile({ pixelFrames: 100000 });
+    const records = await read(layout, undefined, { concurrency: 1 });
     expect(records).toHaveLength(5);
     expect(host.requests.filter((r) => !r.range)).toHaveLength(5);
   });

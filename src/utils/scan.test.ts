@@ -9,8 +9,8 @@ import { type TreeSpec, makeTree, removeTree } from "./testing/tree";
 const roots: string[] = [];
 afterEach(() => roots.splice(0).forEach(removeTree));
 
-async function scan(spec: TreeSpec, location = "") {
-  const root = makeTree(spec);
+async function scan(layout: TreeSpec, location = "") {
+  const root = makeTree(layout);
   roots.push(root);
   setHostServices(new NodeHostServices());
   const files = await getSafeFiles(root + location);
@@ -37,8 +37,8 @@ describe("getSafeFiles", () => {
     ["an empty folder yields nothing", { "empty/": null }, []],
     ["all files filtered yields nothing", { "a.pdf": "x", ".DS_Store": "x", "zel-pacs-offline/IM1": "x" }, []],
     ["a folder link is followed", { "real/IM5": "x", "S/IM1": "x", "S/linked": { link: "real" } }, ["real/IM5", "S/IM1", "S/linked/IM5"]],
-  ])("%s", async (_, spec, expected) => {
-    expect(await scan(spec)).toEqual(expected);
+  ])("%s", async (_, layout, expected) => {
+    expect(await scan(layout)).toEqual(expected);
   });
 
   it("scans the first folder of a list and returns files without children", async () => {
@@ -86,8 +86,8 @@ describe("folder link cycles", () => {
       { "a/IM1": "x", "b/IM2": "x", "a/toB": { link: "b" }, "b/toA": { link: "a" } },
       ["a/IM1", "a/toB/IM2", "a/toB/toA/IM1", "a/toB/toA/toB/IM2", "b/IM2", "b/toA/IM1", "b/toA/toB/IM2", "b/toA/toB/toA/IM1"],
     ],
-  ])("%s", async (_, spec, expected) => {
-    expect(await scan(spec)).toEqual(expected);
+  ])("%s", async (_, layout, expected) => {
+    expect(await scan(layout)).toEqual(expected);
   });
 
   it("keeps a real tree whose nested folders share a name", async () => {

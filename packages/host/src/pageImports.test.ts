@@ -10,10 +10,10 @@ const aliases: Record<string, string> = {
   "@zel/core": "packages/core/src/index.ts",
 };
 
-function resolveImport(from: string, spec: string): string | undefined {
-  if (spec in aliases) return nodePath.join(repo, aliases[spec]);
-  if (!spec.startsWith(".")) return undefined; // a package of node_modules or a builtin
-  const base = nodePath.resolve(nodePath.dirname(from), spec);
+function resolveImport(from: string, specifier: string): string | undefined {
+  if (specifier in aliases) return nodePath.join(repo, aliases[specifier]);
+  if (!specifier.startsWith(".")) return undefined; // a package of node_modules or a builtin
+  const base = nodePath.resolve(nodePath.dirname(from), specifier);
   return [base, `${base}.ts`, `${base}.tsx`, `${base}/index.ts`].find((c) => statSync(c, { throwIfNoEntry: false })?.isFile());
 }
 
@@ -28,9 +28,9 @@ function reachableImports(entries: string[]): Map<string, string> {
     seen.add(file);
     const text = readFileSync(file, "utf8");
     for (const m of text.matchAll(/(?:import|export)\s[^'"]*?from\s+["']([^"']+)["']|import\(\s*["']([^"']+)["']\s*\)/g)) {
-      const spec = m[1] ?? m[2];
-      specs.set(spec, file);
-      const next = resolveImport(file, spec);
+      const specifier = m[1] ?? m[2];
+      specs.set(specifier, file);
+      const next = resolveImport(file, specifier);
       if (next) queue.push(next);
     }
   }
@@ -40,7 +40,7 @@ function reachableImports(entries: string[]): Map<string, string> {
 describe("what the page bundles", () => {
   it("reaches no Node module from the host client, the study logic or the store", () => {
     const specs = reachableImports(["packages/host/src/index.ts", "packages/core/src/index.ts", "src/utils/index.ts", "src/common/store/index.ts"]);
-    const nodeOnly = [...specs.entries()].filter(([spec]) => spec.startsWith("node:") || spec === "@zel/host/node" || /^(fs|path|os|http|child_process)$/.test(spec));
+    const nodeOnly = [...specs.entries()].filter(([specifier]) => specifier.startsWith("node:") || specifier === "@zel/host/node" || /^(fs|path|os|http|child_process)$/.test(specifier));
     expect(nodeOnly).toEqual([]);
     expect(specs.has("dicom-parser")).toBe(true); // the walk does reach the reader
   });

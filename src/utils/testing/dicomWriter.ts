@@ -81,19 +81,19 @@ export interface ImageSpec {
 const uint16 = (n: number) => Uint8Array.of(n & 0xff, n >> 8);
 
 /** A 2 x 2, 16-bit image with the given attributes. */
-export function imageFile(spec: ImageSpec = {}): Uint8Array {
+export function imageFile(image: ImageSpec = {}): Uint8Array {
   const elements: DicomElement[] = [
     ["x00080016", "UI", "1.2.840.10008.5.1.4.1.1.7"],
     ["x00280002", "US", uint16(1)],
     ["x00280010", "US", uint16(2)],
     ["x00280011", "US", uint16(2)],
     ["x00280100", "US", uint16(16)],
-    ["x7fe00010", "OW", new Uint8Array(8 * (spec.pixelFrames ?? Math.max(1, parseInt(spec.frames ?? "1") || 1)))],
+    ["x7fe00010", "OW", new Uint8Array(8 * (image.pixelFrames ?? Math.max(1, parseInt(image.frames ?? "1") || 1)))],
   ];
-  if (spec.seriesUid !== undefined) elements.push(["x0020000e", "UI", spec.seriesUid]);
-  if (spec.seriesNumber !== undefined) elements.push(["x00200011", "IS", spec.seriesNumber]);
-  if (spec.instanceNumber !== undefined) elements.push(["x00200013", "IS", spec.instanceNumber]);
-  if (spec.description !== undefined) elements.push(["x0008103e", "LO", spec.description]);
-  if (spec.frames !== undefined) elements.push(["x00280008", "IS", spec.frames]);
-  return dicomFile([...elements, ...(spec.extra ?? [])], spec.syntax);
+  if (image.seriesUid !== undefined) elements.push(["x0020000e", "UI", image.seriesUid]);
+  if (image.seriesNumber !== undefined) elements.push(["x00200011", "IS", image.seriesNumber]);
+  if (image.instanceNumber !== undefined) elements.push(["x00200013", "IS", image.instanceNumber]);
+  if (image.description !== undefined) elements.push(["x0008103e", "LO", image.description]);
+  if (image.frames !== undefined) elements.push(["x00280008", "IS", image.frames]);
+  return dicomFile([...elements, ...(image.extra ?? [])], image.syntax);
 }
