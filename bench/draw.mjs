@@ -17,7 +17,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { openApp } from "../tests/e2e/imaging-app.mjs";
+import { startApp } from "../tests/e2e/harness.mjs";
 
 const args = process.argv.slice(2);
 const opt = (name, dflt) => {
@@ -113,7 +113,7 @@ Promise.all([cs.loadAndCacheImage("wadouri:" + url), cs.loadAndCacheImage("wadou
 }, (e) => done({ error: String((e && e.message) || e) }));
 `;
 
-const app = await openApp();
+const app = await startApp();
 try {
   await app.waitFor("return !!window.cornerstone");
   const r = await app.executeAsync(PAGE, [fs.readFileSync(many).toString("base64"), DRAWS]);

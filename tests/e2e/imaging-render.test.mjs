@@ -14,7 +14,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { openApp } from "./imaging-app.mjs";
+import { startApp } from "./harness.mjs";
 
 const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
@@ -102,7 +102,7 @@ let app;
 let tmp;
 before(async () => {
   tmp = fs.mkdtempSync(path.join(os.tmpdir(), "zel-imaging-"));
-  app = await openApp();
+  app = await startApp();
   await app.waitFor("return !!window.cornerstone");
   await app.execute(INSTRUMENT);
 });
