@@ -5,7 +5,8 @@ import type { Plugin } from "vite";
 // Writes build/index.html from the template in public/: the bundle's style
 // sheets go where the template marks them in the head, its scripts at the end
 // of the body as classic deferred scripts. Every other file of public/ is
-// copied unchanged.
+// copied unchanged, and asset-manifest.json lists the build's files and its
+// entry points.
 export function startPage(opts: { template: string; publicDir: string }): Plugin {
   return {
     name: "zel-start-page",
@@ -28,11 +29,18 @@ export function startPage(opts: { template: string; publicDir: string }): Plugin
           const full = join(dir, name);
           return statSync(full).isDirectory() ? walk(full) : [full];
         });
+      const emitted = [...files, "index.html"];
       for (const file of walk(opts.publicDir)) {
         const fileName = relative(opts.publicDir, file).split("\\").join("/");
         if (fileName === "index.html") continue;
         this.emitFile({ type: "asset", fileName, source: readFileSync(file) });
+        emitted.push(fileName);
       }
+      const manifest = {
+        files: Object.fromEntries(emitted.sort().map((f) => [f, `/${f}`])),
+        entrypoints: [...css, ...js],
+      };
+      this.emitFile({ type: "asset", fileName: "asset-manifest.json", source: JSON.stringify(manifest, null, 2) + "\n" });
     },
   };
 }
