@@ -2,6 +2,10 @@
 // the rendering core only through here, so it can run against any core that
 // offers these operations.
 
+import type { ToolStyle } from "@zel/imaging";
+
+export type { ToolStyle };
+
 export interface ToolViewport {
   scale: number;
   translation: { x: number; y: number };
@@ -29,14 +33,6 @@ export interface ToolImage {
   intercept: number;
   rowPixelSpacing?: number;
   columnPixelSpacing?: number;
-}
-
-export interface ToolStyle {
-  font: string;
-  lineWidth: number;
-  color: string;
-  activeColor: string;
-  touchProximity: number;
 }
 
 export interface CoreApi {
