@@ -11,7 +11,7 @@ SHELL := /bin/bash
 
 APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-dev nlohmann-json3-dev \
 	libgtest-dev clang libclang-rt-14-dev xvfb xauth xdotool libgl1-mesa-dri webkit2gtk-driver \
-	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick
+	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick iproute2
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 10
