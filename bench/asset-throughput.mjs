@@ -14,15 +14,11 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { startApp } from "../tests/e2e/harness.mjs";
+import { numberOption } from "./lib-options.mjs";
 
-const args = process.argv.slice(2);
-const opt = (name, dflt) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? Number(args[i + 1]) : dflt;
-};
-const SMALL = opt("--small", 200);
-const LARGE = opt("--large", 4);
-const RUNS = opt("--runs", 3);
+const SMALL = numberOption("--small", 200);
+const LARGE = numberOption("--large", 4);
+const RUNS = numberOption("--runs", 3);
 const SMALL_BYTES = 512 * 1024 + 1234;
 const LARGE_BYTES = 32 * 1024 * 1024;
 

@@ -20,17 +20,13 @@ import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { flagOption, numberOption } from "./lib-options.mjs";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
-const args = process.argv.slice(2);
-const opt = (name, dflt) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? Number(args[i + 1]) : dflt;
-};
-const K = opt("--frames", 32);
-const RUNS = opt("--runs", 3);
+const K = numberOption("--frames", 32);
+const RUNS = numberOption("--runs", 3);
 const APP_AUTOMATION = process.env.ZEL_APP_AUTOMATION ?? path.join(repo, "host/out/zel-pacs-offline-automation");
-const WEBVIEW = !args.includes("--no-webview") && (args.includes("--webview") || fs.existsSync(APP_AUTOMATION));
+const WEBVIEW = !flagOption("--no-webview") && (flagOption("--webview") || fs.existsSync(APP_AUTOMATION));
 const work = path.join(repo, ".testdata", "bench-decode");
 fs.mkdirSync(work, { recursive: true });
 

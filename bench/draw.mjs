@@ -18,15 +18,11 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { startApp } from "../tests/e2e/harness.mjs";
+import { numberOption } from "./lib-options.mjs";
 
-const args = process.argv.slice(2);
-const opt = (name, dflt) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? Number(args[i + 1]) : dflt;
-};
-const K = opt("--frames", 16);
-const DRAWS = opt("--draws", 200);
-const RUNS = opt("--runs", 3);
+const K = numberOption("--frames", 16);
+const DRAWS = numberOption("--draws", 200);
+const RUNS = numberOption("--runs", 3);
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "zel-bench-draw-"));
 const makeFile = `

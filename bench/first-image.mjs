@@ -15,17 +15,14 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { startApp, waitUntil } from "../tests/e2e/harness.mjs";
+import { startApp } from "../tests/e2e/harness.mjs";
+import { chooseFolder, clickButton, FROM_COMPUTER, MANUAL_UPLOAD } from "../tests/e2e/helpers.mjs";
 import { bigStudy, gdcmscanner, memoryOf, ratio, warm } from "./lib-first-image.mjs";
+import { numberOption } from "./lib-options.mjs";
 
-const args = process.argv.slice(2);
-const opt = (name, dflt) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? Number(args[i + 1]) : dflt;
-};
-const SLICES = opt("--slices", 1000);
-const SMALL = opt("--small", 250);
-const RUNS = opt("--runs", 3);
+const SLICES = numberOption("--slices", 1000);
+const SMALL = numberOption("--small", 250);
+const RUNS = numberOption("--runs", 3);
 const GOAL_MS = 1500;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -61,15 +58,6 @@ function desktop() {
   };
 }
 
-async function clickButton(app, text) {
-  await app.waitFor(`return [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === args[0]);`, { args: [text] });
-  const el = await app.execute(
-    `for (const b of document.querySelectorAll("button")) if (b.textContent.trim() === arguments[0]) return b;`,
-    [text],
-  );
-  await app.click(el);
-}
-
 /** One load of `folder`: milliseconds to the first drawn image and the web process's memory. */
 async function firstImage(folder) {
   const desk = desktop();
@@ -77,7 +65,7 @@ async function firstImage(folder) {
   try {
     const web = webProcess(app.display);
     if (!web) throw new Error("no web process found for the app");
-    await clickButton(app, "O carga tu estudio manualmente");
+    await clickButton(app, MANUAL_UPLOAD);
     await sleep(500);
     const idle = memoryOf(web);
     await app.run(`window.__firstImageAt = 0; window.__marks = {};
@@ -86,24 +74,8 @@ async function firstImage(folder) {
         if (!window.__marks.spinner && document.querySelector('[role="dialog"] .ui-spinner')) window.__marks.spinner = Date.now();
         if (!window.__marks.viewer && location.pathname === "/viewer") window.__marks.viewer = Date.now();
       }).observe(document.body, { childList: true, subtree: true });`);
-    await clickButton(app, "Carga los archivos desde tu computadora");
-    const dialog = await waitUntil(
-      () => {
-        try {
-          return app.xdotool("search", "--onlyvisible", "--class", "zel-pacs-offline").split("\n").find((w) => w && w !== app.windowId());
-        } catch {
-          return undefined;
-        }
-      },
-      { timeout: 10000, what: "the folder dialog" },
-    );
-    app.xdotool("windowfocus", "--sync", dialog);
-    app.xdotool("key", "--clearmodifiers", "ctrl+l");
-    await sleep(300);
-    app.xdotool("type", "--delay", "5", folder + "/");
-    await sleep(300);
-    const chosenAt = Date.now();
-    app.xdotool("key", "Return");
+    await clickButton(app, FROM_COMPUTER);
+    const chosenAt = await chooseFolder(app, folder, { typingDelay: 5 });
     const drawnAt = await app.waitFor(`return window.__firstImageAt;`, { timeout: 120000 });
     // Where the time goes: the dialog closing, the study read (spinner to
     // viewer route), the viewer's first image.

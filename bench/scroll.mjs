@@ -15,15 +15,12 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { REPO, startApp, waitUntil } from "../tests/e2e/harness.mjs";
+import { REPO, startApp } from "../tests/e2e/harness.mjs";
+import { loadStudyManually } from "../tests/e2e/helpers.mjs";
+import { numberOption } from "./lib-options.mjs";
 
-const args = process.argv.slice(2);
-const opt = (name, dflt) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? Number(args[i + 1]) : dflt;
-};
-const SLICES = opt("--slices", 1000);
-const NATIVE_SAMPLE = opt("--native-sample", 200);
+const SLICES = numberOption("--slices", 1000);
+const NATIVE_SAMPLE = numberOption("--native-sample", 200);
 
 // --- the stack ----------------------------------------------------------------
 // One series of native 16-bit signed CT-like slices, written with numpy.
@@ -111,43 +108,10 @@ function nativeImagesPerSecond(folder) {
 async function openApp() {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "zel-scroll-home-"));
   const app = await startApp({ env: { HOME: home } });
-  const clickButton = async (text) => {
-    await app.waitFor(`return [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === args[0]);`, {
-      args: [text],
-    });
-    const el = await app.execute(
-      `return [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === arguments[0]);`,
-      [text],
-    );
-    await app.click(el);
-  };
   return {
     exec: (body) => app.execute(body),
     execAsync: (body, args) => app.executeAsync(body, args),
-    async loadStudy(folder) {
-      await clickButton("O carga tu estudio manualmente");
-      await clickButton("Carga los archivos desde tu computadora");
-      const dialog = await waitUntil(
-        () => {
-          try {
-            return app
-              .xdotool("search", "--onlyvisible", "--class", "zel-pacs-offline")
-              .split("\n")
-              .filter(Boolean)
-              .find((w) => w !== app.windowId());
-          } catch {
-            return undefined;
-          }
-        },
-        { timeout: 10000, what: "the folder dialog" },
-      );
-      app.xdotool("windowfocus", "--sync", dialog);
-      app.xdotool("key", "--clearmodifiers", "ctrl+l");
-      await sleep(300);
-      app.xdotool("type", "--delay", "10", folder + "/");
-      await sleep(300);
-      app.xdotool("key", "Return");
-    },
+    loadStudy: (folder) => loadStudyManually(app, folder),
     async close() {
       await app.stop();
       fs.rmSync(home, { recursive: true, force: true });

@@ -14,15 +14,11 @@ import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { numberOption } from "./lib-options.mjs";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
-const args = process.argv.slice(2);
-const opt = (name, dflt) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? Number(args[i + 1]) : dflt;
-};
-const SLICES = opt("--slices", 1000);
-const RUNS = opt("--runs", 3);
+const SLICES = numberOption("--slices", 1000);
+const RUNS = numberOption("--runs", 3);
 
 if (spawnSync("sh", ["-c", "command -v gdcmscanner"]).status !== 0) {
   console.error("gdcmscanner is missing: apt-get install libgdcm-tools");

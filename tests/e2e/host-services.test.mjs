@@ -9,6 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { startApp, REPO } from "./harness.mjs";
+import { chooseFolder, folderDialog, installStandInBrowser } from "./helpers.mjs";
 
 const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-host-e2e-"));
 const FILES = path.join(T, "files");
@@ -20,18 +21,7 @@ function makeDesktop() {
   for (const d of ["home", "data/applications", "config", "cache", "pick/Estudio 1", "drop/Serie A", "drop/Serie B"]) {
     fs.mkdirSync(path.join(T, d), { recursive: true });
   }
-  const recorder = path.join(T, "record-url.sh");
-  fs.writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${OPENED}'\n`, { mode: 0o755 });
-  fs.writeFileSync(
-    path.join(T, "data/applications/zel-stand-in-browser.desktop"),
-    `[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=${recorder} %u\n` +
-      "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n",
-  );
-  fs.writeFileSync(
-    path.join(T, "config/mimeapps.list"),
-    "[Default Applications]\nx-scheme-handler/https=zel-stand-in-browser.desktop\n" +
-      "x-scheme-handler/http=zel-stand-in-browser.desktop\n",
-  );
+  installStandInBrowser({ dataHome: path.join(T, "data"), configHome: path.join(T, "config"), opened: OPENED });
   return {
     HOME: path.join(T, "home"),
     XDG_DATA_HOME: path.join(T, "data"),
@@ -175,32 +165,14 @@ describe("host services", () => {
     assert.equal(got[4], "error: failed to execute API: Not a directory (os error 20)");
   });
 
-  // The dialog is a GTK file chooser of the app's own process, transient for
-  // the viewer's window.
-  async function dialogWindow() {
-    for (let i = 0; i < 100; i++) {
-      const ids = app.xdotool("search", "--onlyvisible", "--class", "zel-pacs-offline").split("\n").filter(Boolean);
-      const dialog = ids.find((w) => w !== app.windowId());
-      if (dialog) return dialog;
-      await sleep(100);
-    }
-    throw new Error("the folder dialog did not appear");
-  }
-
   it("returns the folder typed into the dialog, and null when it is cancelled", async () => {
     const pickScript = `return await window.__ZEL_INVOKE__("Dialog", "open", { options: { directory: true, multiple: false } });`;
     const picked = app.run(pickScript);
-    let dialog = await dialogWindow();
-    app.xdotool("windowfocus", "--sync", dialog);
-    app.xdotool("key", "--clearmodifiers", "ctrl+l");
-    await sleep(300);
-    app.xdotool("type", "--delay", "15", path.join(T, "pick", "Estudio 1") + "/");
-    await sleep(300);
-    app.xdotool("key", "Return");
+    await chooseFolder(app, path.join(T, "pick", "Estudio 1"), { typingDelay: 15 });
     assert.equal(await picked, path.join(T, "pick", "Estudio 1"));
 
     const cancelled = app.run(pickScript);
-    dialog = await dialogWindow();
+    const dialog = await folderDialog(app);
     app.xdotool("windowfocus", "--sync", dialog);
     app.xdotool("key", "Escape");
     assert.equal(await cancelled, null);

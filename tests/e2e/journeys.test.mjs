@@ -10,6 +10,7 @@ import os from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { REPO, startApp, waitUntil } from "./harness.mjs";
+import { chooseFolder, folderDialog, installStandInBrowser } from "./helpers.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
 const DRAG_SOURCE = process.env.ZEL_DRAG_SOURCE ?? path.join(REPO, "host/out/tools/drag_source");
@@ -37,18 +38,7 @@ function makeDesktop(name) {
   const home = path.join(root, "home", `zeluser${process.pid}${name}`);
   for (const d of ["Downloads", "Documents", "Desktop"]) fs.mkdirSync(path.join(home, d), { recursive: true });
   for (const d of ["data/applications", "config", "cache"]) fs.mkdirSync(path.join(root, d), { recursive: true });
-  const recorder = path.join(T, "record-url.sh");
-  fs.writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${OPENED}'\n`, { mode: 0o755 });
-  fs.writeFileSync(
-    path.join(root, "data/applications/zel-stand-in-browser.desktop"),
-    `[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=${recorder} %u\n` +
-      "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n",
-  );
-  fs.writeFileSync(
-    path.join(root, "config/mimeapps.list"),
-    "[Default Applications]\nx-scheme-handler/https=zel-stand-in-browser.desktop\n" +
-      "x-scheme-handler/http=zel-stand-in-browser.desktop\n",
-  );
+  installStandInBrowser({ dataHome: path.join(root, "data"), configHome: path.join(root, "config"), opened: OPENED });
   fs.writeFileSync(
     path.join(root, "config/user-dirs.dirs"),
     'XDG_DOWNLOAD_DIR="$HOME/Downloads"\nXDG_DOCUMENTS_DIR="$HOME/Documents"\nXDG_DESKTOP_DIR="$HOME/Desktop"\n',
@@ -154,34 +144,8 @@ async function launch(desktop) {
   return app;
 }
 
-// The dialog is a GTK file chooser of the app's own process.
-async function dialogWindow(app) {
-  return waitUntil(
-    () => {
-      let ids = [];
-      try {
-        ids = app.xdotool("search", "--onlyvisible", "--class", "zel-pacs-offline").split("\n").filter(Boolean);
-      } catch {
-        return undefined;
-      }
-      return ids.find((w) => w !== app.windowId());
-    },
-    { timeout: 10000, what: "the folder dialog" },
-  );
-}
-
-async function chooseInDialog(app, folder) {
-  const dialog = await dialogWindow(app);
-  app.xdotool("windowfocus", "--sync", dialog);
-  app.xdotool("key", "--clearmodifiers", "ctrl+l");
-  await sleep(300);
-  app.xdotool("type", "--delay", "10", folder + "/");
-  await sleep(300);
-  app.xdotool("key", "Return");
-}
-
 async function cancelDialog(app) {
-  const dialog = await dialogWindow(app);
+  const dialog = await folderDialog(app);
   app.xdotool("windowfocus", "--sync", dialog);
   app.xdotool("key", "Escape");
   await waitUntil(
@@ -315,7 +279,7 @@ describe("manual loading", () => {
 
   it("loads the folder chosen in the dialog and opens the viewer on the first series", async () => {
     await app.clickText(TEXT.fromComputer);
-    await chooseInDialog(app, demo);
+    await chooseFolder(app, demo);
     const state = await viewerState(app);
     await checkDemoViewer(app, state, "dialog-viewer");
   });

@@ -8,7 +8,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { REPO, startApp, waitUntil } from "./harness.mjs";
+import { REPO, startApp } from "./harness.mjs";
+import { loadStudyManually } from "./helpers.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
 
@@ -35,47 +36,13 @@ async function openViewerApp() {
     const g = geometry();
     return [Math.round(Number(g.X) + rect.x + rect.width / 2 + dx), Math.round(Number(g.Y) + rect.y + rect.height / 2 + dy)];
   };
-  const clickButton = async (text) => {
-    await app.waitFor(`return [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === args[0]);`, {
-      args: [text],
-    });
-    const el = await app.execute(
-      `return [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === arguments[0]);`,
-      [text],
-    );
-    await app.click(el);
-  };
-  const dialogWindow = () =>
-    waitUntil(
-      () => {
-        let ids = [];
-        try {
-          ids = app.xdotool("search", "--onlyvisible", "--class", "zel-pacs-offline").split("\n").filter(Boolean);
-        } catch {
-          return undefined;
-        }
-        return ids.find((w) => w !== app.windowId());
-      },
-      { timeout: 10000, what: "the folder dialog" },
-    );
-
   return {
     exec: (body) => app.execute(body),
     async navigate(pathname) {
       await app.execute(`window.location.assign(arguments[0]);`, [pathname]);
       await sleep(500);
     },
-    async loadStudy(folder) {
-      await clickButton("O carga tu estudio manualmente");
-      await clickButton("Carga los archivos desde tu computadora");
-      const dialog = await dialogWindow();
-      app.xdotool("windowfocus", "--sync", dialog);
-      app.xdotool("key", "--clearmodifiers", "ctrl+l");
-      await sleep(300);
-      app.xdotool("type", "--delay", "10", folder + "/");
-      await sleep(300);
-      app.xdotool("key", "Return");
-    },
+    loadStudy: (folder) => loadStudyManually(app, folder),
     async wheel(css, direction) {
       const [x, y] = await screenPoint(css);
       app.xdotool("mousemove", String(x), String(y));

@@ -1,0 +1,83 @@
+// Shared steps of the end-to-end tests and the benches that drive the real
+// app (an app from harness.mjs startApp).
+//
+// Exports
+//   clickButton(app, text)            waits for a <button> whose trimmed text is `text`, then clicks it
+//   folderDialog(app, { timeout })    → X window id of the folder dialog (a GTK file chooser of the
+//                                     app's own process: its visible window that is not the main one)
+//   chooseFolder(app, folder, { typingDelay })  types `folder` into the open dialog's location
+//                                     field and confirms it with Return; resolves with Date.now()
+//                                     taken just before Return
+//   loadStudyManually(app, folder, { typingDelay })  home → manual modal → folder dialog → `folder`
+//   MANUAL_UPLOAD, FROM_COMPUTER      texts of the two buttons of that flow (Spanish, as the viewer starts)
+//   installStandInBrowser({ dataHome, configHome, opened })  makes a default browser for http(s)
+//                                     that only appends each URL it is given to the file `opened`
+//                                     (its script is written beside that file)
+import fs from "node:fs";
+import path from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+import { waitUntil } from "./harness.mjs";
+
+export const MANUAL_UPLOAD = "O carga tu estudio manualmente";
+export const FROM_COMPUTER = "Carga los archivos desde tu computadora";
+
+export async function clickButton(app, text) {
+  await app.waitFor(`return [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === args[0]);`, {
+    args: [text],
+  });
+  const el = await app.execute(
+    `return [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === arguments[0]);`,
+    [text],
+  );
+  await app.click(el);
+}
+
+export function folderDialog(app, { timeout = 10000 } = {}) {
+  return waitUntil(
+    () => {
+      let ids = [];
+      try {
+        ids = app.xdotool("search", "--onlyvisible", "--class", "zel-pacs-offline").split("\n").filter(Boolean);
+      } catch {
+        return undefined;
+      }
+      return ids.find((w) => w !== app.windowId());
+    },
+    { timeout, what: "the folder dialog" },
+  );
+}
+
+export async function chooseFolder(app, folder, { typingDelay = 10 } = {}) {
+  const dialog = await folderDialog(app);
+  app.xdotool("windowfocus", "--sync", dialog);
+  app.xdotool("key", "--clearmodifiers", "ctrl+l");
+  await sleep(300);
+  app.xdotool("type", "--delay", String(typingDelay), folder + "/");
+  await sleep(300);
+  const confirmedAt = Date.now();
+  app.xdotool("key", "Return");
+  return confirmedAt;
+}
+
+export async function loadStudyManually(app, folder, options) {
+  await clickButton(app, MANUAL_UPLOAD);
+  await clickButton(app, FROM_COMPUTER);
+  return chooseFolder(app, folder, options);
+}
+
+export function installStandInBrowser({ dataHome, configHome, opened }) {
+  const recorder = path.join(path.dirname(opened), "record-url.sh");
+  fs.mkdirSync(path.join(dataHome, "applications"), { recursive: true });
+  fs.mkdirSync(configHome, { recursive: true });
+  fs.writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, { mode: 0o755 });
+  fs.writeFileSync(
+    path.join(dataHome, "applications/zel-stand-in-browser.desktop"),
+    `[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=${recorder} %u\n` +
+      "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n",
+  );
+  fs.writeFileSync(
+    path.join(configHome, "mimeapps.list"),
+    "[Default Applications]\nx-scheme-handler/https=zel-stand-in-browser.desktop\n" +
+      "x-scheme-handler/http=zel-stand-in-browser.desktop\n",
+  );
+}
