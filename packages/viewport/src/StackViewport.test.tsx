@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 // A stand-in for the rendering core: images are records, "drawing" raises the
@@ -231,6 +231,36 @@ describe("stack", () => {
       act(() => vi.advanceTimersByTime(1));
       expect(screen.getByTestId("viewport-panel").textContent).toBe("Loading...");
       await arrive("s1");
+      expect(screen.queryByTestId("viewport-panel")).toBeNull();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
+
+describe("scrolling across loads", () => {
+  it("sets up the tools when the slider moves on before the first image arrives", async () => {
+    render(<StackViewport imageIds={ids(5)} tools={VIEWER_TOOLS} />);
+    const slider = screen.getByRole("slider") as HTMLInputElement;
+    fireEvent.change(slider, { target: { value: "3" } });
+    await arrive("s0"); // late: not drawn
+    await arrive("s3");
+    expect(fake.enabled.get(element())!.image!.imageId).toBe("s3");
+    expect(screen.queryByTestId("viewport-panel")).toBeNull();
+    expect(tools.getToolForElement(element(), "Wwwc")?.mode).toBe("active");
+  });
+
+  it("brings up no loading form after a stack change overtakes a pending scroll", async () => {
+    vi.useFakeTimers();
+    try {
+      const { rerender } = render(<StackViewport imageIds={ids(5)} loadIndicatorDelay={45} />);
+      await arrive("s0");
+      act(() => tools.scrollToIndex(element(), 2));
+      rerender(<StackViewport imageIds={ids(3, "t")} loadIndicatorDelay={45} />);
+      await arrive("t0");
+      act(() => vi.advanceTimersByTime(100));
+      await arrive("s2");
+      expect(fake.enabled.get(element())!.image!.imageId).toBe("t0");
       expect(screen.queryByTestId("viewport-panel")).toBeNull();
     } finally {
       vi.useRealTimers();

@@ -113,6 +113,7 @@ export function StackViewport({
   const toolsReady = useRef(false);
   const stackRef = useRef<string[]>([]);
   const generation = useRef(0);
+  const loadTimer = useRef<ReturnType<typeof setTimeout>>();
 
   const showFirstImage = useCallback(
     (ids: string[], index: number, freshView: boolean, onFailure: (error: unknown) => void) => {
@@ -129,13 +130,23 @@ export function StackViewport({
       core.loadAndCacheImage(ids[index]).then(
         (image) => {
           if (myGeneration !== generation.current || !core.isEnabled(element)) return;
-          const stack = tools.getStack(element);
-          if (stack && stack.currentImageIdIndex !== index) return; // the user has already moved on
-          core.displayImage(element, image, freshView ? core.getDefaultViewportForImage(element, image) : undefined);
-          if (!toolsReady.current) {
+          const setUpToolsOnce = () => {
+            if (toolsReady.current) return;
             toolsReady.current = true;
             setUpTools(element, latest.current.toolEntries);
+          };
+          const stack = tools.getStack(element);
+          if (stack && stack.currentImageIdIndex !== index) {
+            // The user has already moved on (the slider works before the first
+            // image arrives): that scroll shows its own image and ends the
+            // loading form, but the tools must still be there for it.
+            setUpToolsOnce();
+            return;
           }
+          core.displayImage(element, image, freshView ? core.getDefaultViewportForImage(element, image) : undefined);
+          setUpToolsOnce();
+          // A scroll of the previous stack may still have its loading timer running.
+          clearTimeout(loadTimer.current);
           setIsLoading(false);
         },
         (failure: unknown) => {
@@ -184,13 +195,12 @@ export function StackViewport({
       listen(entry.target === "global" ? core.events : element, entry.eventName, entry.handler as (evt: Event) => void);
     }
 
-    let loadTimer: ReturnType<typeof setTimeout> | undefined;
     tools.loadHandlerManager.setStartLoadHandler(() => {
-      clearTimeout(loadTimer);
-      loadTimer = setTimeout(() => setIsLoading(true), latest.current.loadIndicatorDelay);
+      clearTimeout(loadTimer.current);
+      loadTimer.current = setTimeout(() => setIsLoading(true), latest.current.loadIndicatorDelay);
     }, element);
     tools.loadHandlerManager.setEndLoadHandler(() => {
-      clearTimeout(loadTimer);
+      clearTimeout(loadTimer.current);
       setIsLoading(false);
     }, element);
 
@@ -205,7 +215,7 @@ export function StackViewport({
     return () => {
       opened.current = false;
       generation.current += 1;
-      clearTimeout(loadTimer);
+      clearTimeout(loadTimer.current);
       for (const unsubscribe of subscriptions) unsubscribe();
       tools.loadHandlerManager.removeHandlers(element);
       core.disable(element);
