@@ -273,6 +273,7 @@ TEST_F(AssetAnswer, UnreadablePathsAnswer404WithTheCorsHeader) {
       urlFor(dir_ + "/missing"), urlFor(dir_ + "/folder"), urlFor(dir_ + "/dead"), urlFor(dir_ + "/fifo"),
       "asset://localhost", "asset://localhost/", urlFor(dir_ + "/IM1/x"),
       "asset://localhost" + file.substr(1),  // not absolute once the prefix is gone
+      urlFor(file) + "%00.dcm",              // an escaped NUL must not cut the path short
   };
   for (const auto& url : urls) {
     for (const std::optional<std::string>& range : {std::optional<std::string>(), std::optional<std::string>("bytes=0-0")}) {

@@ -213,6 +213,9 @@ TEST_F(Services, ReadDirFailures) {
             "failed to execute API: No such file or directory (os error 2)");
   EXPECT_EQ(call("Fs", "readDir", {{"path", ""}}).error,
             "failed to execute API: No such file or directory (os error 2)");
+  // A NUL inside the path names no folder; the listing of the part before it is not returned.
+  EXPECT_EQ(call("Fs", "readDir", {{"path", dir_ + std::string("\0/empty", 7)}}).error,
+            "failed to execute API: Invalid argument (os error 22)");
   EXPECT_FALSE(call("Fs", "readDir", json::object()).ok);
   EXPECT_FALSE(call("Fs", "readDir", {{"path", 5}}).ok);
 }
@@ -246,6 +249,8 @@ TEST_F(Services, ReadTextFileIsStrictUtf8) {
   EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/missing"}}).error,
             "failed to execute API: No such file or directory (os error 2)");
   EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_}}).error, "failed to execute API: Is a directory (os error 21)");
+  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + std::string("/utf8.txt\0.bak", 14)}}).error,
+            "failed to execute API: Invalid argument (os error 22)");
 }
 
 // ---- Os, Dialog, Shell ------------------------------------------------------

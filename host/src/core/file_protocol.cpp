@@ -91,6 +91,8 @@ SchemeResponse answerAssetRequest(const SchemeRequest& request) {
   // Only absolute paths name a file; anything else would depend on the
   // host's working directory.
   if (path.empty() || path.front() != '/') return notFound();
+  // A decoded NUL would cut the path short and open another file.
+  if (path.find('\0') != std::string::npos) return notFound();
 
   // Non-blocking open so that a FIFO cannot stall the worker; only regular
   // files are served (a folder, device or socket answers 404).

@@ -35,6 +35,8 @@ std::string osErrorText(int err) {
 }
 
 Outcome listDirectory(const std::string& dir) {
+  // The system calls would stop at an embedded NUL and name another folder.
+  if (dir.find('\0') != std::string::npos) return osFailure(EINVAL);
   DIR* d = ::opendir(dir.c_str());
   if (!d) return osFailure(errno);
   struct Closer {
@@ -73,6 +75,7 @@ Outcome listDirectory(const std::string& dir) {
 }
 
 Outcome readUtf8File(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return osFailure(EINVAL);
   Fd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (fd.fd < 0) return osFailure(errno);
 
