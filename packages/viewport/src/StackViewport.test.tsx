@@ -206,6 +206,20 @@ describe("stack", () => {
     expect(bottomLeft()).toBe("Img:  1/4");
   });
 
+  it("shows the new position when a new stack starts with the image already on screen", async () => {
+    const { rerender } = render(<StackViewport imageIds={["a", "b", "c"]} />);
+    await arrive("a");
+    act(() => tools.scrollToIndex(element(), 2));
+    await arrive("c");
+    expect(bottomLeft()).toBe("Img:  3/3");
+    rerender(<StackViewport imageIds={["c", "d"]} />);
+    await act(async () => {
+      await fake.loads.get("c")!.promise;
+    });
+    expect(bottomLeft()).toBe("Img:  1/2");
+    expect((screen.getByRole("slider") as HTMLInputElement).value).toBe("0");
+  });
+
   it("keeps the previous image when the first image of a new stack fails", async () => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
     const { rerender } = render(<StackViewport imageIds={ids(2)} />);

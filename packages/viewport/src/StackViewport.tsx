@@ -144,6 +144,10 @@ export function StackViewport({
             return;
           }
           core.displayImage(element, image, freshView ? core.getDefaultViewportForImage(element, image) : undefined);
+          // A new stack may start with the image already on screen, which
+          // raises no new-image event: its position is set here.
+          setDisplayedImageId(image.imageId);
+          setImageIdIndex(index);
           setUpToolsOnce();
           // A scroll of the previous stack may still have its loading timer running.
           clearTimeout(loadTimer.current);
