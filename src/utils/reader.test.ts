@@ -147,6 +147,18 @@ describe("getSafeDicomFiles", () => {
     expect(errors).toEqual([expect.stringMatching(/^Error parsing byte stream: .*buffer overrun File name: explicitCut$/)]);
   });
 
+  it.each([true, false])("logs and drops an image whose trailing Number of Frames overruns the file (heads: %s)", async (headerOnly) => {
+    // Implicit VR: the parse keeps the overrunning last element; reading its text then fails.
+    const image = imageFile({ syntax: IMPLICIT_LE });
+    const overrun = Uint8Array.of(0x28, 0, 0x08, 0, 10, 0, 0, 0, 0x33, 0x20);
+    const bad = new Uint8Array(image.length + overrun.length);
+    bad.set(image);
+    bad.set(overrun, image.length);
+    const records = await read({ bad, good: imageFile() }, undefined, { headerOnly });
+    expect(paths(records)).toEqual(["good"]);
+    expect(errors).toEqual([expect.stringMatching(/^Error parsing byte stream: .*past end of buffer File name: bad$/)]);
+  });
+
   it("logs and drops a file that vanished since the scan", async () => {
     const root = makeTree({ IM1: imageFile(), IM2: imageFile() });
     roots.push(root);

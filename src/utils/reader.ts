@@ -168,16 +168,22 @@ function readFetchedFile(
 ): ReadOutcome {
   let dataSet: DataSet;
   let data: DicomFileData;
+  let frames: number;
+  let fits: boolean;
   try {
     dataSet = parsed ?? parseBytes(file.bytes);
     data = dataFromDataSet(dataSet, file, metadata);
+    if (!data.hasImage) return { data, frames: -1 };
+    // An attribute read here can still fail (a trailing element that runs
+    // past the end of an implicit-VR file): the file is then unreadable like
+    // any other, not a reason to lose the whole study.
+    frames = hasMoreFrames(dataSet);
+    if (!(frames >= 0)) return { data, frames: -1 }; // not a number or negative: silently left out
+    fits = frames <= MAX_FRAMES_PER_FILE && (frames === 0 || pixelDataHolds(dataSet, frames));
   } catch (error) {
     return { data: { ...nullFileCase }, frames: -1, logLine: parseErrorLine(error, file.name) };
   }
-  if (!data.hasImage) return { data, frames: -1 };
-  const frames = hasMoreFrames(dataSet);
-  if (!(frames >= 0)) return { data, frames: -1 }; // not a number or negative: silently left out
-  if (frames > MAX_FRAMES_PER_FILE || (frames > 0 && !pixelDataHolds(dataSet, frames))) {
+  if (!fits) {
     const logLine = `Number of Frames ${frames} does not fit the pixel data; file dropped. File name: ${file.name}`;
     return { data, frames: -1, logLine };
   }
