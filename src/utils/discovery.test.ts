@@ -71,6 +71,16 @@ describe("getStudyDirectories", () => {
     expect((await getStudyDirectories()).map((e) => e.name)).toEqual(["anything", "Estudio_3", "Vol - USB1"]);
   });
 
+  it("offers a study once when standard folders coincide", async () => {
+    host("Linux", { downloads: `${root}/home/ana/`, documents: `${root}/home/ana/Documents` });
+    expect((await getStudyDirectories()).map((e) => e.name)).toEqual([
+      "Estudio_3",
+      "Estudio_MetaFile",
+      "Estudio_2",
+      "Vol - USB1",
+    ]);
+  });
+
   it("finds nothing on a machine without studies", async () => {
     setHostServices(
       new MappedHostServices({ home: `${root}/empty`, downloads: `${root}/empty`, documents: `${root}/empty`, desktop: `${root}/empty` }),

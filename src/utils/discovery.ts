@@ -73,12 +73,23 @@ export async function hasMetadataFolder(entry: FileEntry): Promise<boolean> {
 /**
  * Delivered studies: "Estudio_" folders directly in the standard folders,
  * then volume roots, each kept only when it holds ".meta". A standard folder
- * that cannot be listed holds no candidates.
+ * that cannot be listed holds no candidates; one that repeats an earlier one
+ * adds nothing.
  */
 export async function getStudyDirectories(): Promise<FileEntry[]> {
   const principal = await getPrincipalDirectories();
   const volumes = await getVolumesDirectories(principal[3]);
-  const listings = await Promise.all(principal.map((folder) => readDir(folder).catch((): FileEntry[] => [])));
+  // Standard folders can coincide (a desktop without its own Downloads folder
+  // names the home folder for it): such a folder is listed once, at its first
+  // place, so that one study is not offered twice.
+  const key = (folder: string) => folder.replace(/\/+$/, "");
+  const listings = await Promise.all(
+    principal.map((folder, i) =>
+      principal.findIndex((other) => key(other) === key(folder)) < i
+        ? []
+        : readDir(folder).catch((): FileEntry[] => []),
+    ),
+  );
   const candidates = [
     ...listings.flatMap((listing) => listing.filter((entry) => isAStudy(entry) && isNotAStudy(entry))),
     ...volumes,
