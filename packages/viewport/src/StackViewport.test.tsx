@@ -220,6 +220,22 @@ describe("stack", () => {
     expect((screen.getByRole("slider") as HTMLInputElement).value).toBe("0");
   });
 
+  it("shows the error form when a new stack fails before any image was shown", async () => {
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+    const { rerender } = render(<StackViewport imageIds={ids(2)} />);
+    rerender(<StackViewport imageIds={ids(2, "bad")} />);
+    await act(async () => {
+      fake.loads.get("bad0")!.reject(new Error("broken"));
+      await fake.loads.get("bad0")!.promise.catch(() => {});
+    });
+    await arrive("s0"); // the superseded first load is not drawn
+    const panel = screen.getByTestId("viewport-panel");
+    expect(panel.className).toContain("--error");
+    expect(panel.textContent).toContain("broken");
+    expect(fake.enabled.get(element())!.image).toBeUndefined();
+    warn.mockRestore();
+  });
+
   it("keeps the previous image when the first image of a new stack fails", async () => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
     const { rerender } = render(<StackViewport imageIds={ids(2)} />);

@@ -234,8 +234,16 @@ export function StackViewport({
     setError(undefined);
     const ids = [...imageIds];
     const first = Math.min(Math.max(0, latest.current.startIndex), Math.max(0, ids.length - 1));
-    // A failure keeps the previous image on screen.
-    showFirstImage(ids, first, true, (failure) => console.warn("Unable to load the first image of the stack", failure));
+    // A failure keeps the previous image on screen. When there is none yet
+    // (the stack changed while the first one was still loading), the failure
+    // is shown as at opening rather than leaving the loading form up for good.
+    showFirstImage(ids, first, true, (failure) => {
+      console.warn("Unable to load the first image of the stack", failure);
+      const element = elementRef.current;
+      if (!element || !core.isEnabled(element) || core.getEnabledElement(element).image) return;
+      setError({ message: errorMessage(failure) });
+      setIsLoading(false);
+    });
   }, [imageIds, showFirstImage]);
 
   // Size watcher on the outer box (not on the first report), debounced.
