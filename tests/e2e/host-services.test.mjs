@@ -87,16 +87,16 @@ describe("asset protocol", () => {
        const out = [];
        for (const u of [url(args[0]), url(args[1]), "asset://localhost", "asset://localhost/"]) {
          const r = await fetch(u);
-         out.push([r.status, r.headers.get("access-control-allow-origin"), (await r.arrayBuffer()).byteLength]);
+         out.push([r.status, r.statusText, r.headers.get("access-control-allow-origin"), (await r.arrayBuffer()).byteLength]);
        }
        return out;`,
       [path.join(FILES, "folder"), path.join(FILES, "missing")],
     );
     assert.deepEqual(got, [
-      [404, "*", 0],
-      [404, "*", 0],
-      [404, "*", 0],
-      [404, "*", 0],
+      [404, "OK", "*", 0],
+      [404, "OK", "*", 0],
+      [404, "OK", "*", 0],
+      [404, "OK", "*", 0],
     ]);
   });
 

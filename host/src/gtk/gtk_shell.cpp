@@ -71,7 +71,8 @@ void finishError(WebKitURISchemeRequest* request, const char* why) {
 
 void finishWithStream(WebKitURISchemeRequest* request, const SchemeResponse& r, GInputStream* stream, gint64 length) {
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
-  webkit_uri_scheme_response_set_status(response, r.status, nullptr);
+  // The reason phrase is "OK" whatever the status; pages read only the status.
+  webkit_uri_scheme_response_set_status(response, r.status, "OK");
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : r.headers) {
     soup_message_headers_append(headers, name.c_str(), value.c_str());
