@@ -146,6 +146,13 @@ describe("host services", () => {
     assert.equal(recorded, "https://pacs.example.org/estudio?id=7&utm_source=offline\n");
   });
 
+  it("lets the page show desktop notifications without asking first", async () => {
+    const got = await app.run(
+      `return typeof Notification === "function" ? Notification.permission : "missing";`,
+    );
+    assert.equal(got, "granted");
+  });
+
   it("names the private home folder and lists and reads through the real file system", async () => {
     fs.writeFileSync(path.join(FILES, "folder", "meta.json"), "\ufeff{}");
     const got = await app.run(

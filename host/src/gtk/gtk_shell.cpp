@@ -293,6 +293,14 @@ std::optional<std::string> GtkShell::createWindow(const WindowConfig& config, co
   for (auto& [scheme, handler] : schemes_) {
     webkit_web_context_register_uri_scheme(context_, scheme.c_str(), &GtkShell::onSchemeRequest, &handler, nullptr);
   }
+  // The page's Notification shows the desktop's notifications: the interface's
+  // origin holds the permission from the start, so no request is needed.
+  if (WebKitSecurityOrigin* ui = webkit_security_origin_new_for_uri((std::string(kUiOrigin) + "/").c_str())) {
+    GList* allowed = g_list_append(nullptr, ui);
+    webkit_web_context_initialize_notification_permissions(context_, allowed, nullptr);
+    g_list_free(allowed);
+    webkit_security_origin_unref(ui);
+  }
 #if ZEL_AUTOMATION
   webkit_web_context_set_automation_allowed(context_, TRUE);
   g_signal_connect(context_, "automation-started",
