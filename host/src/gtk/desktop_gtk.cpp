@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/percent_decode.h"
+#include "core/standard_folders.h"
 #include "gtk_shell.h"
 
 namespace zel {
@@ -15,8 +16,9 @@ std::optional<std::string> GtkShell::specialDir(SpecialDir which) {
     case SpecialDir::Desktop: dir = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP); break;
     case SpecialDir::Home: dir = g_get_home_dir(); break;
   }
-  if (!dir || !*dir) return std::nullopt;
-  return std::string(dir);
+  // GLib names no Downloads or Documents folder for an account without a
+  // user-dirs configuration; the search for studies must still look there.
+  return standardFolderOrDefault(which, dir, g_get_home_dir());
 }
 
 void GtkShell::pickFolder(std::function<void(std::optional<std::string>)> done) {
