@@ -64,8 +64,8 @@ run: build
 corpus:
 	@if [ -d "$(ZEL_CORPUS)/ts" ]; then :; \
 	elif [ -x "$(TESTDATA)/make-corpus" ]; then "$(TESTDATA)/make-corpus" "$(ZEL_CORPUS)"; \
-	else echo "NOTE: $(TESTDATA)/make-corpus not found and $(ZEL_CORPUS) missing:" \
-	  "tests that read DICOM test data will be skipped."; fi
+	else echo "error: $(ZEL_CORPUS) is missing and $(TESTDATA)/make-corpus, which builds it, was not found;" \
+	  "the tests read real DICOM files from it (set ZEL_CORPUS to an existing corpus)." >&2; exit 1; fi
 
 test: build corpus test-host test-fuzz test-ui test-e2e
 	@echo "All tests passed."
