@@ -20,7 +20,9 @@ import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { PYDICOM_PRELUDE } from "../tests/e2e/pydicom-prelude.mjs";
 import { flagOption, numberOption } from "./lib-options.mjs";
+import { loadInterfaceModules } from "./lib-vite.mjs";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const K = numberOption("--frames", 32);
@@ -41,10 +43,7 @@ for (const tool of ["dcmcjpeg", "dcmcrle", "dcmcjpls", "gdcmconv", "dcmdjpeg", "
 // --- test files -------------------------------------------------------------
 // A synthetic CT-like 512² series, unsigned 12 bits stored in 16 (what every
 // encoder here accepts), written as native files of 1 and K frames.
-const makeNative = `
-import sys, numpy as np
-from pydicom.dataset import Dataset, FileMetaDataset
-from pydicom.uid import ExplicitVRLittleEndian, generate_uid
+const makeNative = PYDICOM_PRELUDE + `
 out, frames = sys.argv[1], int(sys.argv[2])
 rng = np.random.default_rng(7)
 y, x = np.mgrid[0:512, 0:512]
@@ -55,16 +54,7 @@ for k in range(frames):
     img = img + np.where(np.hypot(x - 200 - 3 * k, y - 230) < 40, 900, 0)
     img = img + rng.normal(0, 12, img.shape)
     stack.append(np.clip(img, 0, 4095).astype(np.uint16))
-meta = FileMetaDataset()
-meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.7"
-meta.MediaStorageSOPInstanceUID = "2.25.%d" % (1000 + frames)
-meta.TransferSyntaxUID = ExplicitVRLittleEndian
-ds = Dataset()
-ds.file_meta = meta
-ds.is_little_endian = True
-ds.is_implicit_VR = False
-ds.SOPClassUID = meta.MediaStorageSOPClassUID
-ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
+ds = new_dataset("1.2.840.10008.5.1.4.1.1.7", "2.25.%d" % (1000 + frames))
 ds.StudyInstanceUID = "2.25.1"
 ds.SeriesInstanceUID = "2.25.2"
 ds.Modality = "OT"
@@ -140,16 +130,11 @@ function nativePerFrame(e) {
 
 // --- our timings ------------------------------------------------------------
 async function loadDecoders() {
-  const { createServer } = await import(path.join(repo, "node_modules/vite/dist/node/index.js"));
-  const server = await createServer({
-    root: repo,
-    configFile: false,
-    logLevel: "error",
-    server: { middlewareMode: true, hmr: false, watch: null },
-    appType: "custom",
-  });
-  const decoders = await server.ssrLoadModule("/packages/imaging/src/decode/decoders.ts");
-  const frames = await server.ssrLoadModule("/packages/imaging/src/decode/frames.ts");
+  const { server, modules } = await loadInterfaceModules(
+    "/packages/imaging/src/decode/decoders.ts",
+    "/packages/imaging/src/decode/frames.ts",
+  );
+  const [decoders, frames] = modules;
   return { server, decoders, frames };
 }
 

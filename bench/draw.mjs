@@ -18,6 +18,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { startApp } from "../tests/e2e/harness.mjs";
+import { PYDICOM_PRELUDE } from "../tests/e2e/pydicom-prelude.mjs";
 import { numberOption } from "./lib-options.mjs";
 
 const K = numberOption("--frames", 16);
@@ -25,10 +26,7 @@ const DRAWS = numberOption("--draws", 200);
 const RUNS = numberOption("--runs", 3);
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "zel-bench-draw-"));
-const makeFile = `
-import sys, numpy as np
-from pydicom.dataset import Dataset, FileMetaDataset
-from pydicom.uid import ExplicitVRLittleEndian, generate_uid
+const makeFile = PYDICOM_PRELUDE + `
 out, frames = sys.argv[1], int(sys.argv[2])
 rng = np.random.default_rng(3)
 y, x = np.mgrid[0:512, 0:512]
@@ -37,14 +35,7 @@ for k in range(frames):
     r = np.hypot(x - 256, y - 256)
     img = np.where(r < 230, 40 + 60 * np.sin(x / (11 + k)) + 900 * (r < 60 + k), -1000)
     stack.append((img + rng.normal(0, 15, img.shape)).astype(np.int16))
-meta = FileMetaDataset()
-meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
-meta.MediaStorageSOPInstanceUID = generate_uid()
-meta.TransferSyntaxUID = ExplicitVRLittleEndian
-ds = Dataset()
-ds.file_meta = meta
-ds.SOPClassUID = meta.MediaStorageSOPClassUID
-ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
+ds = new_dataset("1.2.840.10008.5.1.4.1.1.2", generate_uid())
 ds.Modality = "CT"
 ds.Rows = ds.Columns = 512
 ds.SamplesPerPixel = 1
@@ -59,8 +50,6 @@ ds.WindowWidth = 400
 if frames > 1:
     ds.NumberOfFrames = frames
 ds.PixelData = np.stack(stack).tobytes()
-ds.is_little_endian = True
-ds.is_implicit_VR = False
 ds.save_as(out, write_like_original=False)
 `;
 const one = path.join(work, "one.dcm");

@@ -17,6 +17,7 @@ import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { REPO, startApp } from "../tests/e2e/harness.mjs";
 import { loadStudyManually } from "../tests/e2e/helpers.mjs";
+import { PYDICOM_PRELUDE } from "../tests/e2e/pydicom-prelude.mjs";
 import { numberOption } from "./lib-options.mjs";
 
 const SLICES = numberOption("--slices", 1000);
@@ -24,26 +25,14 @@ const NATIVE_SAMPLE = numberOption("--native-sample", 200);
 
 // --- the stack ----------------------------------------------------------------
 // One series of native 16-bit signed CT-like slices, written with numpy.
-const MAKE_STACK = String.raw`
-import sys, os, numpy as np
-from pydicom.dataset import Dataset, FileMetaDataset
-from pydicom.uid import ExplicitVRLittleEndian
+const MAKE_STACK = PYDICOM_PRELUDE + String.raw`
 out, n = sys.argv[1], int(sys.argv[2])
 os.makedirs(out, exist_ok=True)
 rng = np.random.default_rng(11)
 y, x = np.mgrid[0:512, 0:512]
 r = np.hypot(x - 256, y - 256)
 for k in range(n):
-    meta = FileMetaDataset()
-    meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
-    meta.MediaStorageSOPInstanceUID = "2.25.99%05d" % k
-    meta.TransferSyntaxUID = ExplicitVRLittleEndian
-    ds = Dataset()
-    ds.file_meta = meta
-    ds.is_little_endian = True
-    ds.is_implicit_VR = False
-    ds.SOPClassUID = meta.MediaStorageSOPClassUID
-    ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
+    ds = new_dataset("1.2.840.10008.5.1.4.1.1.2", "2.25.99%05d" % k)
     ds.StudyInstanceUID = "2.25.990"
     ds.SeriesInstanceUID = "2.25.991"
     ds.SeriesNumber = 1

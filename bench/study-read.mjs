@@ -14,6 +14,7 @@ import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { loadInterfaceModules } from "./lib-vite.mjs";
 import { numberOption } from "./lib-options.mjs";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
@@ -36,19 +37,16 @@ if (have !== SLICES) {
 const study = path.join(work, "Estudio_Big");
 
 // --- the interface's code, loaded through Vite -------------------------------
-const { createServer } = await import(path.join(repo, "node_modules/vite/dist/node/index.js"));
-const server = await createServer({
-  root: repo,
-  configFile: false,
-  logLevel: "error",
-  server: { middlewareMode: true, hmr: false, watch: null },
-  appType: "custom",
-});
-const host = await server.ssrLoadModule("/packages/host/src/index.ts");
-const nodeHost = await server.ssrLoadModule("/packages/host/src/node/index.ts");
-const scan = await server.ssrLoadModule("/src/utils/scan.ts");
-const reader = await server.ssrLoadModule("/src/utils/reader.ts");
-const metadata = await server.ssrLoadModule("/src/utils/metadata.ts");
+const {
+  server,
+  modules: [host, nodeHost, scan, reader, metadata],
+} = await loadInterfaceModules(
+  "/packages/host/src/index.ts",
+  "/packages/host/src/node/index.ts",
+  "/src/utils/scan.ts",
+  "/src/utils/reader.ts",
+  "/src/utils/metadata.ts",
+);
 
 class CountingHost extends nodeHost.NodeHostServices {
   bytes = 0;

@@ -10,6 +10,7 @@ import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { REPO, startApp } from "./harness.mjs";
 import { loadStudyManually } from "./helpers.mjs";
+import { PYDICOM_PRELUDE } from "./pydicom-prelude.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
 
@@ -82,23 +83,11 @@ async function openViewerApp() {
 // Ten images of one series with shuffled instance numbers and an axial
 // orientation, plus a one-image series of another size; a second study holds
 // only a file whose transfer syntax has no decoder.
-const MAKE_STUDY = String.raw`
-import sys, os, numpy as np
-from pydicom.dataset import Dataset, FileMetaDataset
-from pydicom.uid import ExplicitVRLittleEndian
+const MAKE_STUDY = PYDICOM_PRELUDE + String.raw`
 out = sys.argv[1]
 os.makedirs(out, exist_ok=True)
 def write(name, series_uid, series_number, instance, rows, cols, desc):
-    meta = FileMetaDataset()
-    meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
-    meta.MediaStorageSOPInstanceUID = "2.25.77%d%03d" % (series_number, instance)
-    meta.TransferSyntaxUID = ExplicitVRLittleEndian
-    ds = Dataset()
-    ds.file_meta = meta
-    ds.is_little_endian = True
-    ds.is_implicit_VR = False
-    ds.SOPClassUID = meta.MediaStorageSOPClassUID
-    ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
+    ds = new_dataset("1.2.840.10008.5.1.4.1.1.2", "2.25.77%d%03d" % (series_number, instance))
     ds.StudyInstanceUID = "2.25.770"
     ds.SeriesInstanceUID = series_uid
     ds.SeriesNumber = series_number
