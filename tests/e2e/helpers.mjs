@@ -10,13 +10,20 @@
 //                                     taken just before Return
 //   loadStudyManually(app, folder, { typingDelay })  home → manual modal → folder dialog → `folder`
 //   MANUAL_UPLOAD, FROM_COMPUTER      texts of the two buttons of that flow (Spanish, as the viewer starts)
+//   dropOnWindow(app, paths, { cancelFirst })  drags `paths` from a helper window (as a file
+//                                     manager would, host/out/tools/drag_source) and releases
+//                                     them over the app's window; with cancelFirst it first drags
+//                                     them over the window and back out, released over the helper
 //   installStandInBrowser({ dataHome, configHome, opened })  makes a default browser for http(s)
 //                                     that only appends each URL it is given to the file `opened`
 //                                     (its script is written beside that file)
+import { spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { waitUntil } from "./harness.mjs";
+import { REPO, waitUntil } from "./harness.mjs";
+
+const DRAG_SOURCE = process.env.ZEL_DRAG_SOURCE ?? path.join(REPO, "host/out/tools/drag_source");
 
 export const MANUAL_UPLOAD = "O carga tu estudio manualmente";
 export const FROM_COMPUTER = "Carga los archivos desde tu computadora";
@@ -63,6 +70,44 @@ export async function loadStudyManually(app, folder, options) {
   await clickButton(app, MANUAL_UPLOAD);
   await clickButton(app, FROM_COMPUTER);
   return chooseFolder(app, folder, options);
+}
+
+export async function dropOnWindow(app, paths, { cancelFirst = false } = {}) {
+  const g = Object.fromEntries(
+    app.xdotool("getwindowgeometry", "--shell", app.windowId()).split("\n").map((l) => l.split("=")),
+  );
+  const target = [Number(g.X) + Math.floor(Number(g.WIDTH) / 2), Number(g.Y) + Math.floor(Number(g.HEIGHT) / 2)];
+  const source = [Number(g.X) + Number(g.WIDTH) + 40, Number(g.Y) + 40];
+  const helper = spawn(DRAG_SOURCE, [String(source[0]), String(source[1]), ...paths], {
+    env: { ...process.env, DISPLAY: app.display },
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  try {
+    await new Promise((resolve, reject) => {
+      helper.stdout.once("data", resolve);
+      helper.once("exit", (code) => reject(new Error(`drag_source exited with ${code}`)));
+    });
+    await sleep(300);
+    const drag = async (points) => {
+      app.xdotool("mousemove", String(source[0] + 80), String(source[1] + 80));
+      app.xdotool("mousedown", "1");
+      for (const [x, y] of points) {
+        app.xdotool("mousemove", String(x), String(y));
+        await sleep(80);
+      }
+      await sleep(300);
+      app.xdotool("mouseup", "1");
+      await sleep(700);
+    };
+    const towardWindow = Array.from({ length: 6 }, (_, i) => [
+      Math.round(source[0] + 70 + ((target[0] - source[0] - 70) * (i + 1)) / 6),
+      Math.round(source[1] + 70 + ((target[1] - source[1] - 70) * (i + 1)) / 6),
+    ]);
+    if (cancelFirst) await drag([...towardWindow, [source[0] + 80, source[1] + 80]]);
+    await drag(towardWindow);
+  } finally {
+    helper.kill();
+  }
 }
 
 export function installStandInBrowser({ dataHome, configHome, opened }) {

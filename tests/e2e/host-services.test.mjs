@@ -3,13 +3,12 @@
 // picks a folder in the dialog as a person would, and receives file drops.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { startApp, REPO } from "./harness.mjs";
-import { chooseFolder, folderDialog, installStandInBrowser } from "./helpers.mjs";
+import { startApp } from "./harness.mjs";
+import { chooseFolder, dropOnWindow, folderDialog, installStandInBrowser } from "./helpers.mjs";
 
 const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-host-e2e-"));
 const FILES = path.join(T, "files");
@@ -193,44 +192,8 @@ describe("host services", () => {
        }`,
     );
     const folders = [path.join(T, "drop", "Serie A"), path.join(T, "drop", "Serie B")];
-    const geometry = app.xdotool("getwindowgeometry", "--shell", app.windowId());
-    const g = Object.fromEntries(geometry.split("\n").map((l) => l.split("=")));
-    const target = [Number(g.X) + Math.floor(Number(g.WIDTH) / 2), Number(g.Y) + Math.floor(Number(g.HEIGHT) / 2)];
-    const source = [Number(g.X) + Number(g.WIDTH) + 40, Number(g.Y) + 40];
-
-    const helper = spawn(path.join(REPO, "host/out/tools/drag_source"), [String(source[0]), String(source[1]), ...folders], {
-      env: { ...process.env, DISPLAY: app.display },
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    try {
-      await new Promise((resolve, reject) => {
-        helper.stdout.once("data", resolve);
-        helper.once("exit", (code) => reject(new Error(`drag_source exited with ${code}`)));
-      });
-      await sleep(300);
-      const drag = async (points) => {
-        app.xdotool("mousemove", String(source[0] + 80), String(source[1] + 80));
-        app.xdotool("mousedown", "1");
-        for (const [x, y] of points) {
-          app.xdotool("mousemove", String(x), String(y));
-          await sleep(80);
-        }
-        await sleep(300);
-        app.xdotool("mouseup", "1");
-        await sleep(700);
-      };
-      const steps = (to) => Array.from({ length: 6 }, (_, i) => [
-        Math.round(source[0] + 70 + ((to[0] - source[0] - 70) * (i + 1)) / 6),
-        Math.round(source[1] + 70 + ((to[1] - source[1] - 70) * (i + 1)) / 6),
-      ]);
-
-      // Over the window and back out, released over the helper: cancelled.
-      await drag([...steps(target), [source[0] + 80, source[1] + 80]]);
-      // Over the window and released there: dropped.
-      await drag(steps(target));
-    } finally {
-      helper.kill();
-    }
+    // Over the window and back out, released over the helper: cancelled; then dropped.
+    await dropOnWindow(app, folders, { cancelFirst: true });
     const events = await app.run(`return window.__drops;`);
     const names = events.map((e) => e[0]);
     assert.deepEqual(names.filter((n) => n !== "file-drop-hover"), ["file-drop-cancelled", "file-drop"]);

@@ -4,16 +4,15 @@
 // ends with a screenshot whose pixels are checked.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { REPO, startApp, waitUntil } from "./harness.mjs";
-import { chooseFolder, folderDialog, installStandInBrowser } from "./helpers.mjs";
+import { chooseFolder, dropOnWindow, folderDialog, installStandInBrowser } from "./helpers.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
-const DRAG_SOURCE = process.env.ZEL_DRAG_SOURCE ?? path.join(REPO, "host/out/tools/drag_source");
 const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-journeys-"));
 const SHOTS = path.join(T, "shots");
 const OPENED = path.join(T, "opened-urls");
@@ -158,41 +157,6 @@ async function cancelDialog(app) {
     },
     { timeout: 5000, what: "the dialog to close" },
   );
-}
-
-/** Drags the given paths from a helper window (as a file manager would) and releases them over the viewer. */
-async function dropOnWindow(app, paths) {
-  const g = Object.fromEntries(
-    app.xdotool("getwindowgeometry", "--shell", app.windowId()).split("\n").map((l) => l.split("=")),
-  );
-  const target = [Number(g.X) + Math.floor(Number(g.WIDTH) / 2), Number(g.Y) + Math.floor(Number(g.HEIGHT) / 2)];
-  const source = [Number(g.X) + Number(g.WIDTH) + 40, Number(g.Y) + 40];
-  const helper = spawn(DRAG_SOURCE, [String(source[0]), String(source[1]), ...paths], {
-    env: { ...process.env, DISPLAY: app.display },
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  try {
-    await new Promise((resolve, reject) => {
-      helper.stdout.once("data", resolve);
-      helper.once("exit", (code) => reject(new Error(`drag_source exited with ${code}`)));
-    });
-    await sleep(300);
-    app.xdotool("mousemove", String(source[0] + 80), String(source[1] + 80));
-    app.xdotool("mousedown", "1");
-    for (let i = 1; i <= 6; i++) {
-      app.xdotool(
-        "mousemove",
-        String(Math.round(source[0] + 70 + ((target[0] - source[0] - 70) * i) / 6)),
-        String(Math.round(source[1] + 70 + ((target[1] - source[1] - 70) * i) / 6)),
-      );
-      await sleep(80);
-    }
-    await sleep(300);
-    app.xdotool("mouseup", "1");
-    await sleep(700);
-  } finally {
-    helper.kill();
-  }
 }
 
 /** What the viewer shows once the study is loaded: the cards, the overlay and drawn pixels. */
