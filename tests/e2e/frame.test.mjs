@@ -8,6 +8,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { setTimeout as sleep } from "node:timers/promises";
 import { inflateSync } from "node:zlib";
 import { startApp } from "./harness.mjs";
 
@@ -203,9 +204,18 @@ describe("frame in the real executable", () => {
     assert.equal(label.fontSize, "10px");
     assert.equal(label.lineHeight, "12.5px");
 
-    const png = decodePng(fs.readFileSync(await app.screenshot(path.join(OUT_DIR, "version-label.png"))));
+    // The first paint after start-up may still be on its way on a busy machine:
+    // wait for the fonts and two frames, and look again for a few seconds.
+    await app.run(`await document.fonts.ready; await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));`);
+    let png;
+    let drawn = 0;
+    for (const end = Date.now() + 5000; ; ) {
+      png = decodePng(fs.readFileSync(await app.screenshot(path.join(OUT_DIR, "version-label.png"))));
+      drawn = brightPixels(region(png, label));
+      if (drawn >= 10 || Date.now() > end) break;
+      await sleep(250);
+    }
     assert.ok(png.width >= label.innerWidth, "screenshot narrower than the page");
-    const drawn = brightPixels(region(png, label));
     assert.ok(drawn >= 10, `only ${drawn} light pixels where the label is`);
   });
 
