@@ -3,7 +3,6 @@ import type { DataSet, Element } from "dicom-parser";
 import type { FileEntry } from "@zel/host";
 import { convertFileSrc, getHostServices } from "@zel/host";
 import {
-  FRAME_SUFFIX,
   MAX_FRAMES_PER_FILE,
   TAG_FLOATING_POINT_IMAGE_PIXEL,
   TAG_FRAMES_NUMBER,
@@ -12,8 +11,8 @@ import {
   TAG_SERIES_DESCRIPTION,
   TAG_SERIES_ID,
   TAG_SERIES_NUMBER,
-  WADO_URI_PREFIX,
 } from "../common/constants";
+import { imageIdFromUrl, withFrame } from "@zel/imaging";
 import { type IntegerString, parseIntegerString } from "./integerString";
 import type { MetadataFile } from "./metadata";
 
@@ -191,7 +190,7 @@ function readFetchedFile(
 }
 
 export function generateWADOPathFromFile(path: string): string {
-  return WADO_URI_PREFIX + convertFileSrc(path);
+  return imageIdFromUrl(convertFileSrc(path));
 }
 
 /** Replaces every multi-frame record by one record per frame, in place of the file, in frame order. */
@@ -203,7 +202,7 @@ export function parseMultiframeFiles(records: readonly (PacsFileOffline & { fram
       out.push(record);
       continue;
     }
-    for (let i = 0; i < frames; i++) out.push({ ...record, path: record.path + FRAME_SUFFIX + i });
+    for (let i = 0; i < frames; i++) out.push({ ...record, path: withFrame(record.path, i) });
   }
   return out;
 }

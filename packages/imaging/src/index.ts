@@ -1,7 +1,7 @@
 export { core, type Core } from "./core";
 export { config, type ToolStyle } from "./config";
 export { EVENTS, events, triggerEvent } from "./events";
-export { parseImageId, type ParsedImageId } from "./imageId";
+export { FRAME_SUFFIX, WADO_URI_PREFIX, imageIdFromUrl, parseImageId, withFrame, type ParsedImageId } from "./imageId";
 export { attachFileLoader } from "./loader";
 export { webWorkerManager } from "./decode";
 export { fitScale, resizedScale } from "./render/transform";

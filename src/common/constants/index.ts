@@ -46,7 +46,5 @@ export const NON_IMAGE_PATTERNS = [
 ] as const;
 
 // Reader.
-export const WADO_URI_PREFIX = "wadouri:";
-export const FRAME_SUFFIX = "&frame=";
 /** Frame counts above this drop the file: no real multi-frame image has more. */
 export const MAX_FRAMES_PER_FILE = 65535;
