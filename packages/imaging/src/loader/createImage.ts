@@ -1,7 +1,9 @@
 import type { DataSet } from "dicom-parser";
 import { computeMinMax } from "../pixels/minMax";
 import type { Image } from "../types";
+import type { FrameAttributes } from "./frameAttributes";
 import { firstLutOfSequence } from "./readLut";
+import { TAG } from "./tags";
 
 export const COLOR_INTERPRETATIONS = [
   "RGB",
@@ -57,27 +59,32 @@ export function defaultWindow(
 
 /**
  * The image record for one decoded frame. `pixels` are the stored values
- * (sign-extended) for greyscale images and RGBA for colour ones.
+ * (sign-extended) for greyscale images and RGBA for colour ones. `frame` holds
+ * the frame's own values from the functional groups of an enhanced file; they
+ * win over the top-level attributes.
  */
 export function createImage(
   imageId: string,
   dataSet: DataSet,
   decoded: DecodedPixels,
   pixels: ArrayLike<number> & { length: number; byteLength?: number },
+  frame: FrameAttributes = {},
 ): Image {
   const photometricInterpretation = (dataSet.string("x00280004") ?? "").trim();
   const color = isColor(photometricInterpretation);
   const pixelRepresentation = dataSet.uint16("x00280103") ?? 0;
   // Pixel Spacing is "row spacing\column spacing".
-  const rowPixelSpacing = numberAt(dataSet, "x00280030", 0);
-  const columnPixelSpacing = numberAt(dataSet, "x00280030", 1);
-  const slope = decoded.slope ?? firstNumber(dataSet, "x00281053") ?? 1;
-  const intercept = decoded.intercept ?? firstNumber(dataSet, "x00281052") ?? 0;
+  const rowPixelSpacing = frame.pixelSpacing?.[0] ?? numberAt(dataSet, TAG.pixelSpacing, 0);
+  const columnPixelSpacing = frame.pixelSpacing?.[1] ?? numberAt(dataSet, TAG.pixelSpacing, 1);
+  const slope = decoded.slope ?? frame.rescaleSlope ?? firstNumber(dataSet, TAG.rescaleSlope) ?? 1;
+  const intercept = decoded.intercept ?? frame.rescaleIntercept ?? firstNumber(dataSet, TAG.rescaleIntercept) ?? 0;
   const { min, max } = computeMinMax(pixels, color);
+  // The frame's window comes as a pair; otherwise the top level's, as before.
+  const frameWindow = frame.windowCenter && frame.windowWidth;
   const window = defaultWindow(
     color,
-    firstNumber(dataSet, "x00281050"),
-    firstNumber(dataSet, "x00281051"),
+    frameWindow ? frame.windowCenter![0] : firstNumber(dataSet, TAG.windowCenter),
+    frameWindow ? frame.windowWidth![0] : firstNumber(dataSet, TAG.windowWidth),
     min,
     max,
     slope,

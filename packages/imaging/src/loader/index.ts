@@ -14,5 +14,7 @@ export function attachFileLoader(core: Pick<Core, "registerImageLoader" | "metaD
 }
 
 export { loadDataSet, getLoadedDataSet, purgeFileCache, parserErrorMessage } from "./fileCache";
-export { moduleFromDataSet } from "./metaDataProvider";
+export { moduleFromDataSet, moduleForFrame } from "./metaDataProvider";
+export { readFrameTable, type FrameAttributes, type FrameTable } from "./frameAttributes";
+export { getFileRecord, purgeFileRecords, FILE_RECORD_BUDGET_BYTES } from "./fileRecords";
 export { createImage, defaultWindow, COLOR_INTERPRETATIONS } from "./createImage";

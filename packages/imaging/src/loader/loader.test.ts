@@ -4,8 +4,10 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vite
 import { core } from "../core";
 import { EVENTS, events } from "../events";
 import { imageFile } from "../testing/dicomWriter";
+import { enhancedFile } from "../testing/enhancedFile";
 import { FakeXhr, flush } from "../testing/fakeXhr";
 import { attachFileLoader } from ".";
+import { unloadFile } from "./fileCache";
 
 let n = 0;
 const uniqueUrl = () => `asset://localhost/tmp/file${++n}.dcm`;
@@ -268,5 +270,64 @@ describe("metadata", () => {
     expect(core.metaData.get("cineModule", id)).toEqual({ frameTime: 30 });
     expect(core.metaData.get("generalStudyModule", id).studyDate).toBe("19990405");
     expect(core.metaData.get("patientModule", `wadouri:${uniqueUrl()}`)).toBeUndefined();
+  });
+});
+
+describe("enhanced multi-frame files", () => {
+  // Four 2×2 frames whose stored values differ per frame; the rescale and the
+  // window are shared except where a frame gives its own.
+  const frames = [0, 1, 2, 3].map((k) => [k * 100, k * 100 + 1, k * 100 + 2, k * 100 + 3]);
+  const enhanced = enhancedFile({
+    rows: 2,
+    columns: 2,
+    frames,
+    shared: { spacing: [0.5, 0.75], thickness: 2.5, orientation: [1, 0, 0, 0, 1, 0], slope: 2, intercept: -1024, center: [40], width: [400] },
+    perFrame: [
+      { position: [0, 0, -10] },
+      { position: [0, 0, -7.5] },
+      { position: [0, 0, -5], center: [300], width: [1500], spacing: [0.25, 0.25] },
+      { position: [-2.5, 0, 0], orientation: [0, 1, 0, 0, 0, -1], intercept: 0, slope: 1 },
+    ],
+    // Top-level values an enhanced file should not carry: the groups win over them.
+    extra: [["00281050", "DS", "1"], ["00281051", "DS", "2"], ["00201041", "DS", "99"]],
+  });
+
+  async function loadAll() {
+    const url = uniqueUrl();
+    const loads = frames.map((_, k) => core.loadAndCacheImage(`wadouri:${url}&frame=${k}`));
+    await flush();
+    FakeXhr.requests[FakeXhr.requests.length - 1].respond(200, enhanced);
+    return { url, images: await Promise.all(loads) };
+  }
+
+  it("gives each frame's image record its own pixels, rescale, window and spacing", async () => {
+    const { images } = await loadAll();
+    expect(images.map((i) => Array.from(i.getPixelData()))).toEqual(frames);
+    expect(images.map((i) => [i.slope, i.intercept, i.windowCenter, i.windowWidth, i.rowPixelSpacing, i.columnPixelSpacing])).toEqual([
+      [2, -1024, 40, 400, 0.5, 0.75],
+      [2, -1024, 40, 400, 0.5, 0.75],
+      [2, -1024, 300, 1500, 0.25, 0.25],
+      [1, 0, 40, 400, 0.5, 0.75],
+    ]);
+    // Rescaled values as the fixture means them: stored × 2 − 1024 for frame 1.
+    const modality = (i: (typeof images)[number], at: number) => i.getPixelData()[at] * i.slope + i.intercept;
+    expect(modality(images[1], 3)).toBe(103 * 2 - 1024);
+  });
+
+  it("answers each frame's metadata, also once the file's bytes are gone", async () => {
+    const { url } = await loadAll();
+    const plane = (k: number) => core.metaData.get("imagePlaneModule", `wadouri:${url}&frame=${k}`);
+    const check = () => {
+      expect([0, 1, 2, 3].map((k) => plane(k).sliceLocation)).toEqual([-10, -7.5, -5, 2.5]);
+      expect(plane(3)).toMatchObject({ rowCosines: [0, 1, 0], columnCosines: [0, 0, -1], imagePositionPatient: [-2.5, 0, 0] });
+      expect(plane(2)).toMatchObject({ pixelSpacing: [0.25, 0.25], sliceThickness: 2.5, rows: 2 });
+      expect(core.metaData.get("voiLutModule", `wadouri:${url}&frame=2`)).toMatchObject({ windowCenter: [300], windowWidth: [1500] });
+      expect(core.metaData.get("modalityLutModule", `wadouri:${url}&frame=0`)).toMatchObject({ rescaleSlope: 2, rescaleIntercept: -1024 });
+      expect(core.metaData.get("imagePixelModule", `wadouri:${url}&frame=0`).numberOfFrames).toBe(4);
+    };
+    check();
+    unloadFile(url);
+    check();
+    expect(FakeXhr.requests).toHaveLength(1);
   });
 });

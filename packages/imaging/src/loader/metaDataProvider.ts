@@ -1,6 +1,8 @@
 import type { DataSet } from "dicom-parser";
 import { parseImageId } from "../imageId";
 import { getLoadedDataSet } from "./fileCache";
+import type { FrameAttributes } from "./frameAttributes";
+import { fileRecordFor, getFileRecord } from "./fileRecords";
 import { firstLutOfSequence } from "./readLut";
 
 const str = (ds: DataSet, tag: string) => ds.string(tag);
@@ -103,6 +105,7 @@ export function moduleFromDataSet(type: string, ds: DataSet): Record<string, unk
       return {
         windowCenter: decimals(ds, "x00281050"),
         windowWidth: decimals(ds, "x00281051"),
+        windowCenterWidthExplanation: str(ds, "x00281055"),
         voiLUTSequence: firstLutOfSequence(ds, "x00283010", pixelRepresentation),
       };
     case "sopCommonModule":
@@ -114,10 +117,91 @@ export function moduleFromDataSet(type: string, ds: DataSet): Record<string, unk
   }
 }
 
-/** Metadata of the file loader: answers only for files already in its file cache. */
+export const MODULE_NAMES = [
+  "patientModule",
+  "patientStudyModule",
+  "generalStudyModule",
+  "generalSeriesModule",
+  "generalImageModule",
+  "imagePlaneModule",
+  "imagePixelModule",
+  "cineModule",
+  "modalityLutModule",
+  "voiLutModule",
+  "sopCommonModule",
+  "transferSyntax",
+] as const;
+
+/** Every module of the file's top level, read once when the file is first used. */
+export function readModules(ds: DataSet): Map<string, Record<string, unknown>> {
+  const modules = new Map<string, Record<string, unknown>>();
+  for (const name of MODULE_NAMES) modules.set(name, moduleFromDataSet(name, ds)!);
+  return modules;
+}
+
+/**
+ * One frame's view of a top-level module: the values the frame's functional
+ * groups give replace the file's own. Modules the groups do not touch come
+ * back as they are.
+ */
+export function moduleForFrame(
+  type: string,
+  module: Record<string, unknown>,
+  frame: FrameAttributes,
+): Record<string, unknown> {
+  switch (type) {
+    case "imagePlaneModule": {
+      const out = { ...module };
+      if (frame.imageOrientationPatient) {
+        out.imageOrientationPatient = frame.imageOrientationPatient;
+        out.rowCosines = frame.imageOrientationPatient.slice(0, 3);
+        out.columnCosines = frame.imageOrientationPatient.slice(3, 6);
+      }
+      if (frame.imagePositionPatient) out.imagePositionPatient = frame.imagePositionPatient;
+      if (frame.pixelSpacing) {
+        out.pixelSpacing = frame.pixelSpacing;
+        out.rowPixelSpacing = frame.pixelSpacing[0];
+        out.columnPixelSpacing = frame.pixelSpacing[1];
+      }
+      if (frame.sliceThickness !== undefined) out.sliceThickness = frame.sliceThickness;
+      if (frame.sliceLocation !== undefined) out.sliceLocation = frame.sliceLocation;
+      return out;
+    }
+    case "modalityLutModule": {
+      const out = { ...module };
+      if (frame.rescaleIntercept !== undefined) out.rescaleIntercept = frame.rescaleIntercept;
+      if (frame.rescaleSlope !== undefined) out.rescaleSlope = frame.rescaleSlope;
+      if (frame.rescaleType !== undefined) out.rescaleType = frame.rescaleType;
+      return out;
+    }
+    case "voiLutModule": {
+      const out = { ...module };
+      if (frame.windowCenter && frame.windowWidth) {
+        out.windowCenter = frame.windowCenter;
+        out.windowWidth = frame.windowWidth;
+        out.windowCenterWidthExplanation = frame.windowExplanation;
+      }
+      return out;
+    }
+    default:
+      return { ...module };
+  }
+}
+
+/**
+ * Metadata of the file loader, for files it has read: answered from the
+ * file's record (which outlives the file's bytes in the cache), with the
+ * image id's frame picking that frame's own values.
+ */
 export function fileMetaDataProvider(type: string, imageId: string): Record<string, unknown> | undefined {
-  const { scheme, url } = parseImageId(imageId);
+  const { scheme, url, frame } = parseImageId(imageId);
   if (scheme !== "wadouri") return undefined;
-  const dataSet = getLoadedDataSet(url);
-  return dataSet ? moduleFromDataSet(type, dataSet) : undefined;
+  let record = getFileRecord(url);
+  if (!record) {
+    const dataSet = getLoadedDataSet(url);
+    if (!dataSet) return undefined;
+    record = fileRecordFor(url, dataSet, readModules);
+  }
+  const module = record.modules.get(type);
+  return module && moduleForFrame(type, module, record.frames.frame(Number.isInteger(frame) ? frame : 0));
 }
