@@ -86,13 +86,13 @@ std::string assetUrlToPath(std::string_view url) {
   return percentDecodeUtf8(url);
 }
 
+bool isServablePath(std::string_view path) {
+  return !path.empty() && path.front() == '/' && path.find('\0') == std::string_view::npos;
+}
+
 SchemeResponse answerAssetRequest(const SchemeRequest& request) {
   const std::string path = assetUrlToPath(request.url);
-  // Only absolute paths name a file; anything else would depend on the
-  // host's working directory.
-  if (path.empty() || path.front() != '/') return notFound();
-  // A decoded NUL would cut the path short and open another file.
-  if (path.find('\0') != std::string::npos) return notFound();
+  if (!isServablePath(path)) return notFound();
 
   // Non-blocking open so that a FIFO cannot stall the worker; only regular
   // files are served (a folder, device or socket answers 404).

@@ -12,6 +12,11 @@ namespace zel {
 // removed and the rest percent-decoded (invalid UTF-8 becomes U+FFFD).
 std::string assetUrlToPath(std::string_view url);
 
+// True for a decoded path the protocol may open: absolute (anything else would
+// depend on the host's working folder) and free of NUL (which would cut the
+// path short and open another file).
+bool isServablePath(std::string_view path);
+
 // Answers one request. Blocking (opens and reads the file): run it off the
 // main thread. Whole files and large ranges come back as a FileSpan for the
 // back end to stream.

@@ -11,6 +11,7 @@
 
 #include "core/default_icon.h"
 #include "core/manifest.h"
+#include "core/navigation.h"
 
 #ifndef ZEL_AUTOMATION
 #define ZEL_AUTOMATION 0
@@ -51,14 +52,6 @@ void inBackground(std::function<void()> work, std::function<void()> done) {
     g_task_return_boolean(t, TRUE);
   });
   g_object_unref(task);
-}
-
-bool startsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
-
-bool isWebAddress(const std::string& uri) {
-  std::string lower = uri.substr(0, 8);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return startsWith(lower, "http://") || startsWith(lower, "https://");
 }
 
 // --- answering scheme requests ----------------------------------------------
@@ -245,16 +238,16 @@ gboolean GtkShell::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* raw = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string uri = raw ? raw : "";
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
-      (startsWith(uri, std::string(kUiOrigin) + "/") || uri == kUiOrigin || uri == "about:blank" ||
-       uri == "about:srcdoc")) {
-    webkit_policy_decision_use(decision);
-    return TRUE;
-  }
-  if (isWebAddress(uri)) {
-    if (auto error = self->openUrl(uri)) std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), error->c_str());
-  } else {
-    std::fprintf(stderr, "zel: navigation to %s refused\n", uri.c_str());
+  switch (decideNavigation(uri, type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)) {
+    case NavigationVerdict::Allow:
+      webkit_policy_decision_use(decision);
+      return TRUE;
+    case NavigationVerdict::OpenInBrowser:
+      if (auto error = self->openUrl(uri)) std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), error->c_str());
+      break;
+    case NavigationVerdict::Refuse:
+      std::fprintf(stderr, "zel: navigation to %s refused\n", uri.c_str());
+      break;
   }
   webkit_policy_decision_ignore(decision);
   return TRUE;

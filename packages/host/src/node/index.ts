@@ -71,6 +71,30 @@ export function assetUrlToPath(url: string): string {
   return lenientUtf8.decode(out.subarray(0, n));
 }
 
+/**
+ * True for an absolute http or https URL that may be handed to the desktop's
+ * browser: the scheme, then "//", then a non-empty host, and no control
+ * character anywhere. Stricter than the URL parser, which accepts "http:foo"
+ * and "https:\\x" by guessing a host.
+ */
+export function isWebUrl(url: string): boolean {
+  const colon = url.indexOf(":");
+  if (colon < 0) return false;
+  const scheme = url.slice(0, colon).toLowerCase();
+  if (scheme !== "http" && scheme !== "https") return false;
+  const rest = url.slice(colon + 1);
+  if (!rest.startsWith("//")) return false;
+  const authority = rest.slice(2).split(/[/?#]/, 1)[0];
+  const hostPort = authority.slice(authority.lastIndexOf("@") + 1);
+  if (hostPort === "" || hostPort.startsWith(":")) return false;
+  return !/[\u0000-\u001f\u007f]/.test(url);
+}
+
+/** True for a decoded path the protocol may open: absolute and free of NUL. */
+export function isServablePath(path: string): boolean {
+  return path.startsWith("/") && !path.includes("\0");
+}
+
 export interface NodeHostOptions {
   /** Home folder; defaults to os.homedir(). */
   home?: string;
@@ -185,15 +209,7 @@ export class NodeHostServices implements HostServices {
   }
 
   async shellOpen(url: string): Promise<void> {
-    let parsed: URL;
-    try {
-      parsed = new URL(url);
-    } catch {
-      throw API_ERROR + "shell error: not an http or https URL";
-    }
-    if (parsed.protocol !== "http:" && parsed.protocol !== "https:") {
-      throw API_ERROR + "shell error: not an http or https URL";
-    }
+    if (typeof url !== "string" || !isWebUrl(url)) throw API_ERROR + "shell error: not an http or https URL";
     this.openedUrls.push(url);
     await this.options.openUrl?.(url);
   }
@@ -233,7 +249,7 @@ const notFound = (): FetchBytesResult => ({ status: 404, bytes: new Uint8Array(0
  */
 export async function nodeFetchBytes(url: string, range?: ByteRange): Promise<FetchBytesResult> {
   const path = assetUrlToPath(url);
-  if (!path) return notFound();
+  if (!isServablePath(path)) return notFound();
   if (!range) {
     try {
       const data = await fsp.readFile(path);

@@ -1,0 +1,19 @@
+#pragma once
+// Where the web view may go. The main frame stays on the UI scheme: a page
+// from elsewhere could otherwise read local files through the asset scheme.
+#include <string_view>
+
+namespace zel {
+
+enum class NavigationVerdict {
+  Allow,          // load it in the web view
+  OpenInBrowser,  // hand it to the desktop's browser, load nothing
+  Refuse,         // load nothing
+};
+
+// The decision for a navigation (or, with `newWindow`, a request for a new
+// window) to `url`. Web addresses go to the desktop's browser; only the UI
+// scheme's origin and the two blank documents load in the view.
+NavigationVerdict decideNavigation(std::string_view url, bool newWindow);
+
+}  // namespace zel
