@@ -1,0 +1,159 @@
+// Enhanced multi-frame files in the real executable: each frame shows the
+// values its functional groups give (location, thickness, window, rescale,
+// orientation), not the file's top level and not its neighbour's.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+import { startApp } from "./harness.mjs";
+import { loadStudyManually } from "./helpers.mjs";
+import { CT_SHARED, ctLocation, ctStoredValue, MR_FRAMES, writeEnhancedCt, writeEnhancedMr } from "./enhanced-fixtures.mjs";
+
+const CT_FRAMES = 4;
+// Pixels read back in the page, as [row, column].
+const PROBES = [
+  [0, 0],
+  [5, 7],
+  [63, 63],
+];
+
+describe("enhanced multi-frame files in the viewer", () => {
+  let app;
+  let root;
+  let home;
+
+  before(async () => {
+    root = fs.mkdtempSync(path.join(os.tmpdir(), "zel-enhanced-e2e-"));
+    const study = path.join(root, "Estudio_Enhanced", "IMAGENES");
+    fs.mkdirSync(study, { recursive: true });
+    writeEnhancedCt(path.join(study, "CT000001"), { frames: CT_FRAMES });
+    writeEnhancedMr(path.join(study, "MR000001"));
+    home = path.join(root, "home");
+    fs.mkdirSync(home);
+    app = await startApp({ env: { HOME: home, XDG_CONFIG_HOME: path.join(home, ".config") } });
+    await loadStudyManually(app, study);
+  });
+
+  after(async () => {
+    await app?.stop();
+    if (root) fs.rmSync(root, { recursive: true, force: true });
+  });
+
+  const state = () =>
+    app.execute(`
+      const element = document.querySelector(".stack-viewport__element");
+      const corner = (p) => [...(document.querySelector(".stack-viewport__corner--" + p)?.children ?? [])].map((l) => l.textContent);
+      const ee = element && window.cornerstone.isEnabled(element) ? window.cornerstone.getEnabledElement(element) : undefined;
+      return {
+        path: location.pathname,
+        imageId: ee?.image?.imageId ?? null,
+        bottomLeft: corner("bottom-left"),
+        bottomRight: corner("bottom-right"),
+        top: document.querySelector(".stack-viewport__marker--top")?.textContent ?? null,
+        left: document.querySelector(".stack-viewport__marker--left")?.textContent ?? null,
+      };
+    `);
+
+  async function until(predicate, what, timeoutMs = 15000) {
+    const end = Date.now() + timeoutMs;
+    let last;
+    while (Date.now() < end) {
+      last = await state();
+      if (predicate(last)) return last;
+      await sleep(100);
+    }
+    assert.fail(`timed out waiting for ${what}; last state ${JSON.stringify(last)}`);
+  }
+
+  async function key(name) {
+    app.xdotool("windowfocus", "--sync", app.windowId());
+    app.xdotool("key", name);
+    await sleep(60);
+  }
+
+  const imgLine = (s) => s.bottomLeft.find((l) => l.startsWith("Img: "));
+  const locLine = (s) => s.bottomLeft.find((l) => l.startsWith("Loc: "));
+  const wlLine = (s) => s.bottomRight.find((l) => l.startsWith("W: "));
+  const frameOf = (s) => Number(/&frame=(\d+)$/.exec(s.imageId ?? "")?.[1]);
+
+  // Every frame of the displayed file loaded in the page: its record's window
+  // and rescale, and the rescaled values at the probes.
+  const framesInPage = (count) =>
+    app.run(
+      `
+      const { count, probes } = args;
+      const element = document.querySelector(".stack-viewport__element");
+      const base = window.cornerstone.getEnabledElement(element).image.imageId.replace(/&frame=\\d+$/, "");
+      const out = [];
+      for (let k = 0; k < count; k++) {
+        const image = await window.cornerstone.loadAndCacheImage(base + "&frame=" + k);
+        const pixels = image.getPixelData();
+        out.push({
+          window: [image.windowCenter, image.windowWidth],
+          rescale: [image.slope, image.intercept],
+          spacing: [image.rowPixelSpacing, image.columnPixelSpacing],
+          values: probes.map(([y, x]) => pixels[y * image.columns + x] * image.slope + image.intercept),
+        });
+      }
+      return out;
+    `,
+      { count, probes: PROBES },
+    );
+
+  it("opens the enhanced CT with the shared window, the first frame's location and axial markers", async () => {
+    const s = await until((s) => s.path === "/viewer" && imgLine(s) !== undefined && wlLine(s) !== undefined, "the first image");
+    assert.equal(frameOf(s), 0);
+    assert.equal(wlLine(s), `W: ${CT_SHARED.width} L: ${CT_SHARED.center}`);
+    assert.equal(locLine(s), `Loc: ${ctLocation(0).toFixed(2)} mm Thick: 2.50 mm`);
+    assert.deepEqual([s.top, s.left], ["A", "R"]);
+  });
+
+  it("scrolling shows each frame's own location with the axial markers", async () => {
+    for (let k = 1; k < CT_FRAMES; k++) {
+      await key("Down");
+      const s = await until((s) => frameOf(s) === k && locLine(s) !== undefined, `frame ${k}`);
+      assert.equal(locLine(s), `Loc: ${ctLocation(k).toFixed(2)} mm Thick: 2.50 mm`);
+      assert.deepEqual([s.top, s.left], ["A", "R"]);
+    }
+  });
+
+  it("gives every frame the shared rescale and window, and its own pixels after rescale", async () => {
+    const frames = await framesInPage(CT_FRAMES);
+    frames.forEach((f, k) => {
+      assert.deepEqual(f.rescale, [CT_SHARED.slope, CT_SHARED.intercept], `frame ${k}`);
+      assert.deepEqual(f.window, [CT_SHARED.center, CT_SHARED.width], `frame ${k}`);
+      assert.deepEqual(f.spacing, [0.5, 0.5], `frame ${k}`);
+      assert.deepEqual(
+        f.values,
+        PROBES.map(([y, x]) => ctStoredValue(k, y, x) * CT_SHARED.slope + CT_SHARED.intercept),
+        `frame ${k}`,
+      );
+    });
+  });
+
+  it("the MR with per-frame windows and planes: each frame has its own window, location and markers", async () => {
+    await app.click(await app.find(".text-card:nth-of-type(2)"));
+    const first = await until((s) => /&frame=0$/.test(s.imageId ?? "") && s.imageId.includes("MR000001") && wlLine(s) !== undefined, "the MR");
+    assert.equal(wlLine(first), `W: ${MR_FRAMES[0].width} L: ${MR_FRAMES[0].center}`);
+
+    const frames = await framesInPage(MR_FRAMES.length);
+    assert.deepEqual(
+      frames.map((f) => f.window),
+      MR_FRAMES.map((f) => [f.center, f.width]),
+    );
+
+    // axial, coronal, sagittal: the markers and the location along each plane's normal
+    const expected = [
+      { top: "A", left: "R", loc: "Loc: 5.00 mm Thick: 4.00 mm" },
+      { top: "H", left: "R", loc: "Loc: -8.00 mm Thick: 4.00 mm" },
+      { top: "H", left: "A", loc: "Loc: -12.00 mm Thick: 4.00 mm" },
+    ];
+    for (let k = 0; k < expected.length; k++) {
+      if (k > 0) await key("Down");
+      const s = await until((s) => frameOf(s) === k && s.imageId.includes("MR000001") && locLine(s) !== undefined, `MR frame ${k}`);
+      assert.deepEqual({ top: s.top, left: s.left, loc: locLine(s) }, expected[k], `MR frame ${k}`);
+    }
+  });
+});
