@@ -12,10 +12,12 @@
 // when it grows with the file's size; about large ÷ small if the header were
 // read per frame).
 //
-// Each pass starts from fresh blob: URLs, so neither the file cache nor the
-// image cache helps; best of R passes after a warm-up pass.
+// The files are fetched through the app's own file protocol, as the viewer
+// fetches them. Each pass reads its own hard-linked copies of the files, so
+// neither the file cache nor the image cache helps; best of R passes after a
+// warm-up pass.
 //
-// Usage: node bench/enhanced-load.mjs [--small N] [--large M] [--size S] [--runs R]
+// Usage: node bench/enhanced-load.mjs [--small N] [--large M] [--size S] [--runs R] [--frame-header BYTES]
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -28,53 +30,48 @@ const SMALL = numberOption("--small", 100);
 const LARGE = numberOption("--large", 500);
 const SIZE = numberOption("--size", 64);
 const RUNS = numberOption("--runs", 3);
+// Per-frame header bytes beyond the functional groups, as real files carry.
+const COMMENT_BYTES = numberOption("--frame-header", 1024);
 const work = path.join(repo, ".testdata", "bench-enhanced");
 
-function fixture(frames) {
-  const dir = path.join(work, `${frames}x${SIZE}`);
+/** The files of one size, and for each pass a folder of hard links to them. */
+function fixture(frames, passes) {
+  const dir = path.join(work, `${frames}x${SIZE}h${COMMENT_BYTES}`);
   const file = path.join(dir, "enhanced.dcm");
   const classicDir = path.join(dir, "classic");
   if (!fs.existsSync(file) || !fs.existsSync(path.join(classicDir, `IM${String(frames).padStart(6, "0")}`))) {
     fs.rmSync(dir, { recursive: true, force: true });
     fs.mkdirSync(dir, { recursive: true });
-    writeEnhancedCt(file, { frames, rows: SIZE, columns: SIZE, classicDir });
+    writeEnhancedCt(file, { frames, rows: SIZE, columns: SIZE, classicDir, commentBytes: COMMENT_BYTES });
   }
-  const classic = fs.readdirSync(classicDir).sort().map((name) => fs.readFileSync(path.join(classicDir, name)));
-  return { enhanced: fs.readFileSync(file), classic };
+  const names = fs.readdirSync(classicDir).sort();
+  const copies = [];
+  for (let p = 0; p < passes; p++) {
+    const passDir = path.join(dir, `pass-${p}`);
+    fs.rmSync(passDir, { recursive: true, force: true });
+    fs.mkdirSync(path.join(passDir, "classic"), { recursive: true });
+    fs.linkSync(file, path.join(passDir, "enhanced.dcm"));
+    for (const name of names) fs.linkSync(path.join(classicDir, name), path.join(passDir, "classic", name));
+    copies.push({ enhanced: path.join(passDir, "enhanced.dcm"), classic: names.map((n) => path.join(passDir, "classic", n)) });
+  }
+  return { bytes: fs.statSync(file).size, copies };
 }
 
-// Puts the files into the page once, as byte arrays kept on the window.
-const UPLOAD = `
-  const decode = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-  window.__enhancedBench = window.__enhancedBench ?? {};
-  window.__enhancedBench[args.key] = { enhanced: decode(args.enhanced), classic: args.classic.map(decode) };
-  return true;
-`;
-
+// The page's own local file URLs (the paths here need no escaping).
 const PASS = `
   const cs = window.cornerstone;
-  const files = window.__enhancedBench[args.key];
   const MODULES = ["patientModule", "generalStudyModule", "generalSeriesModule", "generalImageModule",
     "imagePlaneModule", "imagePixelModule", "cineModule"];
-  const blobUrl = (bytes) => URL.createObjectURL(new Blob([bytes]));
-  const ids = () => {
-    if (args.kind === "classic") return files.classic.map((bytes) => "wadouri:" + blobUrl(bytes));
-    const url = blobUrl(files.enhanced);
-    return files.classic.map((_, k) => "wadouri:" + url + "&frame=" + k);
-  };
-  const pass = async () => {
-    const list = ids();
-    const t = performance.now();
-    for (const id of list) {
-      await cs.loadAndCacheImage(id);
-      for (const m of MODULES) cs.metaData.get(m, id);
-    }
-    return performance.now() - t;
-  };
-  await pass();
-  let best = Infinity;
-  for (let i = 0; i < args.runs; i++) best = Math.min(best, await pass());
-  return best / files.classic.length;
+  const fileUrl = (p) => "asset://localhost" + p;
+  const ids = args.kind === "classic"
+    ? args.files.classic.map((p) => "wadouri:" + fileUrl(p))
+    : args.files.classic.map((_, k) => "wadouri:" + fileUrl(args.files.enhanced) + "&frame=" + k);
+  const t = performance.now();
+  for (const id of ids) {
+    await cs.loadAndCacheImage(id);
+    for (const m of MODULES) cs.metaData.get(m, id);
+  }
+  return (performance.now() - t) / ids.length;
 `;
 
 const app = await startApp({ timeout: 300000 });
@@ -83,21 +80,19 @@ try {
   console.log(["frames".padEnd(8), "file MB", "header KB", "enhanced", "classic", "ratio"].join("  "));
   const perFrame = {};
   for (const frames of [SMALL, LARGE]) {
-    const { enhanced, classic } = fixture(frames);
-    const key = String(frames);
-    await app.run(UPLOAD, {
-      key,
-      enhanced: enhanced.toString("base64"),
-      classic: classic.map((b) => b.toString("base64")),
-    });
+    const { bytes, copies } = fixture(frames, RUNS + 1);
     const ms = {};
-    for (const kind of ["enhanced", "classic"]) ms[kind] = await app.run(PASS, { key, kind, runs: RUNS });
+    for (const kind of ["enhanced", "classic"]) {
+      const times = [];
+      for (const files of copies) times.push(await app.run(PASS, { kind, files }));
+      ms[kind] = Math.min(...times.slice(1)); // the first pass warms up
+    }
     perFrame[frames] = ms.enhanced;
-    const headerKb = (enhanced.length - frames * SIZE * SIZE * 2) / 1024;
+    const headerKb = (bytes - frames * SIZE * SIZE * 2) / 1024; // the whole file but its pixels
     console.log(
       [
         String(frames).padEnd(8),
-        (enhanced.length / 1048576).toFixed(1).padStart(7),
+        (bytes / 1048576).toFixed(1).padStart(7),
         headerKb.toFixed(0).padStart(9),
         ms.enhanced.toFixed(3).padStart(8),
         ms.classic.toFixed(3).padStart(7),

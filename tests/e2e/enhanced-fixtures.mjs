@@ -2,13 +2,15 @@
 // with the prelude's helpers). Used by the end-to-end test of enhanced files
 // and by bench/enhanced-load.mjs.
 //
-//   writeEnhancedCt(file, { frames, rows, columns, study, classicDir })
+//   writeEnhancedCt(file, { frames, rows, columns, study, classicDir, commentBytes })
 //       Enhanced CT: shared Pixel Measures (0.5 mm, 2.5 mm thick), axial Plane
 //       Orientation, Pixel Value Transformation (slope 2, intercept −1024, HU)
 //       and Frame VOI LUT (40/400); per-frame Plane Position at z = −10 + 2.5 k.
 //       Stored value of frame k at (y, x): ctStoredValue(k, y, x). With
 //       classicDir, the same pixels also as one classic CT file per frame,
-//       with the same values at the top level.
+//       with the same values at the top level. commentBytes gives every
+//       per-frame item a Frame Comments text of that length, for a header as
+//       large as real scanners write (one to a few KB per frame).
 //   writeEnhancedMr(file, { study })
 //       Enhanced MR of three frames whose Frame VOI LUT and Plane Orientation
 //       are per frame: MR_FRAMES below.
@@ -57,7 +59,7 @@ def ct_pixels(frames, rows, cols):
     y, x = np.mgrid[0:rows, 0:cols]
     return [((x * 16 + y + k * 100) % 4096).astype(np.uint16) for k in range(frames)]
 
-def enhanced_ct(out, frames, rows, cols, study, classic_dir):
+def enhanced_ct(out, frames, rows, cols, study, classic_dir, comment_bytes):
     ds = new_dataset("1.2.840.10008.5.1.4.1.1.2.1", "2.25.881%d" % frames)
     common(ds, study, "2.25.8811", 1, "Enhanced CT", "CT", rows, cols)
     ds.InstanceNumber = 1
@@ -70,7 +72,7 @@ def enhanced_ct(out, frames, rows, cols, study, classic_dir):
     )]
     ds.PerFrameFunctionalGroupsSequence = [
         item(PlanePositionSequence=[item(ImagePositionPatient=[0, 0, -10 + 2.5 * k])],
-             FrameContentSequence=[item(InStackPositionNumber=k + 1)])
+             FrameContentSequence=[item(InStackPositionNumber=k + 1, FrameComments=("frame %d " % k).ljust(comment_bytes, "x"))])
         for k in range(frames)]
     pixels = ct_pixels(frames, rows, cols)
     ds.PixelData = np.stack(pixels).tobytes()
@@ -110,15 +112,15 @@ def enhanced_mr(out, study, frames):
 
 args = json.loads(sys.argv[1])
 if args["kind"] == "ct":
-    enhanced_ct(args["file"], args["frames"], args["rows"], args["columns"], args["study"], args.get("classicDir"))
+    enhanced_ct(args["file"], args["frames"], args["rows"], args["columns"], args["study"], args.get("classicDir"), args["commentBytes"])
 else:
     enhanced_mr(args["file"], args["study"], args["frames"])
 `;
 
 const run = (args) => execFileSync("/usr/bin/python3", ["-c", SCRIPT, JSON.stringify(args)], { stdio: ["ignore", "ignore", "inherit"] });
 
-export function writeEnhancedCt(file, { frames = 4, rows = 64, columns = 64, study = "2.25.880", classicDir } = {}) {
-  run({ kind: "ct", file, frames, rows, columns, study, classicDir });
+export function writeEnhancedCt(file, { frames = 4, rows = 64, columns = 64, study = "2.25.880", classicDir, commentBytes = 0 } = {}) {
+  run({ kind: "ct", file, frames, rows, columns, study, classicDir, commentBytes });
 }
 
 export function writeEnhancedMr(file, { study = "2.25.880" } = {}) {
