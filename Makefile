@@ -9,27 +9,32 @@
 SHELL := /bin/bash
 .SHELLFLAGS := -eu -o pipefail -c
 
-APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-dev nlohmann-json3-dev \
-	libgtest-dev clang libclang-rt-14-dev xvfb xauth xdotool libgl1-mesa-dri webkit2gtk-driver \
-	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick iproute2
+# Debian packages that building and running the viewer need (make build, make run).
+APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-dev nlohmann-json3-dev libgl1-mesa-dri
+# What testing adds (make test, make bench): GoogleTest and clang for the unit
+# and fuzz tests; a virtual X display, xdotool and WebKitWebDriver for the
+# end-to-end tests; DCMTK, GDCM, pydicom and numpy to build and check the DICOM
+# test data; ImageMagick for screenshots, iproute2 for the offline check, and
+# GNU time for the benches' memory figures.
+APT_TEST_PACKAGES := libgtest-dev clang libclang-rt-14-dev xvfb xauth xdotool webkit2gtk-driver \
+	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick iproute2 time
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 10
 
 APP_BUILD := host/build-app
 FUZZ_BUILD := host/build-fuzz
-TESTDATA := $(abspath ../shared/testdata)
 export ZEL_CORPUS ?= $(CURDIR)/.testdata/corpus
 
-.PHONY: all deps apt-deps npm-deps build interface host fuzzers run test test-host test-fuzz test-ui test-e2e corpus bench clean
+.PHONY: all deps apt-deps apt-test-deps npm-deps build interface host host-tests fuzzers run test test-host test-fuzz test-ui test-e2e corpus bench clean
 
 all: build
 
 deps: apt-deps npm-deps
 
 # Installs only the Debian packages that are missing.
-apt-deps:
-	@missing=""; for p in $(APT_PACKAGES); do \
+define apt_install
+	@missing=""; for p in $(1); do \
 	  dpkg -s "$$p" >/dev/null 2>&1 || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -37,6 +42,13 @@ apt-deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update; \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	fi
+endef
+
+apt-deps:
+	$(call apt_install,$(APT_PACKAGES))
+
+apt-test-deps:
+	$(call apt_install,$(APT_TEST_PACKAGES))
 
 # npm ci, unless node_modules already matches package-lock.json.
 npm-deps:
@@ -50,7 +62,12 @@ interface:
 	npx vite build
 
 host:
-	cmake -S host -B $(APP_BUILD) -DZEL_AUTOMATION=ON
+	cmake -S host -B $(APP_BUILD) -DZEL_AUTOMATION=ON -DZEL_TESTS=OFF
+	cmake --build $(APP_BUILD) -j $(JOBS)
+
+# The host again with its unit tests and the helper programs the end-to-end tests drive.
+host-tests: apt-test-deps
+	cmake -S host -B $(APP_BUILD) -DZEL_AUTOMATION=ON -DZEL_TESTS=ON
 	cmake --build $(APP_BUILD) -j $(JOBS)
 
 fuzzers:
@@ -60,14 +77,11 @@ fuzzers:
 run: build
 	./host/out/zel-pacs-offline
 
-# The DICOM test data, made by ../shared/testdata/make-corpus when it is missing.
-corpus:
-	@if [ -d "$(ZEL_CORPUS)/ts" ]; then :; \
-	elif [ -x "$(TESTDATA)/make-corpus" ]; then "$(TESTDATA)/make-corpus" "$(ZEL_CORPUS)"; \
-	else echo "error: $(ZEL_CORPUS) is missing and $(TESTDATA)/make-corpus, which builds it, was not found;" \
-	  "the tests read real DICOM files from it (set ZEL_CORPUS to an existing corpus)." >&2; exit 1; fi
+# The DICOM test data (tests/data/make-testdata), rebuilt only when its builder changed.
+corpus: apt-test-deps
+	tests/data/make-testdata "$(ZEL_CORPUS)"
 
-test: build corpus test-host test-fuzz test-ui test-e2e
+test: build host-tests corpus test-host test-fuzz test-ui test-e2e
 	@echo "All tests passed."
 
 test-host:
@@ -91,7 +105,7 @@ test-ui:
 test-e2e:
 	node --test --test-concurrency=1 tests/e2e/
 
-bench: build corpus
+bench: build host-tests corpus
 	@for b in bench/*.mjs; do \
 	  case "$$b" in bench/lib-*) continue;; esac; \
 	  echo "== $$b"; node "$$b"; \

@@ -36,6 +36,7 @@ export default defineConfig({
   test: {
     include: ["src/**/*.test.{ts,tsx}", "packages/*/src/**/*.test.{ts,tsx}"],
     environment: "node",
+    globalSetup: ["tests/data/vitest-setup.ts"],
     testTimeout: 60000,
   },
 });

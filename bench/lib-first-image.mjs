@@ -1,21 +1,21 @@
 // Helpers of bench/first-image.mjs that need no running viewer: the test
 // studies, the native baseline and the memory of a process.
 import { execFileSync, spawnSync } from "node:child_process";
-import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 export const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
-const MAKE_BIG_STUDY = path.resolve(REPO, "../shared/testdata/make-big-study");
+const MAKE_BIG_STUDY = path.join(REPO, "tests/data/make-big-study");
 
-/** A make-big-study folder of `slices` native slices, made once (shared with bench/study-read.mjs). */
+/**
+ * The synthetic CT study of `slices` native 512² slices (tests/data/make-big-study),
+ * written once into .testdata and rewritten only when its builder changes.
+ * Shared with bench/study-read.mjs.
+ */
 export function bigStudy(slices) {
   const out = path.join(REPO, ".testdata", `bench-study-${slices}`);
-  const images = path.join(out, "Estudio_Big", "IMAGENES");
-  if (!existsSync(images) || readdirSync(images).length !== slices) {
-    console.error(`writing a ${slices}-slice study to ${out} ...`);
-    execFileSync(MAKE_BIG_STUDY, [out, String(slices)], { stdio: "inherit" });
-  }
+  execFileSync(MAKE_BIG_STUDY, [out, String(slices)], { stdio: "inherit" });
   return path.join(out, "Estudio_Big");
 }
 

@@ -10,14 +10,13 @@
 // a quarter of the study beside the whole study (it should not grow).
 //
 // Usage: node bench/study-read.mjs [--slices N] [--runs R]
-import { execFileSync, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { loadInterfaceModules } from "./lib-vite.mjs";
 import { numberOption } from "./lib-options.mjs";
+import { bigStudy } from "./lib-first-image.mjs";
 
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const SLICES = numberOption("--slices", 1000);
 const RUNS = numberOption("--runs", 3);
 
@@ -27,14 +26,8 @@ if (spawnSync("sh", ["-c", "command -v gdcmscanner"]).status !== 0) {
 }
 
 // --- the study ---------------------------------------------------------------
-const work = path.join(repo, ".testdata", `bench-study-${SLICES}`);
-const images = path.join(work, "Estudio_Big", "IMAGENES");
-const have = fs.existsSync(images) ? fs.readdirSync(images).length : 0;
-if (have !== SLICES) {
-  console.error(`writing a ${SLICES}-slice study to ${work} ...`);
-  execFileSync(path.join(repo, "..", "shared", "testdata", "make-big-study"), [work, String(SLICES)], { stdio: "inherit" });
-}
-const study = path.join(work, "Estudio_Big");
+const study = bigStudy(SLICES);
+const images = path.join(study, "IMAGENES");
 
 // --- the interface's code, loaded through Vite -------------------------------
 const {

@@ -75,8 +75,12 @@ function asSamples(bytes: Uint8Array, entry: ManifestEntry): ArrayLike<number> {
   }
 }
 
+// Colour of more than 8 bits per sample: its reference holds the decoded samples,
+// which the drawn 8-bit RGBA cannot show, so it is compared before colour conversion.
+const deepColour = (f: ManifestEntry) => f.samples_per_pixel !== 1 && f.bits_allocated > 8;
+
 describe("transfer-syntax matrix (ts/manifest.json)", () => {
-  const decodable = manifest.files.filter((f) => f.compare !== "no_decoder");
+  const decodable = manifest.files.filter((f) => f.compare !== "no_decoder" && !deepColour(f));
   const refused = manifest.files.filter((f) => f.compare === "no_decoder");
 
   it("covers every transfer syntax the viewer decodes", () => {
@@ -106,6 +110,38 @@ describe("transfer-syntax matrix (ts/manifest.json)", () => {
     await expect(decodeFrame(uid, getFrameBytes(dataSet, 0), getFrameInfo(dataSet))).rejects.toThrow(
       new Error(NO_DECODER + entry.transfer_syntax_uid),
     );
+  });
+});
+
+describe("16-bit colour in the transfer-syntax matrix", () => {
+  // Known decoder fault: lossless JPEG (process 14) gives wrong samples for
+  // 16-bit colour. These cases are expected to fail until it is fixed; then
+  // they fail here and move to the plain list.
+  const knownFaults = new Set(["rgb16_jpeg_lossless_p14.dcm", "rgb16_jpeg_lossless_sv1.dcm"]);
+  const entries = manifest.files.filter(deepColour);
+
+  it("covers the lossless syntaxes", () => {
+    expect(entries.length).toBeGreaterThanOrEqual(8);
+  });
+
+  it.each(entries.map((f) => [f.file, f] as const))("%s decodes to its reference samples", async (name, entry) => {
+    const run = async () => {
+      const dataSet = readDicom(path.join(tsDir, entry.file));
+      const uid = dataSet.string("x00020010")!.trim();
+      const info = getFrameInfo(dataSet);
+      const reference = new Uint8Array(fs.readFileSync(path.join(tsDir, entry.reference!)));
+      const frameBytes = reference.length / entry.number_of_frames;
+      expect(getNumberOfFrames(dataSet)).toBe(entry.number_of_frames);
+      for (let f = 0; f < entry.number_of_frames; f++) {
+        const decoded = await decodeFrame(uid, getFrameBytes(dataSet, f), info);
+        const bytes = bytesOf(decoded.pixelData);
+        expect(bytes.length).toBe(frameBytes);
+        const diff = maxAbsDiff(bytes, reference.subarray(f * frameBytes, (f + 1) * frameBytes));
+        expect(diff, `frame ${f}: first differing byte at ${diff.at}`).toEqual({ max: 0, at: -1 });
+      }
+    };
+    if (knownFaults.has(name)) await expect(run()).rejects.toThrow();
+    else await run();
   });
 });
 

@@ -9,7 +9,7 @@ import type { DataSetLike } from "./frames";
 export function corpusDir(): string {
   const dir = process.env.ZEL_CORPUS ?? path.resolve(__dirname, "../../../../.testdata/corpus");
   if (!fs.existsSync(path.join(dir, "ts", "manifest.json"))) {
-    throw new Error(`DICOM test corpus not found in ${dir}: run make-corpus (the Makefile does) or set ZEL_CORPUS`);
+    throw new Error(`DICOM test corpus not found in ${dir}: run make corpus (tests/data/make-testdata builds it) or set ZEL_CORPUS`);
   }
   return dir;
 }
