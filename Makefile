@@ -2,6 +2,9 @@
 # make test   install what is missing, build, run every test
 # make build  build the interface and the host (host/out/), run nothing
 # make bench  run every benchmark under bench/
+# make install   install the program as a desktop application under PREFIX
+#                (default /usr/local), staged below DESTDIR when set
+# make package   the Debian package of that installation, in host/out/package/
 #
 # Building writes the shared folder build/; when several people work in one
 # checkout, run it as `flock /tmp/zel-build.lock make build`.
@@ -15,18 +18,23 @@ APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-d
 # and fuzz tests; a virtual X display, xdotool and WebKitWebDriver for the
 # end-to-end tests; DCMTK, GDCM, pydicom and numpy to build and check the DICOM
 # test data; ImageMagick for screenshots, iproute2 for the offline check, and
-# GNU time for the benches' memory figures.
+# GNU time for the benches' memory figures; x11-utils (xwininfo, xprop) to
+# read windows, desktop-file-utils and appstream to validate the package's
+# desktop entry and metadata.
 APT_TEST_PACKAGES := libgtest-dev clang libclang-rt-14-dev xvfb xauth xdotool webkit2gtk-driver \
-	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick iproute2 time
+	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick iproute2 time \
+	x11-utils desktop-file-utils appstream
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 10
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 APP_BUILD := host/build-app
 FUZZ_BUILD := host/build-fuzz
 export ZEL_CORPUS ?= $(CURDIR)/.testdata/corpus
 
-.PHONY: all deps apt-deps apt-test-deps npm-deps build interface host host-tests fuzzers run test test-host test-fuzz test-ui test-e2e corpus bench clean
+.PHONY: all deps apt-deps apt-test-deps npm-deps build interface host host-tests fuzzers run install package test test-host test-fuzz test-ui test-e2e corpus bench clean
 
 all: build
 
@@ -77,11 +85,22 @@ fuzzers:
 run: build
 	./host/out/zel-pacs-offline
 
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(APP_BUILD) --prefix "$(PREFIX)"
+
+# The .deb's Depends are computed from the program's shared libraries
+# (dpkg-shlibdeps); `apt-get install ./host/out/package/<name>.deb` installs it.
+package: build
+	rm -rf host/out/package
+	cd $(APP_BUILD) && cpack -G DEB
+	rm -rf host/out/package/_CPack_Packages
+	@ls host/out/package/*.deb
+
 # The DICOM test data (tests/data/make-testdata), rebuilt only when its builder changed.
 corpus: apt-test-deps
 	tests/data/make-testdata "$(ZEL_CORPUS)"
 
-test: build host-tests corpus test-host test-fuzz test-ui test-e2e
+test: build host-tests package corpus test-host test-fuzz test-ui test-e2e
 	@echo "All tests passed."
 
 test-host:

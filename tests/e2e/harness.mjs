@@ -4,6 +4,7 @@
 // Exports
 //   REPO, APP, APP_AUTOMATION         repository root and the two executables
 //                                     (ZEL_APP / ZEL_APP_AUTOMATION override them)
+//   WINDOW_CLASS                      the WM_CLASS of the program's windows (its identifier)
 //   startXvfb({ width, height })      → { display, stop() } on a free display number
 //   startApp({ env, xvfb })           the automation build through WebKitWebDriver:
 //                                     env is added to the environment of the driver and
@@ -24,7 +25,8 @@
 //       windowId()                    the X window id of the main window
 //       xdotool(...args)              runs xdotool on the app's display, returns stdout (trimmed)
 //       stop()                        ends the session, the driver, the app and Xvfb
-//   runExecutable({ args, env, xvfb }) the shipped executable itself under Xvfb:
+//   runExecutable({ args, env, xvfb, executable })  the shipped executable itself under
+//                                     Xvfb (APP unless `executable` names another copy):
 //       → { display, child, exited (promise of { code, signal, stderr }), windows(), stop() }
 //       windows() lists its visible top-level windows as { id, title, width, height }
 //   xwininfo(display, id)             { title, width, height, x, y } of one window
@@ -42,6 +44,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 export const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const APP = process.env.ZEL_APP ?? path.join(REPO, "host/out/zel-pacs-offline");
 export const APP_AUTOMATION = process.env.ZEL_APP_AUTOMATION ?? path.join(REPO, "host/out/zel-pacs-offline-automation");
+export const WINDOW_CLASS = "com.quorvik.viewer";
 
 const groups = new Set();
 process.on("exit", () => {
@@ -153,9 +156,9 @@ function visibleWindows(display, pid) {
 const ENV_BASE = { GDK_BACKEND: "x11", LIBGL_ALWAYS_SOFTWARE: "1", NO_AT_BRIDGE: "1" };
 
 /** The shipped executable under its own Xvfb. */
-export async function runExecutable({ args = [], env = {}, xvfb } = {}) {
+export async function runExecutable({ args = [], env = {}, xvfb, executable = APP } = {}) {
   const x = xvfb ?? (await startXvfb());
-  const child = startGroup(APP, args, {
+  const child = startGroup(executable, args, {
     env: { ...process.env, ...ENV_BASE, ...env, DISPLAY: x.display },
     stdio: ["ignore", "ignore", "pipe"],
   });

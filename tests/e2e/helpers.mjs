@@ -21,7 +21,7 @@ import { spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { REPO, waitUntil } from "./harness.mjs";
+import { REPO, WINDOW_CLASS, waitUntil } from "./harness.mjs";
 
 const DRAG_SOURCE = process.env.ZEL_DRAG_SOURCE ?? path.join(REPO, "host/out/tools/drag_source");
 
@@ -44,7 +44,7 @@ export function folderDialog(app, { timeout = 10000 } = {}) {
     () => {
       let ids = [];
       try {
-        ids = app.xdotool("search", "--onlyvisible", "--class", "zel-pacs-offline").split("\n").filter(Boolean);
+        ids = app.xdotool("search", "--onlyvisible", "--class", WINDOW_CLASS).split("\n").filter(Boolean);
       } catch {
         return undefined;
       }

@@ -9,7 +9,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { REPO, startApp, waitUntil } from "./harness.mjs";
+import { REPO, WINDOW_CLASS, startApp, waitUntil } from "./harness.mjs";
 import { chooseFolder, dropOnWindow, folderDialog, installStandInBrowser } from "./helpers.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
@@ -150,7 +150,7 @@ async function cancelDialog(app) {
   await waitUntil(
     () => {
       try {
-        return !app.xdotool("search", "--onlyvisible", "--class", "zel-pacs-offline").split("\n").some((w) => w && w !== app.windowId());
+        return !app.xdotool("search", "--onlyvisible", "--class", WINDOW_CLASS).split("\n").some((w) => w && w !== app.windowId());
       } catch {
         return true;
       }

@@ -1,5 +1,7 @@
 #include "default_icon.h"
 
+#include <string_view>
+
 namespace zel {
 namespace {
 
@@ -12,13 +14,32 @@ constexpr void put32(std::array<uint8_t, kDefaultIconSize>& a, size_t at, uint32
   put16(a, at + 2, v >> 16);
 }
 
-// A white "Z" on a dark blue square with a lighter border.
-constexpr uint8_t pixel(int x, int y) {
-  if (x == 0 || y == 0 || x == 15 || y == 15) return 2;
-  if ((y == 3 || y == 12) && x >= 3 && x <= 12) return 1;
-  if (y > 3 && y < 12 && (x == 15 - y || x == 16 - y)) return 1;
-  return 0;
-}
+// The application icon's 16-pixel form (the dark favicon's smallest image and
+// the installed 16x16 icon): a white "Z" on a dark rounded square. ' ' is
+// transparent, '#' the square, '.' the letter.
+constexpr std::string_view kArt[16] = {
+    " ############## ",  //
+    "################",  //
+    "################",  //
+    "################",  //
+    "####.........###",  //
+    "####........####",  //
+    "########...#####",  //
+    "#######...######",  //
+    "######...#######",  //
+    "#####...########",  //
+    "####...#########",  //
+    "###.........####",  //
+    "####........####",  //
+    "################",  //
+    "################",  //
+    " ############## ",  //
+};
+
+// Palette indexes: 0 the square, 1 the letter, 2 (black) the transparent
+// pixels, which the AND mask cuts out.
+constexpr uint8_t pixel(int x, int y) { return kArt[y][x] == '.' ? 1 : kArt[y][x] == ' ' ? 2 : 0; }
+constexpr bool transparent(int x, int y) { return kArt[y][x] == ' '; }
 
 constexpr std::array<uint8_t, kDefaultIconSize> makeIcon() {
   std::array<uint8_t, kDefaultIconSize> a{};
@@ -49,7 +70,7 @@ constexpr std::array<uint8_t, kDefaultIconSize> makeIcon() {
   put32(a, p + 32, 256);  // colours used
   p += 40;
   // Palette, B G R 0.
-  constexpr uint8_t kPalette[3][3] = {{0x6B, 0x3A, 0x1A}, {0xFF, 0xFF, 0xFF}, {0xD9, 0x9A, 0x4A}};
+  constexpr uint8_t kPalette[3][3] = {{0x27, 0x18, 0x11}, {0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00}};
   for (int i = 0; i < 3; ++i) {
     a[p + i * 4] = kPalette[i][0];
     a[p + i * 4 + 1] = kPalette[i][1];
@@ -60,7 +81,14 @@ constexpr std::array<uint8_t, kDefaultIconSize> makeIcon() {
   for (int row = 0; row < 16; ++row) {
     for (int x = 0; x < 16; ++x) a[p + row * 16 + x] = pixel(x, 15 - row);
   }
-  // The AND mask stays zero: every pixel opaque.
+  p += 16 * 16;
+  // AND mask, bottom row first, one bit per pixel (most significant first),
+  // each row padded to four bytes: a set bit is a transparent pixel.
+  for (int row = 0; row < 16; ++row) {
+    for (int x = 0; x < 16; ++x) {
+      if (transparent(x, 15 - row)) a[p + row * 4 + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    }
+  }
   return a;
 }
 

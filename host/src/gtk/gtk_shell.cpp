@@ -158,7 +158,13 @@ GtkShell::~GtkShell() {
 }
 
 std::optional<std::string> GtkShell::init() {
+  // The program's name is the application identifier: GTK gives it to the
+  // windows as their WM_CLASS (X11) and application id (Wayland), which the
+  // desktop matches to the installed <identifier>.desktop entry.
+  const std::string id(kManifest.identifier);
+  g_set_prgname(id.c_str());
   if (!gtk_init_check(nullptr, nullptr)) return "cannot open the display";
+  gdk_set_program_class(id.c_str());
   return std::nullopt;
 }
 
