@@ -16,6 +16,7 @@ export interface FileRecord {
 
 /** Memory all records may take together (estimated); the least recently used go first. */
 export const FILE_RECORD_BUDGET_BYTES = 64 * 1024 * 1024;
+let budget = FILE_RECORD_BUDGET_BYTES;
 
 const BASE_RECORD_BYTES = 2048;
 const FRAME_BYTES = 512;
@@ -39,7 +40,7 @@ function remember(url: string, record: FileRecord): void {
   records.set(url, record);
   total += record.size;
   for (const [oldUrl, old] of records) {
-    if (total <= FILE_RECORD_BUDGET_BYTES || old === record) break;
+    if (total <= budget || old === record) break;
     records.delete(oldUrl);
     total -= old.size;
   }
@@ -83,6 +84,11 @@ export function forgetFileRecord(url: string): void {
 export function purgeFileRecords(): void {
   records.clear();
   total = 0;
+}
+
+/** Changes the records' budget (tests); records over it go at the next addition. */
+export function setFileRecordBudget(bytes: number): void {
+  budget = bytes;
 }
 
 /** Estimated memory held by the records. */
