@@ -102,20 +102,34 @@ describe("enhanced multi-frame files in the viewer", () => {
       { count, probes: PROBES },
     );
 
+  // The overlay, the markers and the displayed image id are drawn in separate
+  // steps: each check waits until the screen shows what it expects for that
+  // frame, and fails with the last state it saw.
+  const view = (s) => ({ frame: frameOf(s), loc: locLine(s), wl: wlLine(s), top: s.top, left: s.left });
+  const showing = (file, expected, what, timeoutMs) =>
+    until(
+      (s) => s.imageId?.includes(file) && JSON.stringify(view(s)) === JSON.stringify(expected),
+      `${what}: ${JSON.stringify(expected)}`,
+      timeoutMs,
+    );
+
   it("opens the enhanced CT with the shared window, the first frame's location and axial markers", async () => {
-    const s = await until((s) => s.path === "/viewer" && imgLine(s) !== undefined && wlLine(s) !== undefined, "the first image");
-    assert.equal(frameOf(s), 0);
-    assert.equal(wlLine(s), `W: ${CT_SHARED.width} L: ${CT_SHARED.center}`);
-    assert.equal(locLine(s), `Loc: ${ctLocation(0).toFixed(2)} mm Thick: 2.50 mm`);
-    assert.deepEqual([s.top, s.left], ["A", "R"]);
+    const wl = `W: ${CT_SHARED.width} L: ${CT_SHARED.center}`;
+    const s = await showing(
+      "CT000001",
+      { frame: 0, loc: `Loc: ${ctLocation(0).toFixed(2)} mm Thick: 2.50 mm`, wl, top: "A", left: "R" },
+      "the first frame",
+      60000,
+    );
+    assert.equal(imgLine(s), "Img: 1 1/4");
   });
 
   it("scrolling shows each frame's own location with the axial markers", async () => {
+    const wl = `W: ${CT_SHARED.width} L: ${CT_SHARED.center}`;
     for (let k = 1; k < CT_FRAMES; k++) {
       await key("Down");
-      const s = await until((s) => frameOf(s) === k && locLine(s) !== undefined, `frame ${k}`);
-      assert.equal(locLine(s), `Loc: ${ctLocation(k).toFixed(2)} mm Thick: 2.50 mm`);
-      assert.deepEqual([s.top, s.left], ["A", "R"]);
+      const loc = `Loc: ${ctLocation(k).toFixed(2)} mm Thick: 2.50 mm`;
+      await showing("CT000001", { frame: k, loc, wl, top: "A", left: "R" }, `frame ${k}`);
     }
   });
 
@@ -135,25 +149,25 @@ describe("enhanced multi-frame files in the viewer", () => {
 
   it("the MR with per-frame windows and planes: each frame has its own window, location and markers", async () => {
     await app.click(await app.find(".text-card:nth-of-type(2)"));
-    const first = await until((s) => /&frame=0$/.test(s.imageId ?? "") && s.imageId.includes("MR000001") && wlLine(s) !== undefined, "the MR");
-    assert.equal(wlLine(first), `W: ${MR_FRAMES[0].width} L: ${MR_FRAMES[0].center}`);
+    // axial, coronal, sagittal: the markers and the location along each plane's normal. The
+    // stack opens with the first frame's own window; scrolling keeps the view's window, as
+    // for any stack.
+    const wl = `W: ${MR_FRAMES[0].width} L: ${MR_FRAMES[0].center}`;
+    const expected = [
+      { frame: 0, loc: "Loc: 5.00 mm Thick: 4.00 mm", wl, top: "A", left: "R" },
+      { frame: 1, loc: "Loc: -8.00 mm Thick: 4.00 mm", wl, top: "H", left: "R" },
+      { frame: 2, loc: "Loc: -12.00 mm Thick: 4.00 mm", wl, top: "H", left: "A" },
+    ];
+    for (let k = 0; k < expected.length; k++) {
+      if (k > 0) await key("Down");
+      await showing("MR000001", expected[k], `MR frame ${k}`);
+    }
 
+    // Each frame's image opens with its own window.
     const frames = await framesInPage(MR_FRAMES.length);
     assert.deepEqual(
       frames.map((f) => f.window),
       MR_FRAMES.map((f) => [f.center, f.width]),
     );
-
-    // axial, coronal, sagittal: the markers and the location along each plane's normal
-    const expected = [
-      { top: "A", left: "R", loc: "Loc: 5.00 mm Thick: 4.00 mm" },
-      { top: "H", left: "R", loc: "Loc: -8.00 mm Thick: 4.00 mm" },
-      { top: "H", left: "A", loc: "Loc: -12.00 mm Thick: 4.00 mm" },
-    ];
-    for (let k = 0; k < expected.length; k++) {
-      if (k > 0) await key("Down");
-      const s = await until((s) => frameOf(s) === k && s.imageId.includes("MR000001") && locLine(s) !== undefined, `MR frame ${k}`);
-      assert.deepEqual({ top: s.top, left: s.left, loc: locLine(s) }, expected[k], `MR frame ${k}`);
-    }
   });
 });
