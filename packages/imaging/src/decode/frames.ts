@@ -77,7 +77,31 @@ export function getFrameBytes(dataSet: DataSetLike, frameIndex: number): Uint8Ar
   return getNativeFrame(dataSet, element, frameIndex);
 }
 
-function getNativeFrame(dataSet: DataSetLike, element: ElementLike, frameIndex: number): Uint8Array {
+/** Samples one frame may hold (16384 × 16384 single-sample pixels): generous for real images, small enough to decode. */
+export const MAX_FRAME_SAMPLES = 2 ** 28;
+
+/** Fails at once for a frame too large to decode and draw, before any of its bytes are read. */
+export function checkFrameSize(info: Pick<FrameInfo, "rows" | "columns" | "samplesPerPixel">): void {
+  const samples = info.rows * info.columns * Math.max(1, info.samplesPerPixel);
+  if (samples > MAX_FRAME_SAMPLES) {
+    throw new Error(
+      `Image too large to display: ${info.columns} × ${info.rows} pixels with ${info.samplesPerPixel} samples each ` +
+        `exceeds the limit of ${MAX_FRAME_SAMPLES} samples per frame`,
+    );
+  }
+}
+
+interface NativeLayout {
+  info: FrameInfo;
+  pixelsPerFrame: number;
+  /** Pixel data's first byte, and the end of what the file really holds of it. */
+  start: number;
+  end: number;
+  /** 8-bit samples in the byte-swapped 16-bit words of a big endian OW element. */
+  swapPairs: boolean;
+}
+
+function nativeLayout(dataSet: DataSetLike, element: ElementLike, fileLength: number): NativeLayout {
   const info = getFrameInfo(dataSet);
   const { rows, columns, bitsAllocated } = info;
   if (bitsAllocated !== 1 && bitsAllocated !== 8 && bitsAllocated !== 16 && bitsAllocated !== 32) {
@@ -85,12 +109,43 @@ function getNativeFrame(dataSet: DataSetLike, element: ElementLike, frameIndex: 
   }
   // YBR_FULL_422 stores two samples per pixel: Y Y Cb Cr for each pair of pixels.
   const samples = info.photometricInterpretation === "YBR_FULL_422" ? 2 : info.samplesPerPixel;
-  const pixelsPerFrame = rows * columns * samples;
-  const bytes = dataSet.byteArray;
   const start = element.dataOffset;
-  const end = Math.min(start + element.length, bytes.length);
-  const swapPairs =
-    dataSet.string("x00020010")?.trim() === BIG_ENDIAN && element.vr === "OW" && bitsAllocated <= 8;
+  return {
+    info,
+    pixelsPerFrame: rows * columns * samples,
+    start,
+    end: Math.min(start + element.length, fileLength),
+    swapPairs: dataSet.string("x00020010")?.trim() === BIG_ENDIAN && element.vr === "OW" && bitsAllocated <= 8,
+  };
+}
+
+/**
+ * Where one native frame lies in a file of `fileLength` bytes, from its
+ * attributes alone: the span to read, or undefined when the frame cannot be
+ * cut out on its own (1-bit data, byte-swapped 8-bit data) and the loader
+ * needs the whole pixel data. Throws as getFrameBytes would for a frame the
+ * file cannot hold.
+ */
+export function nativeFrameSpan(
+  dataSet: DataSetLike,
+  frameIndex: number,
+  fileLength: number,
+): { start: number; length: number } | undefined {
+  const element = getPixelDataElement(dataSet);
+  if (element.encapsulatedPixelData || element.length === 0xffffffff) return undefined;
+  if (!Number.isInteger(frameIndex) || frameIndex < 0) throw new Error(FRAME_EXCEEDS);
+  const layout = nativeLayout(dataSet, element, fileLength);
+  if (layout.info.bitsAllocated === 1 || layout.swapPairs) return undefined;
+  const frameLength = (layout.pixelsPerFrame * layout.info.bitsAllocated) / 8;
+  const frameStart = layout.start + frameIndex * frameLength;
+  if (frameStart >= layout.end || frameStart + frameLength > layout.end) throw new Error(FRAME_EXCEEDS);
+  return { start: frameStart, length: frameLength };
+}
+
+function getNativeFrame(dataSet: DataSetLike, element: ElementLike, frameIndex: number): Uint8Array {
+  const bytes = dataSet.byteArray;
+  const { info, pixelsPerFrame, start, end, swapPairs } = nativeLayout(dataSet, element, bytes.length);
+  const { bitsAllocated } = info;
 
   if (bitsAllocated === 1) {
     const firstBit = frameIndex * pixelsPerFrame;

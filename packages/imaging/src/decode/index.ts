@@ -5,7 +5,7 @@ import { canDecodeJpegInWebView, decodeJpegInWebView } from "./webViewJpeg";
 import type { DecodedFrame, DecodeOptions, FrameInfo } from "./types";
 
 export type { DecodedFrame, DecodeOptions, FrameInfo, PixelArray } from "./types";
-export { getFrameBytes, getFrameInfo, getNumberOfFrames, getPixelDataElement } from "./frames";
+export { getFrameBytes, getFrameInfo, getNumberOfFrames, getPixelDataElement, nativeFrameSpan, checkFrameSize, MAX_FRAME_SAMPLES } from "./frames";
 export { NO_IMAGE_DATA, FRAME_EXCEEDS, UNSUPPORTED_PIXEL_FORMAT } from "./frames";
 export type { DataSetLike } from "./frames";
 export { convertColor, NO_COLOUR_CONVERSION } from "./colour";
@@ -48,9 +48,12 @@ export async function decodeFrame(
     const { decodeFrameSync } = await import("./decoders");
     return decodeFrameSync(transferSyntaxUid, frameBytes.slice(), info);
   }
+  // Handing the buffer over saves a copy of every frame, when it holds nothing else.
+  const ownsBuffer = frameBytes.byteOffset === 0 && frameBytes.byteLength === frameBytes.buffer.byteLength;
   return webWorkerManager.addTask<DecodedFrame>(
     "decodeTask",
     { transferSyntaxUid, frameBytes, info },
     options.priority ?? 0,
+    options.transfer && ownsBuffer ? [frameBytes.buffer as ArrayBuffer] : [],
   );
 }

@@ -42,4 +42,6 @@ export interface DecodedFrame extends FrameInfo {
 export interface DecodeOptions {
   /** Higher runs first; equal priorities keep their order. */
   priority?: number;
+  /** The frame's bytes may be handed over to the worker (the caller no longer needs them). */
+  transfer?: boolean;
 }

@@ -1,12 +1,18 @@
-import type { DataSet, ParseDicomOptions } from "dicom-parser";
-import { xhrRequest } from "./xhrRequest";
+import type { DataSet, Element, ParseDicomOptions } from "dicom-parser";
+import { checkFrameSize, getFrameInfo, getNumberOfFrames, nativeFrameSpan } from "../decode";
+import { readFileSpan, requestFileBytes } from "./fileRequest";
 
-interface FileEntry {
-  promise: Promise<DataSet>;
-  dataSet?: DataSet;
-}
+/** Parsed files are kept up to this many bytes (file bytes plus an estimate of each header's objects). */
+export const DEFAULT_FILE_CACHE_BYTES = 256 * 1024 * 1024;
+/** The first request of a file asks for this much; most headers end well before. */
+export const HEAD_BYTES = 8 * 1024;
+/** A header longer than this is read with the whole file. */
+export const MAX_HEAD_BYTES = 1024 * 1024;
+/** Rough cost of one parsed element's objects, beside its bytes. */
+const ELEMENT_COST = 200;
 
-const files = new Map<string, FileEntry>();
+const PIXEL_DATA = "x7fe00010";
+const FLOAT_PIXEL_DATA = "x7fe00008";
 
 /** The parser's own message, whatever form it threw in (string, Error or {exception}). */
 export function parserErrorMessage(e: unknown): string {
@@ -26,50 +32,279 @@ export function setDicomParser(p: DicomParser): void {
   parser = p;
 }
 
-export function parseDicomBytes(bytes: ArrayBuffer): DataSet {
+function parse(bytes: Uint8Array, untilTag?: string): DataSet {
   if (!parser) throw new Error("The DICOM parser is not attached to the file loader");
   try {
-    return parser.parseDicom(new Uint8Array(bytes));
+    return parser.parseDicom(bytes, untilTag ? { untilTag } : undefined);
   } catch (e) {
     throw new Error(parserErrorMessage(e));
   }
 }
 
-/**
- * The parsed file for a URL: fetched and parsed once, shared by every frame and
- * by concurrent requests. A failed fetch or parse is forgotten so a later
- * request tries again.
- */
-export function loadDataSet(url: string, imageId: string): Promise<DataSet> {
-  const existing = files.get(url);
-  if (existing) return existing.promise;
-  const entry: FileEntry = {
-    promise: xhrRequest(url, imageId).then((bytes) => {
-      const dataSet = parseDicomBytes(bytes);
-      entry.dataSet = dataSet;
-      return dataSet;
-    }),
-  };
-  files.set(url, entry);
-  entry.promise.catch(() => {
-    if (files.get(url) === entry) files.delete(url);
-  });
-  return entry.promise;
+export function parseDicomBytes(bytes: ArrayBuffer | Uint8Array): DataSet {
+  return parse(bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
 }
 
-/** The parsed file if it is already loaded. */
+const pixelElement = (dataSet: DataSet): Element | undefined =>
+  dataSet.elements[PIXEL_DATA] ?? dataSet.elements[FLOAT_PIXEL_DATA];
+
+/**
+ * The attributes before the pixel data, parsed from a copy of just their
+ * bytes, so that keeping them for the metadata keeps nothing of the pixels.
+ */
+function headerOf(dataSet: DataSet): DataSet {
+  const pixel = pixelElement(dataSet);
+  if (!pixel || pixel.dataOffset >= dataSet.byteArray.length) return dataSet;
+  return parse(dataSet.byteArray.slice(0, pixel.dataOffset), pixel.tag);
+}
+
+function hasDicmPrefix(bytes: Uint8Array): boolean {
+  return bytes[128] === 0x44 && bytes[129] === 0x49 && bytes[130] === 0x43 && bytes[131] === 0x4d;
+}
+
+/**
+ * What the first bytes of a file of `total` bytes tell: its header (up to
+ * the pixel data's own header), or that more bytes are needed. Bytes that
+ * cannot be a DICOM Part 10 file fail with the parser's message, whatever
+ * follows them.
+ */
+export function readHead(head: Uint8Array, total: number): DataSet | undefined {
+  const complete = head.length >= total;
+  if (complete) return parse(head);
+  if (head.length >= 132 && !hasDicmPrefix(head)) return parse(head);
+  let dataSet: DataSet;
+  try {
+    dataSet = parse(head, PIXEL_DATA);
+  } catch {
+    return undefined; // an element runs past the head
+  }
+  const pixel = pixelElement(dataSet);
+  if (!pixel || pixel.tag !== PIXEL_DATA) return undefined;
+  return headerOf(dataSet);
+}
+
+interface CachedFile {
+  url: string;
+  /** The attributes up to the pixel data: metadata and frame layout. */
+  header: DataSet;
+  /** The whole file, for layouts whose frames cannot be read on their own. */
+  whole?: DataSet;
+  needsWhole: boolean;
+  total: number;
+  frames: number;
+  headerCost: number;
+  /** Frames being made from `whole` right now: such an entry keeps its bytes. */
+  users: number;
+}
+
+/** A file opened for one frame; `release` once the frame's bytes have been taken. */
+export interface OpenFile {
+  header: DataSet;
+  whole?: DataSet;
+  total: number;
+  release(): void;
+}
+
+const elementCount = (dataSet: DataSet) => Object.keys(dataSet.elements).length;
+const headerCost = (header: DataSet) => header.byteArray.length + ELEMENT_COST * elementCount(header);
+const cost = (entry: CachedFile) => entry.headerCost + (entry.whole?.byteArray.length ?? 0);
+
+/**
+ * Parsed files by URL, least recently used first, within a byte budget. Each
+ * file keeps its header for the metadata. Native pixel data is read frame by
+ * frame and never kept; a file whose frames need the whole pixel data keeps
+ * its bytes while it has several frames (a single-frame file drops them once
+ * its frame is taken). Over the budget, the least recently used bytes go
+ * first, then whole entries; bytes in use stay.
+ */
+export class FileCache {
+  private files = new Map<string, CachedFile>();
+  private loading = new Map<string, Promise<CachedFile>>();
+  private bytes = 0;
+
+  constructor(public maxBytes = DEFAULT_FILE_CACHE_BYTES) {}
+
+  get cacheSizeInBytes(): number {
+    return this.bytes;
+  }
+
+  get size(): number {
+    return this.files.size;
+  }
+
+  /** The header of a file already read, if any (marks it recently used). */
+  header(url: string): DataSet | undefined {
+    return this.touch(url)?.header;
+  }
+
+  /** Whether the file's whole bytes are held. */
+  holdsBytes(url: string): boolean {
+    return this.files.get(url)?.whole !== undefined;
+  }
+
+  /** The file's header, and its whole bytes when its frames need them; held until `release`. */
+  async open(url: string, imageId: string): Promise<OpenFile> {
+    for (;;) {
+      const entry = this.touch(url);
+      if (entry && (!entry.needsWhole || entry.whole)) return this.pin(entry);
+      let pending = this.loading.get(url);
+      if (!pending) {
+        const started = this.load(url, imageId, entry);
+        pending = started;
+        this.loading.set(url, started);
+        const forget = () => {
+          if (this.loading.get(url) === started) this.loading.delete(url);
+        };
+        started.then(forget, forget);
+      }
+      const loaded = await pending;
+      // Another load's trim may have dropped it again meanwhile: then go round.
+      if (this.files.get(url) === loaded && (!loaded.needsWhole || loaded.whole)) return this.pin(loaded);
+    }
+  }
+
+  remove(url: string): void {
+    const entry = this.files.get(url);
+    if (!entry) return;
+    this.bytes -= cost(entry);
+    this.files.delete(url);
+  }
+
+  clear(): void {
+    this.files.clear();
+    this.bytes = 0;
+  }
+
+  private touch(url: string): CachedFile | undefined {
+    const entry = this.files.get(url);
+    if (entry) {
+      this.files.delete(url);
+      this.files.set(url, entry);
+    }
+    return entry;
+  }
+
+  private pin(entry: CachedFile): OpenFile {
+    entry.users++;
+    let released = false;
+    return {
+      header: entry.header,
+      whole: entry.whole,
+      total: entry.total,
+      release: () => {
+        if (released) return;
+        released = true;
+        entry.users--;
+        if (entry.users === 0 && entry.frames <= 1) this.setWhole(entry, undefined);
+        this.trim();
+      },
+    };
+  }
+
+  /** Changes an entry's bytes, keeping the count right whether or not it is cached. */
+  private setWhole(entry: CachedFile, whole: DataSet | undefined): void {
+    const cached = this.files.get(entry.url) === entry;
+    if (cached) this.bytes -= cost(entry);
+    entry.whole = whole;
+    if (cached) this.bytes += cost(entry);
+  }
+
+  private async load(url: string, imageId: string, known: CachedFile | undefined): Promise<CachedFile> {
+    let entry = known;
+    let wholeBytes: Uint8Array | undefined;
+    if (!entry) {
+      const read = await this.readHeader(url, imageId);
+      wholeBytes = read.whole;
+      entry = this.describe(url, read.header, read.total);
+    }
+    if (entry.needsWhole || wholeBytes) {
+      // Only a file whose header has been read and whose frame size is sound gets here.
+      wholeBytes ??= (await requestFileBytes(url, imageId)).bytes;
+      this.setWhole(entry, parse(wholeBytes));
+    }
+    if (this.files.get(url) !== entry) {
+      this.remove(url);
+      this.files.set(url, entry);
+      this.bytes += cost(entry);
+    }
+    this.trim(entry);
+    return entry;
+  }
+
+  /** The header from the head of the file, asking for more as long as it does not reach the pixel data. */
+  private async readHeader(url: string, imageId: string): Promise<{ header: DataSet; total: number; whole?: Uint8Array }> {
+    let size = HEAD_BYTES;
+    for (;;) {
+      const head = await readFileSpan(url, imageId, { start: 0, length: size });
+      if (head.bytes.length >= head.total) {
+        // The head is the whole file.
+        return { header: headerOf(parse(head.bytes)), total: head.total, whole: head.bytes };
+      }
+      const header = readHead(head.bytes, head.total);
+      if (header) return { header, total: head.total };
+      if (size >= MAX_HEAD_BYTES) {
+        // A DICOM file (its prefix was checked) with a very long header: read it whole.
+        const whole = (await requestFileBytes(url, imageId)).bytes;
+        return { header: headerOf(parse(whole)), total: whole.length, whole };
+      }
+      size = Math.min(size * 8, MAX_HEAD_BYTES);
+    }
+  }
+
+  private describe(url: string, header: DataSet, total: number): CachedFile {
+    const pixel = pixelElement(header);
+    let needsWhole = false;
+    if (pixel) {
+      // A frame too large to show fails here, before any of its bytes are read.
+      checkFrameSize(getFrameInfo(header));
+      try {
+        needsWhole = nativeFrameSpan(header, 0, Number.MAX_SAFE_INTEGER) === undefined;
+      } catch {
+        needsWhole = false; // reading the frame reports the fault
+      }
+    }
+    return {
+      url,
+      header,
+      needsWhole,
+      total,
+      frames: getNumberOfFrames(header),
+      headerCost: headerCost(header),
+      users: 0,
+    };
+  }
+
+  /** Drops the least recently used bytes, then entries, until the cache fits its budget. */
+  private trim(keep?: CachedFile): void {
+    if (this.bytes <= this.maxBytes) return;
+    for (const entry of this.files.values()) {
+      if (this.bytes <= this.maxBytes) return;
+      if (entry.users > 0 || entry === keep || !entry.whole) continue;
+      this.setWhole(entry, undefined);
+    }
+    for (const [url, entry] of this.files) {
+      if (this.bytes <= this.maxBytes) return;
+      if (entry.users > 0 || entry === keep) continue;
+      this.remove(url);
+    }
+  }
+}
+
+export const fileCache = new FileCache();
+
+/** The header of a file already read, if any. */
 export function getLoadedDataSet(url: string): DataSet | undefined {
-  return files.get(url)?.dataSet;
+  return fileCache.header(url);
 }
 
 export function isFileLoaded(url: string): boolean {
-  return files.get(url)?.dataSet !== undefined;
+  return fileCache.header(url) !== undefined;
 }
 
 export function unloadFile(url: string): void {
-  files.delete(url);
+  fileCache.remove(url);
 }
 
 export function purgeFileCache(): void {
-  files.clear();
+  fileCache.clear();
 }

@@ -7,7 +7,7 @@ import { imageFile } from "../testing/dicomWriter";
 import { enhancedFile } from "../testing/enhancedFile";
 import { FakeXhr, flush } from "../testing/fakeXhr";
 import { attachFileLoader } from ".";
-import { unloadFile } from "./fileCache";
+import { fileCache, unloadFile } from "./fileCache";
 
 let n = 0;
 const uniqueUrl = () => `asset://localhost/tmp/file${++n}.dcm`;
@@ -22,6 +22,7 @@ function collect(type: string) {
 beforeAll(() => attachFileLoader(core, dicomParser));
 beforeEach(() => {
   FakeXhr.requests = [];
+  FakeXhr.server = undefined;
   vi.stubGlobal("XMLHttpRequest", FakeXhr);
 });
 afterEach(() => vi.unstubAllGlobals());
@@ -329,5 +330,108 @@ describe("enhanced multi-frame files", () => {
     unloadFile(url);
     check();
     expect(FakeXhr.requests).toHaveLength(1);
+  });
+});
+
+describe("reading only what is needed", () => {
+  const frameLength = 64 * 64 * 2;
+  const bigFile = imageFile({
+    rows: 64,
+    columns: 64,
+    frames: 2,
+    pixels: Array.from({ length: 64 * 64 * 2 }, (_, i) => (i * 7) % 4096),
+    extra: [["00100010", "PN", "Span^Test"]],
+  });
+  const pixelStart = bigFile.length - 2 * frameLength;
+  // A range longer than a third of the file is answered with its first 3000 bytes, the rest is asked again.
+  const inTwo = (start: number, end: number) => [[start, end], [start + 3000, end]];
+
+  it("reads a native frame's bytes alone after the header, in as many requests as the protocol needs", async () => {
+    const url = uniqueUrl();
+    FakeXhr.serve(new Map([[url, bigFile]]), 3000);
+    const image = await core.loadAndCacheImage(`wadouri:${url}&frame=1`);
+    const first = 64 * 64;
+    expect(Array.from(image.getPixelData()).slice(0, 3)).toEqual([0, 1, 2].map((k) => ((first + k) * 7) % 4096));
+    // The head, then the frame alone; never the whole file.
+    const start = pixelStart + frameLength;
+    const end = start + frameLength - 1;
+    expect(FakeXhr.for(url).map((r) => r.range)).toEqual([...inTwo(0, 8 * 1024 - 1), ...inTwo(start, end)]);
+    expect(core.metaData.get("patientModule", `wadouri:${url}`)).toMatchObject({ patientName: "Span^Test" });
+    // Another frame finds the header in the cache.
+    FakeXhr.requests = [];
+    await core.loadAndCacheImage(`wadouri:${url}&frame=0`);
+    expect(FakeXhr.for(url).map((r) => r.range)).toEqual(inTwo(pixelStart, pixelStart + frameLength - 1));
+  });
+
+  // Files of any size: `head`, then zeros up to `total` bytes, answered by range only.
+  const serveHead = (url: string, head: Uint8Array, total: number) => {
+    FakeXhr.server = (request) => {
+      const range = request.range;
+      if (request.url !== url || !range) return request.respond(500, new Uint8Array(0));
+      const last = Math.min(range[1], total - 1);
+      const body = new Uint8Array(last - range[0] + 1);
+      body.set(head.subarray(range[0], Math.min(head.length, last + 1)));
+      request.responseHeaders["content-range"] = `bytes ${range[0]}-${last}/${total}`;
+      request.respond(206, body);
+    };
+  };
+  // The header of a 65535 × 65535 8-bit image whose Pixel Data declares `pixelLength` bytes.
+  const oversizedHead = (pixelLength: number) => {
+    const file = imageFile({ rows: 1, columns: 1, bitsAllocated: 8, pixels: [0], extra: [["00280010", "US", 65535], ["00280011", "US", 65535]] });
+    const head = file.slice(0, file.length - 2); // up to the end of Pixel Data's own header
+    new DataView(head.buffer).setUint32(head.length - 4, pixelLength, true);
+    return head;
+  };
+
+  it.each([
+    ["2 GiB of zeros", new Uint8Array(0), 2 * 1024 ** 3, /DICM prefix not found/],
+    ["a 65535 × 65535 image with all its pixel data", oversizedHead(65535 * 65535), 65535 * 65535, /Image too large to display: 65535 × 65535 pixels/],
+    ["a 65535 × 65535 image with too little pixel data", oversizedHead(1000), 1000, /Image too large to display: 65535 × 65535 pixels/],
+  ])("fails at once on %s, after reading its head alone", async (_what, head, pixelLength, message) => {
+    const url = uniqueUrl();
+    serveHead(url, head, head.length + pixelLength);
+    await expect(core.loadAndCacheImage(`wadouri:${url}`)).rejects.toThrow(message);
+    expect(FakeXhr.for(url).map((r) => r.range)).toEqual([[0, 8 * 1024 - 1]]);
+  });
+});
+
+describe("file cache budget", () => {
+  it("drops a single-frame file's bytes once decoded, keeps its metadata, and reads it again when asked", async () => {
+    const bytes = imageFile({ rows: 2, columns: 2, pixels: [1, 2, 3, 4], extra: [["00200013", "IS", "7"]] });
+    const url = uniqueUrl();
+    FakeXhr.serve(new Map([[url, bytes]]));
+    await core.loadAndCacheImage(`wadouri:${url}`);
+    expect(fileCache.holdsBytes(url)).toBe(false);
+    expect(core.metaData.get("generalImageModule", `wadouri:${url}`).instanceNumber).toBe(7);
+    core.imageCache.remove(`wadouri:${url}`);
+    const again = await core.loadAndCacheImage(`wadouri:${url}`);
+    expect(Array.from(again.getPixelData())).toEqual([1, 2, 3, 4]);
+    expect(FakeXhr.for(url)).toHaveLength(2);
+  });
+
+  it("keeps multi-frame files' bytes within its budget, least recently used out first", async () => {
+    const urls = Array.from({ length: 4 }, uniqueUrl);
+    FakeXhr.serve(new Map(urls.map((u) => [u, fourFrames])));
+    const saved = fileCache.maxBytes;
+    fileCache.clear();
+    try {
+      await core.loadAndCacheImage(`wadouri:${urls[0]}&frame=1`);
+      // Room for four headers and the bytes of two files.
+      const perFile = fileCache.cacheSizeInBytes;
+      fileCache.maxBytes = 4 * perFile - 1.5 * fourFrames.length;
+      for (const url of urls.slice(1)) await core.loadAndCacheImage(`wadouri:${url}&frame=1`);
+      expect(fileCache.cacheSizeInBytes).toBeLessThanOrEqual(fileCache.maxBytes);
+      expect(urls.map((u) => fileCache.holdsBytes(u))).toEqual([false, false, true, true]);
+      // A frame of a file still held needs no request; one of a dropped file is read again.
+      FakeXhr.requests = [];
+      await core.loadAndCacheImage(`wadouri:${urls[3]}&frame=2`);
+      expect(FakeXhr.requests).toHaveLength(0);
+      const frame = await core.loadAndCacheImage(`wadouri:${urls[0]}&frame=3`);
+      expect(Array.from(frame.getPixelData())).toEqual([-30, 31, 32, 33]);
+      expect(FakeXhr.for(urls[0])).toHaveLength(1);
+      expect(fileCache.cacheSizeInBytes).toBeLessThanOrEqual(fileCache.maxBytes);
+    } finally {
+      fileCache.maxBytes = saved;
+    }
   });
 });

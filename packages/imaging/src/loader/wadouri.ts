@@ -1,9 +1,10 @@
 import type { DataSet } from "dicom-parser";
-import { convertColor, decodeFrame, getFrameBytes, getFrameInfo } from "../decode";
+import { checkFrameSize, convertColor, decodeFrame, getFrameBytes, getFrameInfo, nativeFrameSpan } from "../decode";
 import { parseImageId } from "../imageId";
 import type { Image } from "../types";
 import { createImage, isColor } from "./createImage";
-import { loadDataSet } from "./fileCache";
+import { fileCache } from "./fileCache";
+import { readFileSpan } from "./fileRequest";
 import type { FrameAttributes } from "./frameAttributes";
 import { fileRecordFor } from "./fileRecords";
 import { readModules } from "./metaDataProvider";
@@ -11,30 +12,61 @@ import { readModules } from "./metaDataProvider";
 export const WADOURI_SCHEME = "wadouri";
 
 /**
- * Builds the image of one frame of a parsed file: frame bytes, decode (in the
- * worker pool where the syntax needs it), colour conversion to RGBA, then the
- * image record.
+ * Builds the image of one frame from its bytes and the file's attributes:
+ * decode (in the worker pool where the syntax needs it), colour conversion to
+ * RGBA, then the image record.
  */
-export async function createImageFromDataSet(
+export async function createImageFromFrame(
   imageId: string,
   dataSet: DataSet,
-  frame: number,
+  frameBytes: Uint8Array,
   attributes: FrameAttributes = {},
 ): Promise<Image> {
   const transferSyntax = (dataSet.string("x00020010") ?? "").trim();
   const info = getFrameInfo(dataSet);
-  const frameBytes = getFrameBytes(dataSet, frame);
-  const decoded = await decodeFrame(transferSyntax, frameBytes, info);
+  checkFrameSize(info);
+  const decoded = await decodeFrame(transferSyntax, frameBytes, info, { transfer: true });
   const color = isColor(info.photometricInterpretation.trim());
   const pixels = color && !decoded.rgba ? convertColor(decoded, dataSet) : decoded.pixelData;
   return createImage(imageId, dataSet, decoded, pixels, attributes);
 }
 
-/** The loader for "wadouri:<url>[&frame=N]" ids: one fetch and parse per URL, shared by all frames. */
+/** Builds the image of one frame of a parsed whole file. */
+export function createImageFromDataSet(
+  imageId: string,
+  dataSet: DataSet,
+  frame: number,
+  attributes: FrameAttributes = {},
+): Promise<Image> {
+  return createImageFromFrame(imageId, dataSet, getFrameBytes(dataSet, frame), attributes);
+}
+
+/**
+ * The bytes of one frame: cut from the whole file when the cache holds it,
+ * otherwise read on their own (native pixel data, whose place the header
+ * gives).
+ */
+async function frameBytesOf(url: string, imageId: string, frame: number): Promise<{ dataSet: DataSet; bytes: Uint8Array }> {
+  const file = await fileCache.open(url, imageId);
+  try {
+    if (file.whole) return { dataSet: file.whole, bytes: getFrameBytes(file.whole, frame) };
+    const span = nativeFrameSpan(file.header, frame, file.total);
+    if (!span) throw new Error("The frame cannot be read without its file"); // the cache keeps such files whole
+    const read = await readFileSpan(url, imageId, span);
+    const from = span.start - read.start;
+    const bytes =
+      from === 0 && read.bytes.length === span.length ? read.bytes : read.bytes.slice(from, from + span.length);
+    return { dataSet: file.header, bytes };
+  } finally {
+    file.release();
+  }
+}
+
+/** The loader for "wadouri:<url>[&frame=N]" ids: one header read per URL, shared by all frames. */
 export async function loadWadoUriImage(imageId: string): Promise<Image> {
   const { url, frame } = parseImageId(imageId);
   if (!Number.isInteger(frame)) throw new Error("No frame number after \"frame=\" in image id " + imageId);
-  const dataSet = await loadDataSet(url, imageId);
+  const { dataSet, bytes } = await frameBytesOf(url, imageId, frame);
   const record = fileRecordFor(url, dataSet, readModules);
-  return createImageFromDataSet(imageId, dataSet, frame, record.frames.frame(frame));
+  return createImageFromFrame(imageId, dataSet, bytes, record.frames.frame(frame));
 }
