@@ -1,4 +1,4 @@
-import { readFileSync, writeFileSync } from "node:fs";
+import { readFileSync, truncateSync, writeFileSync } from "node:fs";
 import type { ByteRange, FetchBytesResult } from "@zel/host";
 import { setHostServices } from "@zel/host";
 import { NodeHostServices } from "@zel/host/node";
@@ -263,6 +263,22 @@ describe("header-only reading", () => {
     const transferred = host.requests.reduce((n, r) => n + r.bytes, 0);
     expect(transferred).toBeLessThan(70 * 1024);
     expect(host.requests.every((r) => r.range)).toBe(true);
+  });
+
+  it("decides from the head alone that a large file is not DICOM", async () => {
+    // 2 GiB of zeros (sparse) and a large file of text beside one image.
+    const root = makeTree({ IM1: imageFile({ seriesUid: "1.9" }), "IM2.dcm": "", IM3: "x".repeat(3 * 1024 * 1024) });
+    roots.push(root);
+    truncateSync(`${root}/IM2.dcm`, 2 * 1024 ** 3);
+    const records = await getSafeDicomFiles(await getSafeFiles(root), undefined);
+    expect(records.map((r) => r.name)).toEqual(["IM1"]);
+    for (const name of ["IM2.dcm", "IM3"]) {
+      const asked = host.requests.filter((r) => r.url.endsWith(`/${name}`));
+      expect(asked.map((r) => [r.range, r.bytes])).toEqual([[{ start: 0, end: 8191 }, 8192]]);
+      expect(errors.filter((e) => e.endsWith(` File name: ${name}`))).toEqual([
+        expect.stringMatching(/^Error parsing byte stream: .*DICM prefix not found/),
+      ]);
+    }
   });
 
   it("falls back to whole files when the channel refuses ranges, and stops asking", async () => {

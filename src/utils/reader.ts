@@ -233,9 +233,10 @@ export async function GetFileObjectFromURL(entry: { name: string; path: string }
 //   parsed in place in a buffer of the file's size, zeros standing for the
 //   pixel values (the parser never looks inside a defined-length value).
 // A head too short for the Pixel Data header is asked for again, larger, and
-// the larger size is kept for the next files. Encapsulated pixel data, a file
-// without Pixel Data, and a channel that does not answer ranges read the
-// whole file.
+// the larger size is kept for the next files. A head without the "DICM"
+// prefix is not DICOM, whatever follows, and nothing more is read of it.
+// Encapsulated pixel data, a DICOM file without Pixel Data, and a channel
+// that does not answer ranges read the whole file.
 
 export const HEAD_BYTES = 8 * 1024;
 const MAX_HEAD_BYTES = 1024 * 1024;
@@ -250,6 +251,10 @@ interface PixelDataLayout {
   dataOffset: number;
   length: number;
   explicit: boolean;
+}
+
+function hasDicmPrefix(bytes: Uint8Array): boolean {
+  return bytes[128] === 0x44 && bytes[129] === 0x49 && bytes[130] === 0x43 && bytes[131] === 0x4d;
 }
 
 function locatePixelData(head: Uint8Array): PixelDataLayout | undefined {
@@ -304,6 +309,8 @@ export async function readForParse(
     if (head.bytes.length >= total) return { bytes: head.bytes };
     const layout = locatePixelData(head.bytes);
     if (layout) return completeFromHead(host, url, entry, head.bytes, total, layout);
+    // Without the DICM prefix no more bytes can make it DICOM: the head fails the parse as the whole file would.
+    if (head.bytes.length >= 132 && !hasDicmPrefix(head.bytes)) return { bytes: head.bytes };
     // Too short, or no Pixel Data at all. A larger head helps only if the protocol gave all that was asked.
     if (head.bytes.length < size || size >= MAX_HEAD_BYTES) return whole(entry);
     size = Math.min(size * 8, MAX_HEAD_BYTES);
