@@ -173,6 +173,21 @@ describe("getSafeDicomFiles", () => {
     expect(host.requests).toEqual([]);
   });
 
+  it("stops reading when its signal aborts, and gives nothing", async () => {
+    const layout: TreeSpec = {};
+    for (let i = 0; i < 20; i++) layout[`IM${String(i).padStart(2, "0")}`] = imageFile({});
+    const stop = new AbortController();
+    const seen: number[] = [];
+    const onProgress = (done: number) => {
+      seen.push(done);
+      if (done === 3) stop.abort();
+    };
+    const records = await read(layout, undefined, { concurrency: 2, signal: stop.signal, onProgress });
+    expect(records).toEqual([]);
+    expect(seen).toEqual([1, 2, 3]);
+    expect(host.requests.length).toBeLessThanOrEqual(4);
+  });
+
   it("keeps at most the given number of fetches in flight, reports progress and keeps scan order", async () => {
     const layout: TreeSpec = {};
     for (let i = 0; i < 30; i++) layout[`IM${String(i).padStart(2, "0")}`] = imageFile({ instanceNumber: String(i) });

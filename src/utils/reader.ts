@@ -352,6 +352,8 @@ export interface ReadOptions {
   headerOnly?: boolean;
   /** Size of the head asked for first. */
   headBytes?: number;
+  /** Stops the read: no further file is fetched and the result is empty. */
+  signal?: AbortSignal;
 }
 
 /**
@@ -364,7 +366,7 @@ export async function getSafeDicomFiles(
   metadata?: MetadataFile | null,
   options: ReadOptions = {},
 ): Promise<PacsFileOffline[]> {
-  const { onProgress, concurrency = 8, headerOnly = true, headBytes = HEAD_BYTES } = options;
+  const { onProgress, concurrency = 8, headerOnly = true, headBytes = HEAD_BYTES, signal } = options;
   const state: ReaderState = { rangesWork: headerOnly, headBytes: Math.max(1, headBytes) };
   const records: (PacsFileOffline & { frames: number })[] = new Array(files.length);
   const logLines: (string | undefined)[] = new Array(files.length);
@@ -380,7 +382,7 @@ export async function getSafeDicomFiles(
   };
 
   const worker = async () => {
-    while (next < files.length) {
+    while (next < files.length && !signal?.aborted) {
       const index = next++;
       const entry = files[index];
       let input: ParseInput;
@@ -394,10 +396,11 @@ export async function getSafeDicomFiles(
       records[index] = { name: entry.name, path: entry.path, ...data, frames };
       flushLogs();
       done++;
-      onProgress?.(done, files.length);
+      if (!signal?.aborted) onProgress?.(done, files.length);
     }
   };
   await Promise.all(Array.from({ length: Math.min(Math.max(1, concurrency), files.length) }, worker));
+  if (signal?.aborted) return [];
 
   return parseMultiframeFiles(records.filter((record) => record.hasImage));
 }

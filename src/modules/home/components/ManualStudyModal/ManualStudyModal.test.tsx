@@ -243,25 +243,41 @@ describe("ManualStudyModal: drops", () => {
     await screen.findByText(T.uploaderError);
   });
 
-  it("runs a second load beside the first: the first to end hides the spinner, the last stores", async () => {
-    const first = deferred<unknown[]>();
-    const second = deferred<unknown[]>();
-    utils.getSafeDicomFiles.mockReturnValueOnce(first.promise).mockReturnValueOnce(second.promise);
+  it.each([
+    ["the later load ends first", ["second", "first"]],
+    ["the earlier load ends first", ["first", "second"]],
+  ])("a drop during a load supersedes it, whichever ends first (%s)", async (_label, order) => {
+    const loads = { first: deferred<unknown[]>(), second: deferred<unknown[]>() };
+    utils.getSafeDicomFiles.mockReturnValueOnce(loads.first.promise).mockReturnValueOnce(loads.second.promise);
     renderModal();
     await waitFor(() => expect(host.handlers.size).toBe(1));
     drop(["/one"]);
     await screen.findByRole("status");
     drop(["/two"]);
     await waitFor(() => expect(utils.getSafeDicomFiles).toHaveBeenCalledTimes(2));
+    const [firstSignal, secondSignal] = utils.getSafeDicomFiles.mock.calls.map((c) => c[2].signal as AbortSignal);
+    expect([firstSignal.aborted, secondSignal.aborted]).toEqual([true, false]);
 
-    await act(async () => second.resolve([image("/two/IM1", "TWO", 1)]));
-    await waitFor(() => expect(where()).toBe("/viewer"));
-    await act(async () => first.resolve([image("/one/IM1", "ONE", 1)]));
-    await waitFor(() => expect(store.calls.length).toBe(6));
-    expect(store.calls[5]).toEqual(["currentSerieId", "ONE"]);
+    const later = `TWO-${order[0]}`; // a series id no earlier test has stored
+    for (const which of order) {
+      if (which === "first") {
+        const before = store.calls.length;
+        const route = where();
+        await act(async () => loads.first.resolve([image("/one/IM1", "ONE", 1)]));
+        // The superseded load changes nothing: no store write, same route, spinner as it was.
+        expect(store.calls).toHaveLength(before);
+        expect(where()).toBe(route);
+        if (route === "/") expect(screen.getByRole("status")).toBeTruthy();
+      } else {
+        await act(async () => loads.second.resolve([image("/two/IM1", later, 1)]));
+        await waitFor(() => expect(where()).toBe("/viewer"));
+      }
+    }
+    expect(store.calls.map(([name]) => name)).toEqual(["seriesData", "parsedDicomFiles", "currentSerieId"]);
+    expect(store.calls[2][1]).toBe(later);
   });
 
-  it("finishes a load after the modal was closed", async () => {
+  it("closing the modal during a load cancels it: nothing is stored and the route stays", async () => {
     const read = deferred<unknown[]>();
     utils.getSafeDicomFiles.mockReturnValue(read.promise);
     renderModal();
@@ -269,8 +285,25 @@ describe("ManualStudyModal: drops", () => {
     drop(["/s"]);
     await screen.findByRole("status");
     fireEvent.click(screen.getByRole("button", { name: "Cerrar" }));
+    const signal = utils.getSafeDicomFiles.mock.calls[0][2].signal as AbortSignal;
+    expect(signal.aborted).toBe(true);
     await act(async () => read.resolve([image("/s/IM1", "S", 1)]));
-    await waitFor(() => expect(where()).toBe("/viewer"));
-    expect(store.calls[2]).toEqual(["currentSerieId", "S"]);
+    await act(async () => {});
+    expect(where()).toBe("/");
+    expect(store.calls).toEqual([]);
+  });
+
+  it("closing the modal while the folder is still being scanned stops there", async () => {
+    const scan = deferred<unknown[]>();
+    utils.getSafeFiles.mockReturnValue(scan.promise);
+    renderModal();
+    await waitFor(() => expect(host.handlers.size).toBe(1));
+    drop(["/s"]);
+    await screen.findByRole("status");
+    fireEvent.click(screen.getByRole("button", { name: "Cerrar" }));
+    await act(async () => scan.resolve([{ path: "/s/IM1", name: "IM1" }]));
+    expect(utils.getSafeDicomFiles).not.toHaveBeenCalled();
+    expect(where()).toBe("/");
+    expect(store.calls).toEqual([]);
   });
 });

@@ -32,9 +32,11 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
   const [isLoading, setIsLoading] = useState(false);
   const [hasError, setHasError] = useState(false);
   const [progress, setProgress] = useState<Progress | null>(null);
-  // Loads may overlap (a drop during a load); the progress line follows the
-  // most recent one.
-  const latestLoad = useRef(0);
+  // The load running now. A new load (a drop during a load) supersedes it and
+  // closing the modal cancels it: a load no longer current stops reading and
+  // touches neither the store, the route nor the spinner.
+  const currentLoad = useRef<AbortController | null>(null);
+  useEffect(() => () => currentLoad.current?.abort(), []);
   // The reader reports every file; the line is redrawn at most every
   // PROGRESS_INTERVAL_MS so that a study of thousands of files does not cost
   // thousands of renders.
@@ -71,7 +73,10 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
 
   const processGeneratedFiles = useCallback(
     async (location: Location) => {
-      const load = ++latestLoad.current;
+      currentLoad.current?.abort();
+      const load = new AbortController();
+      currentLoad.current = load;
+      const { signal } = load;
       setIsLoading(true);
       setHasError(false);
       pendingProgress.current = null;
@@ -84,19 +89,25 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
         } catch (error) {
           // A metadata file that cannot be read or parsed must not cost the
           // user the images: the series are then taken from the files.
-          console.warn("Study metadata not used:", error);
+          if (!signal.aborted) console.warn("Study metadata not used:", error);
           metadata = undefined;
         }
+        if (signal.aborted) return;
         const files = await getSafeFiles(location);
+        if (signal.aborted) return;
         images = await getSafeDicomFiles(files, metadata, {
+          signal,
           onProgress: (read, total) => {
-            if (load === latestLoad.current) reportProgress({ read, total });
+            if (!signal.aborted) reportProgress({ read, total });
           },
         });
       } catch (error) {
+        if (signal.aborted) return;
         console.warn("The folder could not be scanned:", error);
         images = [];
       }
+      if (signal.aborted) return;
+      currentLoad.current = null;
       handleFilesPath(images);
     },
     [handleFilesPath, reportProgress],
