@@ -253,14 +253,20 @@ describe("wheel", () => {
     expect(end).toHaveBeenCalledTimes(1);
   });
 
-  it("calls no handler when a load fails", async () => {
+  it("calls the error handler, not the end handler, when the image the stack points at fails", async () => {
     const end = vi.fn();
+    const failed = vi.fn();
     loadHandlerManager.setEndLoadHandler(end, element);
+    loadHandlerManager.setErrorLoadHandler(failed, element);
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+    scrollToIndex(element, 3);
     scrollToIndex(element, 4);
-    core.pending.get("id4")!.reject(new Error("bad"));
+    const error = new Error("bad");
+    core.pending.get("id3")!.reject(new Error("passed by"));
+    core.pending.get("id4")!.reject(error);
     await new Promise((r) => setTimeout(r, 0));
     expect(end).not.toHaveBeenCalled();
+    expect(failed.mock.calls).toEqual([[element, "id4", error]]);
     expect(core.displayImage).not.toHaveBeenCalled();
     expect(getStack(element)!.currentImageIdIndex).toBe(4);
     warn.mockRestore();

@@ -17,7 +17,7 @@ import { ZoomTouchPinchTool } from "./tools/ZoomTouchPinchTool";
 export type { CoreApi, ToolImage, ToolStyle, ToolViewport } from "./external";
 export type { GlobalConfiguration } from "./config";
 export type { ModeOptions } from "./activation";
-export type { StackData, LoadHandler } from "./state";
+export type { StackData, LoadHandler, ErrorLoadHandler } from "./state";
 export type { ToolClass, ToolMode, InteractionType, DragEventData, WheelEventData, PinchEventData } from "./tools/BaseTool";
 export * as toolMath from "./math";
 

@@ -14,7 +14,8 @@ function isEnabled(element: HTMLElement): boolean {
 /**
  * Moves the element's stack to `newIndex`. The index changes at once; the
  * image is drawn when it arrives, only if the stack still points at it, and
- * keeps the element's view. A failed load calls no handler.
+ * keeps the element's view. A failed load of the image the stack still
+ * points at calls the error handler.
  */
 export function scrollToIndex(element: HTMLElement, newIndex: number): void {
   const stack = getStack(element);
@@ -36,6 +37,9 @@ export function scrollToIndex(element: HTMLElement, newIndex: number): void {
     },
     (error: unknown) => {
       console.warn("Unable to load image " + imageId, error);
+      // Only the image the stack still points at is the user's concern.
+      if (stack.currentImageIdIndex !== newIndex || getStack(element) !== stack || !isEnabled(element)) return;
+      loadHandlerManager.getErrorLoadHandler(element)?.(element, imageId, error);
     },
   );
 }

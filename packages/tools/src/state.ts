@@ -9,12 +9,15 @@ export interface StackData {
 }
 
 export type LoadHandler = (element: HTMLElement, image?: unknown) => void;
+/** Told when the image the stack points at could not be loaded. */
+export type ErrorLoadHandler = (element: HTMLElement, imageId: string, error: unknown) => void;
 
 export interface ElementState {
   tools: BaseTool[];
   toolState: Map<string, { data: unknown[] }>;
   startLoadHandler?: LoadHandler;
   endLoadHandler?: LoadHandler;
+  errorLoadHandler?: ErrorLoadHandler;
   detachInput?: () => void;
 }
 
@@ -71,6 +74,12 @@ export const loadHandlerManager = {
   setEndLoadHandler(handler: LoadHandler | undefined, element: HTMLElement): void {
     getElementState(element).endLoadHandler = handler;
   },
+  setErrorLoadHandler(handler: ErrorLoadHandler | undefined, element: HTMLElement): void {
+    getElementState(element).errorLoadHandler = handler;
+  },
+  getErrorLoadHandler(element: HTMLElement): ErrorLoadHandler | undefined {
+    return elements.get(element)?.errorLoadHandler;
+  },
   getStartLoadHandler(element: HTMLElement): LoadHandler | undefined {
     return elements.get(element)?.startLoadHandler;
   },
@@ -82,5 +91,6 @@ export const loadHandlerManager = {
     if (!state) return;
     state.startLoadHandler = undefined;
     state.endLoadHandler = undefined;
+    state.errorLoadHandler = undefined;
   },
 };

@@ -76,6 +76,11 @@ const fake = vi.hoisted(() => {
       Object.assign(enabled.get(element)!.viewport, viewport);
       render(element);
     },
+    reset: vi.fn((element: HTMLElement) => {
+      const ee = enabled.get(element)!;
+      ee.viewport = defaultViewport(ee.image!);
+      render(element);
+    }),
     resize: vi.fn(),
     pageToPixel: (_e: HTMLElement, x: number, y: number) => ({ x, y }),
     metaData: { get: (module: string, imageId: string) => meta.get(imageId)?.[module] },
@@ -236,17 +241,52 @@ describe("stack", () => {
     warn.mockRestore();
   });
 
-  it("keeps the previous image when the first image of a new stack fails", async () => {
-    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
-    const { rerender } = render(<StackViewport imageIds={ids(2)} />);
-    await arrive("s0");
-    rerender(<StackViewport imageIds={ids(2, "bad")} />);
-    await act(async () => {
-      fake.loads.get("bad0")!.reject(new Error("broken"));
-      await fake.loads.get("bad0")!.promise.catch(() => {});
+  const fail = async (imageId: string, message: string) =>
+    act(async () => {
+      fake.loads.get(imageId)!.reject(new Error(message));
+      await fake.loads.get(imageId)!.promise.catch(() => {});
     });
+  const failedForm = () => {
+    const panel = screen.queryByTestId("viewport-panel");
+    return panel?.className.includes("--error") && element().className.includes("--failed") ? panel.textContent : null;
+  };
+
+  it("shows the error form, not the previous stack's image, when the first image of a new stack fails", async () => {
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+    const { rerender } = render(<StackViewport imageIds={ids(2)} tools={["StackScrollMouseWheel"]} />);
+    await arrive("s0");
+    act(() => fake.core.setViewport(element(), { scale: 3 }));
+    rerender(<StackViewport imageIds={ids(2, "bad")} tools={["StackScrollMouseWheel"]} />);
+    await fail("bad0", "broken");
+    expect(failedForm()).toContain("broken");
+    // The previous image's texts go with it.
+    expect(screen.queryByTestId("viewport-overlay")).toBeNull();
+    // The wheel still moves on; the next image shows with its own default view.
+    act(() => tools.scroll(element(), 1));
+    await arrive("bad1");
+    expect(failedForm()).toBeNull();
     expect(screen.queryByTestId("viewport-panel")).toBeNull();
-    expect(fake.enabled.get(element())!.image!.imageId).toBe("s0");
+    expect(fake.enabled.get(element())!.image!.imageId).toBe("bad1");
+    expect(fake.enabled.get(element())!.viewport.scale).toBe(1);
+    warn.mockRestore();
+  });
+
+  it("shows the error form when the image scrolled to fails, until another image is shown", async () => {
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+    render(<StackViewport imageIds={ids(4)} />);
+    await arrive("s0");
+    act(() => fake.core.setViewport(element(), { scale: 2 }));
+    act(() => tools.scrollToIndex(element(), 1));
+    act(() => tools.scrollToIndex(element(), 2));
+    await fail("s1", "moved past"); // no longer the current image: nothing shown
+    expect(screen.queryByTestId("viewport-panel")).toBeNull();
+    await fail("s2", "frame exceeds size of pixelData");
+    expect(failedForm()).toContain("frame exceeds size of pixelData");
+    act(() => tools.scrollToIndex(element(), 3));
+    await arrive("s3");
+    expect(screen.queryByTestId("viewport-panel")).toBeNull();
+    // A scroll keeps the view.
+    expect(fake.enabled.get(element())!.viewport.scale).toBe(2);
     warn.mockRestore();
   });
 

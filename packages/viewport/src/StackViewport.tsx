@@ -114,6 +114,8 @@ export function StackViewport({
   const stackRef = useRef<string[]>([]);
   const generation = useRef(0);
   const loadTimer = useRef<ReturnType<typeof setTimeout>>();
+  // A new stack whose first image failed: the first of its images to be shown gets the default view.
+  const freshViewPending = useRef(false);
 
   const showFirstImage = useCallback(
     (ids: string[], index: number, freshView: boolean, onFailure: (error: unknown) => void) => {
@@ -151,6 +153,8 @@ export function StackViewport({
           setUpToolsOnce();
           // A scroll of the previous stack may still have its loading timer running.
           clearTimeout(loadTimer.current);
+          freshViewPending.current = false;
+          setError(undefined);
           setIsLoading(false);
         },
         (failure: unknown) => {
@@ -206,6 +210,17 @@ export function StackViewport({
     tools.loadHandlerManager.setEndLoadHandler(() => {
       clearTimeout(loadTimer.current);
       setIsLoading(false);
+      setError(undefined);
+      if (freshViewPending.current) {
+        freshViewPending.current = false;
+        core.reset(element);
+      }
+    }, element);
+    // A scroll whose image fails shows the failure, not the image before it.
+    tools.loadHandlerManager.setErrorLoadHandler((_element, _imageId, failure) => {
+      clearTimeout(loadTimer.current);
+      setIsLoading(false);
+      setError({ message: errorMessage(failure) });
     }, element);
 
     opened.current = true;
@@ -234,13 +249,12 @@ export function StackViewport({
     setError(undefined);
     const ids = [...imageIds];
     const first = Math.min(Math.max(0, latest.current.startIndex), Math.max(0, ids.length - 1));
-    // A failure keeps the previous image on screen. When there is none yet
-    // (the stack changed while the first one was still loading), the failure
-    // is shown as at opening rather than leaving the loading form up for good.
+    // A failure shows the error form in place of the previous stack's image,
+    // which must not pass for an image of this one.
     showFirstImage(ids, first, true, (failure) => {
       console.warn("Unable to load the first image of the stack", failure);
-      const element = elementRef.current;
-      if (!element || !core.isEnabled(element) || core.getEnabledElement(element).image) return;
+      clearTimeout(loadTimer.current);
+      freshViewPending.current = true;
       setError({ message: errorMessage(failure) });
       setIsLoading(false);
     });
@@ -307,7 +321,9 @@ export function StackViewport({
   );
 
   const count = imageIds.length;
+  // While the error form is up, the image element's canvas and texts belong to another image: they are hidden.
   const showOverlay =
+    !error &&
     isOverlayVisible &&
     displayedImageId !== undefined &&
     imageIdIndex < count &&
@@ -316,14 +332,14 @@ export function StackViewport({
     view.windowWidth !== 0 &&
     texts !== undefined;
   const lines = showOverlay ? overlayLines(texts!, view!, imageIdIndex, count) : undefined;
-  const markers = view && texts?.markers;
+  const markers = !error && view && texts?.markers;
   const sliderLength = (elementHeight ?? 120) - 20;
 
   return (
     <div ref={outerRef} className={["stack-viewport", className].filter(Boolean).join(" ")} style={style}>
       <div
         ref={elementRef}
-        className="stack-viewport__element"
+        className={"stack-viewport__element" + (error ? " stack-viewport__element--failed" : "")}
         data-testid="viewport-element"
         onContextMenu={(evt) => evt.preventDefault()}
         onMouseDown={(evt) => evt.preventDefault()}
