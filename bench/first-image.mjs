@@ -17,7 +17,7 @@ import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { startApp } from "../tests/e2e/harness.mjs";
 import { chooseFolder, clickButton, FROM_COMPUTER, MANUAL_UPLOAD } from "../tests/e2e/helpers.mjs";
-import { bigStudy, gdcmscanner, memoryOf, ratio, warm } from "./lib-first-image.mjs";
+import { bigStudy, gdcmscanner, memoryOf, ratio, warm, webProcess } from "./lib-first-image.mjs";
 import { numberOption } from "./lib-options.mjs";
 
 const SLICES = numberOption("--slices", 1000);
@@ -27,21 +27,6 @@ const GOAL_MS = 1500;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const mb = (kb) => `${(kb / 1024).toFixed(0)} MB`;
-
-/** The web content process of the app on `display` (found by its environment). */
-function webProcess(display) {
-  for (const pid of fs.readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
-    try {
-      // The process itself, not the sandbox launcher (bwrap) that carries its name in its arguments.
-      if (!fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0")[0].endsWith("/WebKitWebProcess")) continue;
-      const env = fs.readFileSync(`/proc/${pid}/environ`, "utf8").split("\0");
-      if (env.includes(`DISPLAY=${display}`)) return Number(pid);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return undefined;
-}
 
 function desktop() {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), "zel-bench-first-"));

@@ -44,3 +44,18 @@ export function memoryOf(pid) {
 }
 
 export const ratio = (a, b) => (b > 0 ? (a / b).toFixed(2) : "n/a");
+
+/** The web content process of the app on `display` (found by its environment). */
+export function webProcess(display) {
+  for (const pid of readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
+    try {
+      // The process itself, not the sandbox launcher (bwrap) that carries its name in its arguments.
+      if (!readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0")[0].endsWith("/WebKitWebProcess")) continue;
+      const env = readFileSync(`/proc/${pid}/environ`, "utf8").split("\0");
+      if (env.includes(`DISPLAY=${display}`)) return Number(pid);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return undefined;
+}
