@@ -69,7 +69,7 @@ async function showSeries(app, index) {
     `const slider = document.querySelector(".stack-viewport__slider");
      const ee = window.cornerstone.getEnabledElement(document.querySelector(".stack-viewport__element"));
      const cards = document.querySelectorAll("button.text-card");
-     return cards[${index}].getAttribute("aria-pressed") === "true" && ee.image && slider && slider.value === "0" ? Number(slider.max) + 1 : 0;`,
+     return cards[${index}].getAttribute("aria-pressed") === "true" && !!ee.image && slider && slider.value === "0" ? Number(slider.max) + 1 : 0;`,
     { timeout: 60000 },
   );
 }
@@ -87,7 +87,7 @@ async function measure(study) {
 
     const started = Date.now();
     await loadStudyManually(app, study, { typingDelay: 5 });
-    await app.waitFor(`return location.pathname === "/viewer" && window.cornerstone.getEnabledElements()[0]?.image;`, {
+    await app.waitFor(`return location.pathname === "/viewer" && !!window.cornerstone.getEnabledElements()[0]?.image;`, {
       timeout: 300000,
     });
     const loadedIn = Date.now() - started;
