@@ -12,7 +12,7 @@
 // two peaks are compared: a bounded viewer peaks within 10 % of the smaller
 // study.
 //
-// Usage: node bench/scroll-memory.mjs [--slices N] [--big] [--study DIR] [--big-study DIR]
+// Usage: node bench/scroll-memory.mjs [--slices N] [--passes P] [--big] [--study DIR] [--big-study DIR]
 //   --study DIR, --big-study DIR   use existing study folders (make-big-study's
 //                                  Estudio_Big) instead of writing them under .testdata
 import fs from "node:fs";
@@ -34,7 +34,7 @@ const STUDY = folderOption("--study");
 const BIG_STUDY = folderOption("--big-study");
 /** What the web process may hold above an idle page, whatever the study. */
 const BUDGET_KB = 1.5 * 1024 * 1024;
-const PASSES = 2;
+const PASSES = numberOption("--passes", 2);
 
 const mb = (kb) => `${(kb / 1024).toFixed(0)} MB`;
 

@@ -274,17 +274,23 @@ export class FileCache {
     };
   }
 
-  /** Drops the least recently used bytes, then entries, until the cache fits its budget. */
+  /**
+   * Drops the least recently used bytes, then entries, until the cache fits
+   * its budget. The most recently used file keeps its bytes even when they
+   * alone exceed the budget: its next frame would otherwise read it all again.
+   */
   private trim(keep?: CachedFile): void {
     if (this.bytes <= this.maxBytes) return;
+    let newest: CachedFile | undefined;
+    for (const entry of this.files.values()) newest = entry;
     for (const entry of this.files.values()) {
       if (this.bytes <= this.maxBytes) return;
-      if (entry.users > 0 || entry === keep || !entry.whole) continue;
+      if (entry.users > 0 || entry === keep || entry === newest || !entry.whole) continue;
       this.setWhole(entry, undefined);
     }
     for (const [url, entry] of this.files) {
       if (this.bytes <= this.maxBytes) return;
-      if (entry.users > 0 || entry === keep) continue;
+      if (entry.users > 0 || entry === keep || entry === newest) continue;
       this.remove(url);
     }
   }

@@ -409,6 +409,20 @@ describe("file cache budget", () => {
     expect(FakeXhr.for(url)).toHaveLength(2);
   });
 
+  it("keeps the bytes of the file in use even when they alone exceed the budget", async () => {
+    const url = uniqueUrl();
+    FakeXhr.serve(new Map([[url, fourFrames]]));
+    const saved = fileCache.maxBytes;
+    fileCache.maxBytes = 10;
+    try {
+      for (const frame of [0, 1, 2, 3]) await core.loadAndCacheImage(`wadouri:${url}&frame=${frame}`);
+      expect(FakeXhr.for(url)).toHaveLength(1);
+      expect(fileCache.holdsBytes(url)).toBe(true);
+    } finally {
+      fileCache.maxBytes = saved;
+    }
+  });
+
   it("keeps multi-frame files' bytes within its budget, least recently used out first", async () => {
     const urls = Array.from({ length: 4 }, uniqueUrl);
     FakeXhr.serve(new Map(urls.map((u) => [u, fourFrames])));
