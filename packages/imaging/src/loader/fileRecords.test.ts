@@ -42,4 +42,18 @@ describe("file records", () => {
     expect(["a", "b", "c", "d"].map((url) => getFileRecord(url) !== undefined)).toEqual([true, false, true, true]);
     expect(fileRecordsSize()).toBe(size * 3);
   });
+
+  it("leaves out what a damaged header cannot give instead of failing the file", () => {
+    // A trailing element that claims more bytes than the file holds, as the
+    // parser keeps it for an implicit VR file: reading it throws.
+    const bytes = enhancedFile({ rows: 1, columns: 1, frames: [[0]], perFrame: [{ position: [0, 0, 1] }] });
+    const damaged = dicomParser.parseDicom(bytes);
+    damaged.elements.x00100010 = { tag: "x00100010", vr: "PN", length: 64, dataOffset: bytes.length - 2 } as any;
+    const plane = damaged.elements.x52009230!.items![0].dataSet!.elements.x00209113!.items![0].dataSet!;
+    plane.elements.x00200032 = { tag: "x00200032", vr: "DS", length: 64, dataOffset: bytes.length - 2 } as any;
+    const record = fileRecordFor("damaged", damaged, readModules);
+    expect(record.modules.has("patientModule")).toBe(false);
+    expect(record.modules.get("imagePixelModule")).toMatchObject({ rows: 1, columns: 1 });
+    expect(record.frames.frame(0)).toEqual({});
+  });
 });

@@ -1,5 +1,5 @@
 import type { DataSet } from "dicom-parser";
-import { readFrameTable, type FrameTable } from "./frameAttributes";
+import { CLASSIC_FRAME_TABLE, readFrameTable, type FrameTable } from "./frameAttributes";
 
 /**
  * What the metadata and the image records need of a file, read once from its
@@ -57,7 +57,13 @@ export function fileRecordFor(
 ): FileRecord {
   const kept = getFileRecord(url);
   if (kept) return kept;
-  const frames = readFrameTable(dataSet);
+  let frames: FrameTable;
+  try {
+    frames = readFrameTable(dataSet);
+  } catch {
+    // Functional groups that cannot be read (a damaged file) leave the top level to every frame.
+    frames = CLASSIC_FRAME_TABLE;
+  }
   const modules = readModules(dataSet);
   const record: FileRecord = { frames, modules, size: estimateSize(frames, modules) };
   remember(url, record);

@@ -132,10 +132,20 @@ export const MODULE_NAMES = [
   "transferSyntax",
 ] as const;
 
-/** Every module of the file's top level, read once when the file is first used. */
+/**
+ * Every module of the file's top level, read once when the file is first
+ * used. A module whose attributes cannot be read (an element that runs past
+ * the end of a damaged file) is left out rather than failing the file's images.
+ */
 export function readModules(ds: DataSet): Map<string, Record<string, unknown>> {
   const modules = new Map<string, Record<string, unknown>>();
-  for (const name of MODULE_NAMES) modules.set(name, moduleFromDataSet(name, ds)!);
+  for (const name of MODULE_NAMES) {
+    try {
+      modules.set(name, moduleFromDataSet(name, ds)!);
+    } catch {
+      // left out: the provider answers nothing for it
+    }
+  }
   return modules;
 }
 
