@@ -23,17 +23,19 @@ const b64 = (file) => fs.readFileSync(file).toString("base64");
 const BLOB_URL = `(data) => URL.createObjectURL(new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))]))`;
 
 // Loads every frame of one file and compares it with the reference, in the page.
+// Colour wider than 8 bits is compared as the page shows it, by the top 8 bits.
 // Returns { frames, maxDiff, lengths } or { error }.
 const COMPARE = `
   const [file, reference, entry] = args;
   const fileUrl = (${BLOB_URL})(file);
   const refBytes = Uint8Array.from(atob(reference), (c) => c.charCodeAt(0));
   const colour = entry.samples_per_pixel !== 1;
-  const bytesPerSample = colour ? 1 : entry.bits_allocated / 8;
+  const bytesPerSample = entry.bits_allocated / 8;
+  // The image record holds colour as 8-bit RGBA: wider stored values show by their top 8 bits.
+  const colourShift = colour ? Math.max(0, (entry.bits_stored ?? entry.bits_allocated) - 8) : 0;
   const frameSamples = entry.rows * entry.columns * entry.samples_per_pixel;
   const view = (b) => {
-    if (colour) return b;
-    const signed = entry.pixel_representation === 1;
+    const signed = !colour && entry.pixel_representation === 1;
     const buf = b.slice().buffer;
     if (bytesPerSample === 1) return signed ? new Int8Array(buf) : new Uint8Array(buf);
     if (bytesPerSample === 2) return signed ? new Int16Array(buf) : new Uint16Array(buf);
@@ -54,7 +56,7 @@ const COMPARE = `
       const base = f * frameSamples;
       if (colour) {
         for (let i = 0, o = 0; o < frameSamples; i += 4, o += 3) {
-          for (let k = 0; k < 3; k++) maxDiff = Math.max(maxDiff, Math.abs(px[i + k] - ref[base + o + k]));
+          for (let k = 0; k < 3; k++) maxDiff = Math.max(maxDiff, Math.abs(px[i + k] - (ref[base + o + k] >> colourShift)));
           if (px[i + 3] !== 255) maxDiff = Infinity;
         }
       } else {

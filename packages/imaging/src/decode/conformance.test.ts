@@ -10,6 +10,7 @@ import { UNSUPPORTED_RLE } from "./rle";
 import { NO_DECODER } from "./transferSyntaxes";
 import { bytesOf, corpusDir, maxAbsDiff, parse, readDicom } from "./testSupport";
 import type { DataSetLike } from "./frames";
+import type { DecodedFrame, PixelArray } from "./types";
 
 interface ManifestEntry {
   file: string;
@@ -39,6 +40,9 @@ async function decodeAll(dataSet: DataSetLike): Promise<{ samples: ArrayLike<num
     const decoded = await decodeFrame(uid, getFrameBytes(dataSet, f), info);
     if (info.samplesPerPixel === 1) {
       parts.push(bytesOf(decoded.pixelData).slice());
+    } else if (info.bitsAllocated > 8) {
+      // Colour wider than 8 bits: the reference holds the stored values, interleaved.
+      parts.push(bytesOf(interleaved(decoded)));
     } else {
       const rgba = convertColor(decoded, dataSet);
       const rgb = new Uint8Array((rgba.length / 4) * 3);
@@ -61,8 +65,18 @@ async function decodeAll(dataSet: DataSetLike): Promise<{ samples: ArrayLike<num
   return { bytes, samples: bytes };
 }
 
+/** A decoded colour frame's samples as R, G, B of each pixel in turn. */
+function interleaved(decoded: DecodedFrame): PixelArray {
+  const p = decoded.pixelData;
+  if (decoded.planarConfiguration !== 1) return p;
+  const pixels = decoded.rows * decoded.columns;
+  const out = new (p.constructor as new (n: number) => PixelArray)(pixels * 3);
+  for (let i = 0; i < pixels; i++) for (let k = 0; k < 3; k++) out[i * 3 + k] = p[k * pixels + i];
+  return out;
+}
+
 function asSamples(bytes: Uint8Array, entry: ManifestEntry): ArrayLike<number> {
-  if (entry.samples_per_pixel !== 1) return bytes; // colour references are 8-bit RGB
+  if (entry.samples_per_pixel !== 1 && entry.bits_allocated === 8) return bytes; // 8-bit colour references are RGB
   const b = bytes.slice().buffer;
   const signed = entry.pixel_representation === 1;
   switch (entry.bits_allocated) {

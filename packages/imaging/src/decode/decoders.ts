@@ -1,6 +1,7 @@
 import { decodeJpeg, jpegPrecision } from "./jpeg";
 import { decodeRLE } from "./rle";
-import { decodeJpeg2000, decodeJpeg8, decodeJpegLossless, decodeJpegLS, type CodecOutput } from "./codecs";
+import { decodeJpeg2000, decodeJpeg8, decodeJpegLS, type CodecOutput } from "./codecs";
+import { decodeJpegLossless } from "./jpegLossless";
 import { floatToUint16, minMax, swapBytes, toStoredValues, viewSamples } from "./pixels";
 import { UNSUPPORTED_PIXEL_FORMAT } from "./frames";
 import type { DecodedFrame, FrameInfo, PixelArray } from "./types";
@@ -113,7 +114,15 @@ async function decodeJpegExtended(frame: Uint8Array, info: FrameInfo): Promise<R
 }
 
 function decodeLossless(frame: Uint8Array, info: FrameInfo): RawFrame {
-  return fromCodec(decodeJpegLossless(frame, info.bitsAllocated), info);
+  const img = decodeJpegLossless(frame);
+  return {
+    samples: img.data,
+    rows: img.height,
+    columns: img.width,
+    samplesPerPixel: img.componentCount,
+    photometricInterpretation: info.photometricInterpretation,
+    planarConfiguration: 0,
+  };
 }
 
 async function decodeLs(frame: Uint8Array, info: FrameInfo): Promise<RawFrame> {
