@@ -2,7 +2,7 @@ import { decodeJpeg, jpegPrecision } from "./jpeg";
 import { decodeRLE } from "./rle";
 import { decodeJpeg2000, decodeJpeg8, decodeJpegLS, type CodecOutput } from "./codecs";
 import { decodeJpegLossless } from "./jpegLossless";
-import { floatToUint16, minMax, swapBytes, toStoredValues, viewSamples } from "./pixels";
+import { floatToUint16, swapBytes, toStoredValues, viewSamples } from "./pixels";
 import { UNSUPPORTED_PIXEL_FORMAT } from "./frames";
 import type { DecodedFrame, FrameInfo, PixelArray } from "./types";
 import { decoderKind, NO_DECODER } from "./transferSyntaxes";
@@ -139,7 +139,7 @@ async function decodeJ2k(frame: Uint8Array, info: FrameInfo): Promise<RawFrame> 
 /**
  * Decode one frame in the current thread: the decoder of the transfer syntax,
  * then the stored values (masked to Bits Stored, sign-extended for signed
- * data), Float Pixel Data turned into 16-bit, and the extremes.
+ * data) and their extremes, or Float Pixel Data turned into 16-bit.
  */
 export async function decodeFrameSync(
   transferSyntaxUid: string,
@@ -177,13 +177,12 @@ export async function decodeFrameSync(
   const bitsAllocated = raw.bitsAllocated ?? info.bitsAllocated;
   const bitsStored = info.bitsAllocated === 1 ? 1 : info.bitsStored;
   const highBit = info.bitsAllocated === 1 ? 0 : info.highBit;
-  const pixelData = toStoredValues(raw.samples, bitsAllocated, bitsStored, highBit, info.pixelRepresentation);
+  const { pixelData, min, max } = toStoredValues(raw.samples, bitsAllocated, bitsStored, highBit, info.pixelRepresentation);
   // Native YBR_FULL_422 frames hold two samples per pixel (Y Y Cb Cr per pair).
   const native = decoder === decodeLittleEndian || decoder === decodeBigEndian;
   const perPixel = native && info.photometricInterpretation === "YBR_FULL_422" ? 2 : raw.samplesPerPixel;
   const expected = raw.rows * raw.columns * perPixel;
   if (pixelData.length < expected) throw new Error("decoded frame is shorter than its rows and columns");
-  const { min, max } = minMax(pixelData);
   return {
     ...info,
     rows: raw.rows,

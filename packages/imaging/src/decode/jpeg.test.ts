@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { decodeJpeg, idctBlock, jpegPrecision } from "./jpeg";
+import { AAN_SCALE, decodeJpeg, idctBlock, jpegPrecision } from "./jpeg";
 
 /** Textbook 2-D IDCT with level shift, the oracle for the fast one. */
 function directIdct(F: Int32Array, precision: number): number[] {
@@ -86,7 +86,8 @@ describe("own JPEG decoder", () => {
         const F = new Int32Array(64);
         for (let i = 0; i < 64; i++) if (rand() < 0.35) F[i] = Math.round((rand() - 0.5) * scale * (i ? 4 : 16));
         const out = new Int32Array(64);
-        idctBlock(F, 0, new Float64Array(64), out, 0, 8, 1 << (precision - 1), (1 << precision) - 1);
+        const scaled = Float64Array.from(F, (v, i) => v * AAN_SCALE[i]);
+        idctBlock(scaled, new Float64Array(64), out, 0, 8, 1 << (precision - 1), (1 << precision) - 1);
         expect(Array.from(out)).toEqual(directIdct(F, precision));
       }
     }

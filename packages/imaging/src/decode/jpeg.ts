@@ -24,8 +24,9 @@ const ZIGZAG = new Int32Array([
 ]);
 
 // AAN scale factors: the 1-D IDCT below expects each coefficient multiplied
-// by s(u)·s(v) with s(0) = 1 and s(k) = cos(kπ/16)·√2; its output is 8× the sample.
-const AAN = (() => {
+// by s(u)·s(v) with s(0) = 1 and s(k) = cos(kπ/16)·√2; its output is 8× the
+// sample. The factors are folded into the quantisation tables.
+export const AAN_SCALE = (() => {
   const s = (k: number) => (k === 0 ? 1 : Math.cos((k * Math.PI) / 16) * Math.SQRT2);
   const t = new Float64Array(64);
   for (let v = 0; v < 8; v++) for (let u = 0; u < 8; u++) t[v * 8 + u] = s(v) * s(u);
@@ -33,9 +34,15 @@ const AAN = (() => {
 })();
 
 const FAST_BITS = 9;
+const FAST_MASK = (1 << FAST_BITS) - 1;
 
 interface HuffmanTable {
   fast: Int32Array; // (length << 8) | value for codes of up to FAST_BITS bits, 0 otherwise
+  /**
+   * For AC tables: (coefficient << 16) | (run << 8) | bits, when a code and its
+   * coefficient bits fit in FAST_BITS together; 0 otherwise.
+   */
+  fastAc: Int32Array;
   maxcode: Int32Array; // per length 1..16, -1 when no code of that length
   valptr: Int32Array;
   mincode: Int32Array;
@@ -49,7 +56,8 @@ interface Component {
   tq: number;
   blocksPerLine: number;
   blocksPerColumn: number;
-  coefficients: Int32Array;
+  /** Decoded samples, blocksPerLine·8 wide. */
+  plane: Uint16Array;
   pred: number;
   dcTable?: HuffmanTable;
   acTable?: HuffmanTable;
@@ -59,8 +67,13 @@ function fail(message: string): never {
   throw new Error(`JPEG: ${message}`);
 }
 
+function extend(v: number, s: number): number {
+  return v < 1 << (s - 1) ? v - (1 << s) + 1 : v;
+}
+
 function buildHuffmanTable(counts: Uint8Array, values: Uint8Array): HuffmanTable {
   const fast = new Int32Array(1 << FAST_BITS);
+  const fastAc = new Int32Array(1 << FAST_BITS);
   const maxcode = new Int32Array(18).fill(-1);
   const valptr = new Int32Array(17);
   const mincode = new Int32Array(17);
@@ -74,7 +87,16 @@ function buildHuffmanTable(counts: Uint8Array, values: Uint8Array): HuffmanTable
       if (len <= FAST_BITS) {
         const shift = FAST_BITS - len;
         const base = code << shift;
-        for (let j = 0; j < 1 << shift; j++) fast[base + j] = (len << 8) | values[k];
+        const rs = values[k];
+        const run = rs >> 4;
+        const size = rs & 15;
+        for (let j = 0; j < 1 << shift; j++) {
+          fast[base + j] = (len << 8) | rs;
+          if (size !== 0 && len + size <= FAST_BITS) {
+            const coefficient = extend((j >> (shift - size)) & ((1 << size) - 1), size);
+            fastAc[base + j] = (coefficient << 16) | (run << 8) | (len + size);
+          }
+        }
       }
       code++;
       k++;
@@ -82,68 +104,67 @@ function buildHuffmanTable(counts: Uint8Array, values: Uint8Array): HuffmanTable
     if (n > 0) maxcode[len] = code - 1;
     code <<= 1;
   }
-  return { fast, maxcode, valptr, mincode, values };
+  return { fast, fastAc, maxcode, valptr, mincode, values };
 }
 
+/** The entropy-coded data of a scan, with byte stuffing undone and markers stopping it. */
 class BitReader {
-  bits = 0;
+  acc = 0;
   nbits = 0;
-  markerHit = false;
+  end: number;
   constructor(
-    private data: Uint8Array,
+    readonly data: Uint8Array,
     public pos: number,
-  ) {}
-
-  private fill(): void {
-    const d = this.data;
-    while (this.nbits <= 24) {
-      let byte = 0;
-      if (!this.markerHit && this.pos < d.length) {
-        byte = d[this.pos];
-        if (byte === 0xff) {
-          const next = this.pos + 1 < d.length ? d[this.pos + 1] : 0xd9;
-          if (next === 0) {
-            this.pos += 2;
-          } else if (next === 0xff) {
-            // fill byte before a marker: skip it
-            this.pos += 1;
-            continue;
-          } else {
-            this.markerHit = true;
-            byte = 0;
-          }
-        } else {
-          this.pos++;
-        }
-      }
-      this.bits = (this.bits << 8) | byte;
-      this.nbits += 8;
-    }
+  ) {
+    this.end = data.length;
   }
 
-  receive(n: number): number {
-    if (n === 0) return 0;
-    if (this.nbits < n) this.fill();
-    this.nbits -= n;
-    return (this.bits >>> this.nbits) & ((1 << n) - 1);
+  /** Tops the buffer up to more than 24 bits; after a marker it reads zeros. */
+  fill(): void {
+    const d = this.data;
+    let { acc, nbits, pos, end } = this;
+    while (nbits <= 24) {
+      let byte = 0;
+      if (pos < end) {
+        byte = d[pos];
+        if (byte !== 0xff) pos++;
+        else {
+          const next = pos + 1 < end ? d[pos + 1] : 0xd9;
+          if (next === 0) pos += 2;
+          else if (next === 0xff) {
+            pos++; // fill byte before a marker
+            continue;
+          } else {
+            end = pos;
+            byte = 0;
+          }
+        }
+      }
+      acc = (acc << 8) | byte;
+      nbits += 8;
+    }
+    this.acc = acc;
+    this.nbits = nbits;
+    this.pos = pos;
+    this.end = end;
   }
 
   receiveExtend(n: number): number {
     if (n === 0) return 0;
-    const v = this.receive(n);
-    return v < 1 << (n - 1) ? v - (1 << n) + 1 : v;
+    if (this.nbits < n) this.fill();
+    this.nbits -= n;
+    return extend((this.acc >>> this.nbits) & ((1 << n) - 1), n);
   }
 
   decodeHuffman(t: HuffmanTable): number {
     if (this.nbits < 16) this.fill();
-    const look = (this.bits >>> (this.nbits - FAST_BITS)) & ((1 << FAST_BITS) - 1);
-    const e = t.fast[look];
+    const e = t.fast[(this.acc >>> (this.nbits - FAST_BITS)) & FAST_MASK];
     if (e !== 0) {
       this.nbits -= e >> 8;
       return e & 0xff;
     }
     for (let len = FAST_BITS + 1; len <= 16; len++) {
-      const code = (this.bits >>> (this.nbits - len)) & ((1 << len) - 1);
+      const code = (this.acc >>> (this.nbits - len)) & ((1 << len) - 1);
       if (code <= t.maxcode[len]) {
         this.nbits -= len;
         return t.values[t.valptr[len] + code - t.mincode[len]];
@@ -154,9 +175,9 @@ class BitReader {
 
   /** Drop buffered bits and step over the next RSTn marker, if any. */
   restart(): void {
-    this.bits = 0;
+    this.acc = 0;
     this.nbits = 0;
-    this.markerHit = false;
+    this.end = this.data.length;
     const d = this.data;
     while (this.pos + 1 < d.length && !(d[this.pos] === 0xff && d[this.pos + 1] >= 0xd0 && d[this.pos + 1] <= 0xd7)) {
       if (d[this.pos] === 0xff && d[this.pos + 1] !== 0 && d[this.pos + 1] !== 0xff) return; // another marker
@@ -169,14 +190,53 @@ class BitReader {
   endOfScan(): number {
     const d = this.data;
     let p = this.pos;
-    while (p + 1 < d.length && !(d[p] === 0xff && d[p + 1] !== 0 && !(d[p + 1] >= 0xd0 && d[p + 1] <= 0xd7))) p++;
+    while (p + 1 < d.length && !(d[p] === 0xff && d[p + 1] !== 0 && d[p + 1] !== 0xff && !(d[p + 1] >= 0xd0 && d[p + 1] <= 0xd7))) p++;
     return p;
   }
 }
 
+/**
+ * Decodes one block's coefficients into `block` (natural order, dequantised
+ * and AAN-scaled by `qs`, which is in zigzag order); returns the new DC prediction.
+ */
+function decodeBlock(r: BitReader, dcTable: HuffmanTable, acTable: HuffmanTable, qs: Float64Array, block: Float64Array, pred: number): number {
+  pred += r.receiveExtend(r.decodeHuffman(dcTable));
+  block[0] = pred * qs[0];
+  const fastAc = acTable.fastAc;
+  for (let k = 1; k < 64; ) {
+    if (r.nbits < 16) r.fill();
+    const e = fastAc[(r.acc >>> (r.nbits - FAST_BITS)) & FAST_MASK];
+    if (e !== 0) {
+      // Code and coefficient bits in one lookup.
+      r.nbits -= e & 0xff;
+      k += (e >> 8) & 0xff;
+      if (k > 63) fail("coefficient index out of range");
+      block[ZIGZAG[k]] = (e >> 16) * qs[k];
+      k++;
+      continue;
+    }
+    const rs = r.decodeHuffman(acTable);
+    const size = rs & 15;
+    const run = rs >> 4;
+    if (size === 0) {
+      if (run === 15) {
+        k += 16;
+        continue;
+      }
+      break; // end of block
+    }
+    k += run;
+    if (k > 63) fail("coefficient index out of range");
+    block[ZIGZAG[k]] = r.receiveExtend(size) * qs[k];
+    k++;
+  }
+  return pred;
+}
+
 export function decodeJpeg(data: Uint8Array): JpegImage {
   if (data.length < 4 || data[0] !== 0xff || data[1] !== 0xd8) fail("missing start of image");
-  const quant: (Int32Array | undefined)[] = [];
+  // Quantisation tables in zigzag order, each entry times the AAN factor of its position.
+  const quant: (Float64Array | undefined)[] = [];
   const dcTables: (HuffmanTable | undefined)[] = [];
   const acTables: (HuffmanTable | undefined)[] = [];
   let frame: { precision: number; width: number; height: number; components: Component[]; hmax: number; vmax: number; mcusX: number; mcusY: number } | undefined;
@@ -209,13 +269,14 @@ export function decodeJpeg(data: Uint8Array): JpegImage {
           const pq = data[p] >> 4;
           const tq = data[p] & 15;
           p++;
-          const table = new Int32Array(64);
+          const table = new Float64Array(64);
           for (let k = 0; k < 64; k++) {
             if (pq === 0) table[k] = data[p++];
             else {
               table[k] = u16(p);
               p += 2;
             }
+            table[k] *= AAN_SCALE[ZIGZAG[k]];
           }
           quant[tq] = table;
         }
@@ -254,7 +315,7 @@ export function decodeJpeg(data: Uint8Array): JpegImage {
             tq: data[p + 2],
             blocksPerLine: 0,
             blocksPerColumn: 0,
-            coefficients: new Int32Array(0),
+            plane: new Uint16Array(0),
             pred: 0,
           });
           p += 3;
@@ -266,7 +327,7 @@ export function decodeJpeg(data: Uint8Array): JpegImage {
         for (const c of components) {
           c.blocksPerLine = mcusX * c.h;
           c.blocksPerColumn = mcusY * c.v;
-          c.coefficients = new Int32Array(c.blocksPerLine * c.blocksPerColumn * 64);
+          c.plane = new Uint16Array(c.blocksPerLine * c.blocksPerColumn * 64);
         }
         frame = { precision, width, height, components, hmax, vmax, mcusX, mcusY };
         break;
@@ -307,7 +368,7 @@ export function decodeJpeg(data: Uint8Array): JpegImage {
           p += 2;
         }
         p += 3; // Ss, Se, Ah/Al: fixed for sequential coding
-        const end = decodeScan(data, segEnd, frame, scan, quant, restartInterval);
+        const end = decodeScan(data, segEnd, frame, scan, quant, restartInterval, frame.precision);
         pos = end;
         continue;
       }
@@ -326,37 +387,25 @@ function decodeScan(
   start: number,
   frame: { components: Component[]; mcusX: number; mcusY: number; width: number; height: number; hmax: number; vmax: number },
   scan: Component[],
-  quant: (Int32Array | undefined)[],
+  quant: (Float64Array | undefined)[],
   restartInterval: number,
+  precision: number,
 ): number {
   const reader = new BitReader(data, start);
   for (const c of scan) c.pred = 0;
+  const block = new Float64Array(64);
+  const ws = new Float64Array(64);
+  const shift = 1 << (precision - 1);
+  const max = (1 << precision) - 1;
 
-  const decodeBlock = (c: Component, row: number, col: number) => {
+  // Each block goes through the IDCT as soon as it is decoded, while it is in cache.
+  const decodeInto = (c: Component, row: number, col: number) => {
     const q = quant[c.tq];
     if (!q) fail("missing quantisation table");
-    const base = (row * c.blocksPerLine + col) * 64;
-    const coef = c.coefficients;
-    const t = reader.decodeHuffman(c.dcTable!);
-    c.pred += reader.receiveExtend(t);
-    coef[base] = c.pred * q[0];
-    const ac = c.acTable!;
-    for (let k = 1; k < 64; ) {
-      const rs = reader.decodeHuffman(ac);
-      const s = rs & 15;
-      const r = rs >> 4;
-      if (s === 0) {
-        if (r === 15) {
-          k += 16;
-          continue;
-        }
-        break;
-      }
-      k += r;
-      if (k > 63) fail("coefficient index out of range");
-      coef[base + ZIGZAG[k]] = reader.receiveExtend(s) * q[k];
-      k++;
-    }
+    block.fill(0);
+    c.pred = decodeBlock(reader, c.dcTable!, c.acTable!, q, block, c.pred);
+    const stride = c.blocksPerLine * 8;
+    idctBlock(block, ws, c.plane, row * 8 * stride + col * 8, stride, shift, max);
   };
 
   let mcusDone = 0;
@@ -377,7 +426,7 @@ function decodeScan(
     for (let row = 0; row < bh; row++) {
       for (let col = 0; col < bw; col++) {
         restartIfDue();
-        decodeBlock(c, row, col);
+        decodeInto(c, row, col);
         mcusDone++;
       }
     }
@@ -387,7 +436,7 @@ function decodeScan(
         restartIfDue();
         for (const c of scan) {
           for (let v = 0; v < c.v; v++) {
-            for (let h = 0; h < c.h; h++) decodeBlock(c, my * c.v + v, mx * c.h + h);
+            for (let h = 0; h < c.h; h++) decodeInto(c, my * c.v + v, mx * c.h + h);
           }
         }
         mcusDone++;
@@ -398,15 +447,14 @@ function decodeScan(
 }
 
 /**
- * Inverse DCT of one block of dequantised coefficients (natural order) into
- * `out` at `at` with row stride `stride`: the separable AAN float algorithm,
- * then level shift and clamp to [0, max].
+ * Inverse DCT of one block of dequantised, AAN-scaled coefficients (natural
+ * order) into `out` at `at` with row stride `stride`: the separable AAN float
+ * algorithm, then level shift, rounding and clamping to [0, max].
  */
 export function idctBlock(
-  coef: Int32Array,
-  base: number,
+  coef: Float64Array,
   ws: Float64Array,
-  out: Int32Array,
+  out: Uint16Array | Int32Array,
   at: number,
   stride: number,
   shift: number,
@@ -414,19 +462,25 @@ export function idctBlock(
 ): void {
   // Pass 1: columns.
   for (let c = 0; c < 8; c++) {
-    const i = base + c;
     if (
-      coef[i + 8] === 0 && coef[i + 16] === 0 && coef[i + 24] === 0 &&
-      coef[i + 32] === 0 && coef[i + 40] === 0 && coef[i + 48] === 0 && coef[i + 56] === 0
+      coef[c + 8] === 0 && coef[c + 16] === 0 && coef[c + 24] === 0 &&
+      coef[c + 32] === 0 && coef[c + 40] === 0 && coef[c + 48] === 0 && coef[c + 56] === 0
     ) {
-      const dc = coef[i] * AAN[c];
-      for (let r = 0; r < 8; r++) ws[r * 8 + c] = dc;
+      const dc = coef[c];
+      ws[c] = dc;
+      ws[c + 8] = dc;
+      ws[c + 16] = dc;
+      ws[c + 24] = dc;
+      ws[c + 32] = dc;
+      ws[c + 40] = dc;
+      ws[c + 48] = dc;
+      ws[c + 56] = dc;
       continue;
     }
-    let t0 = coef[i] * AAN[c];
-    let t1 = coef[i + 16] * AAN[16 + c];
-    let t2 = coef[i + 32] * AAN[32 + c];
-    let t3 = coef[i + 48] * AAN[48 + c];
+    let t0 = coef[c];
+    let t1 = coef[c + 16];
+    let t2 = coef[c + 32];
+    let t3 = coef[c + 48];
     let t10 = t0 + t2;
     let t11 = t0 - t2;
     let t13 = t1 + t3;
@@ -435,10 +489,10 @@ export function idctBlock(
     t3 = t10 - t13;
     t1 = t11 + t12;
     t2 = t11 - t12;
-    let t4 = coef[i + 8] * AAN[8 + c];
-    let t5 = coef[i + 24] * AAN[24 + c];
-    let t6 = coef[i + 40] * AAN[40 + c];
-    let t7 = coef[i + 56] * AAN[56 + c];
+    let t4 = coef[c + 8];
+    let t5 = coef[c + 24];
+    let t6 = coef[c + 40];
+    let t7 = coef[c + 56];
     const z13 = t6 + t5;
     const z10 = t6 - t5;
     const z11 = t4 + t7;
@@ -460,7 +514,9 @@ export function idctBlock(
     ws[32 + c] = t3 + t4;
     ws[24 + c] = t3 - t4;
   }
-  // Pass 2: rows, descaled by 8.
+  // Pass 2: rows, descaled by 8; +0.5 and truncation round to nearest (Math.round) once clamped at 0.
+  const bias = shift + 0.5;
+  const top = max + 1;
   for (let r = 0; r < 8; r++) {
     const w = r * 8;
     let t0 = ws[w];
@@ -492,35 +548,23 @@ export function idctBlock(
     t5 = t11 - t6;
     t4 = t10 + t5;
     const o = at + r * stride;
-    out[o] = clampRound((t0 + t7) / 8 + shift, max);
-    out[o + 7] = clampRound((t0 - t7) / 8 + shift, max);
-    out[o + 1] = clampRound((t1 + t6) / 8 + shift, max);
-    out[o + 6] = clampRound((t1 - t6) / 8 + shift, max);
-    out[o + 2] = clampRound((t2 + t5) / 8 + shift, max);
-    out[o + 5] = clampRound((t2 - t5) / 8 + shift, max);
-    out[o + 4] = clampRound((t3 + t4) / 8 + shift, max);
-    out[o + 3] = clampRound((t3 - t4) / 8 + shift, max);
+    let v = (t0 + t7) / 8 + bias;
+    out[o] = v < 1 ? 0 : v >= top ? max : v | 0;
+    v = (t0 - t7) / 8 + bias;
+    out[o + 7] = v < 1 ? 0 : v >= top ? max : v | 0;
+    v = (t1 + t6) / 8 + bias;
+    out[o + 1] = v < 1 ? 0 : v >= top ? max : v | 0;
+    v = (t1 - t6) / 8 + bias;
+    out[o + 6] = v < 1 ? 0 : v >= top ? max : v | 0;
+    v = (t2 + t5) / 8 + bias;
+    out[o + 2] = v < 1 ? 0 : v >= top ? max : v | 0;
+    v = (t2 - t5) / 8 + bias;
+    out[o + 5] = v < 1 ? 0 : v >= top ? max : v | 0;
+    v = (t3 + t4) / 8 + bias;
+    out[o + 4] = v < 1 ? 0 : v >= top ? max : v | 0;
+    v = (t3 - t4) / 8 + bias;
+    out[o + 3] = v < 1 ? 0 : v >= top ? max : v | 0;
   }
-}
-
-function clampRound(v: number, max: number): number {
-  const r = Math.round(v);
-  return r < 0 ? 0 : r > max ? max : r;
-}
-
-/** Inverse DCT of every block of a component into a plane of blocksPerLine·8 × blocksPerColumn·8 samples. */
-function componentPlane(c: Component, precision: number): Int32Array {
-  const stride = c.blocksPerLine * 8;
-  const plane = new Int32Array(stride * c.blocksPerColumn * 8);
-  const shift = 1 << (precision - 1);
-  const max = (1 << precision) - 1;
-  const ws = new Float64Array(64);
-  for (let by = 0; by < c.blocksPerColumn; by++) {
-    for (let bx = 0; bx < c.blocksPerLine; bx++) {
-      idctBlock(c.coefficients, (by * c.blocksPerLine + bx) * 64, ws, plane, by * 8 * stride + bx * 8, stride, shift, max);
-    }
-  }
-  return plane;
 }
 
 function output(
@@ -531,8 +575,13 @@ function output(
   const { width, height, precision, components, hmax, vmax } = frame;
   const n = components.length;
   const out = precision === 8 ? new Uint8Array(width * height * n) : new Uint16Array(width * height * n);
+  if (n === 1 && components[0].blocksPerLine * 8 === width && precision > 8) {
+    // One component without padding columns: the plane is the image.
+    const data = components[0].plane.subarray(0, width * height);
+    return { width, height, precision, componentCount: 1, data, convertedToRgb: false };
+  }
   components.forEach((c, ci) => {
-    const plane = componentPlane(c, precision);
+    const plane = c.plane;
     const stride = c.blocksPerLine * 8;
     const sx = c.h / hmax;
     const sy = c.v / vmax;

@@ -13,9 +13,13 @@ describe("stored values", () => {
     ["8-bit signed from unsigned bytes", new Uint8Array([0xff, 0x80, 0x7f]), 8, 8, 7, 1, [-1, -128, 127]],
     ["16 bits stored unchanged", new Uint16Array([0, 65535]), 16, 16, 15, 0, [0, 65535]],
     ["8-bit codec output widened to 16", new Uint8Array([200, 7]), 16, 8, 7, 0, [200, 7]],
+    ["16-bit signed, full range", new Uint16Array([0x8000, 0x7fff, 0xffff]), 16, 16, 15, 1, [-32768, 32767, -1]],
+    ["6-bit signed in 8 above two overlay bits", new Uint8Array([0b11111100, 0b01111100]), 8, 6, 7, 1, [-1, 31]],
+    ["32-bit signed", new Uint32Array([0xffffffff, 5]), 32, 32, 31, 1, [-1, 5]],
   ])("%s", (_name, samples, ba, bs, hb, pr, expected) => {
-    const out = toStoredValues(samples, ba, bs, hb, pr);
+    const { pixelData: out, min, max } = toStoredValues(samples, ba, bs, hb, pr);
     expect(Array.from(out)).toEqual(expected);
+    expect([min, max]).toEqual([Math.min(...expected), Math.max(...expected)]);
     expect(out.BYTES_PER_ELEMENT * 8).toBe(ba);
     expect(out instanceof Int8Array || out instanceof Int16Array || out instanceof Int32Array).toBe(pr === 1);
   });

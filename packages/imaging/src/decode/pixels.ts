@@ -48,11 +48,19 @@ export function allocateSamples(length: number, bitsAllocated: number, signed: b
   return signed ? new Int32Array(length) : new Uint32Array(length);
 }
 
+/** Stored values and their extremes. */
+export interface StoredValues {
+  pixelData: PixelArray;
+  min: number;
+  max: number;
+}
+
 /**
  * The stored values: each sample masked to Bits Stored (below High Bit) and,
- * for signed data, sign-extended to the full sample width. Returns an array of
- * the type that matches Bits Allocated and Pixel Representation; the input is
- * reused when it already is that type.
+ * for signed data, sign-extended to the full sample width, with their
+ * extremes found in the same pass. Returns an array of the type that matches
+ * Bits Allocated and Pixel Representation; the input is reused when it
+ * already has that width.
  */
 export function toStoredValues(
   samples: PixelArray,
@@ -60,16 +68,15 @@ export function toStoredValues(
   bitsStored: number,
   highBit: number,
   pixelRepresentation: number,
-): PixelArray {
+): StoredValues {
   const signed = pixelRepresentation === 1;
   const width = bitsAllocated <= 8 ? 8 : bitsAllocated <= 16 ? 16 : 32;
   let out: PixelArray;
-  const wanted = allocateSamples(0, width, signed).constructor;
-  if (samples.constructor === wanted) {
-    out = samples;
-  } else if (samples.BYTES_PER_ELEMENT * 8 === width) {
-    // Same width, other signedness: reinterpret the bits.
-    out = viewSamples(new Uint8Array(samples.buffer, samples.byteOffset, samples.byteLength), width / 8, signed);
+  if (samples.BYTES_PER_ELEMENT * 8 === width) {
+    // Same width (the other signedness at most): reinterpret the bits.
+    out = samples.constructor === allocateSamples(0, width, signed).constructor
+      ? samples
+      : viewSamples(new Uint8Array(samples.buffer, samples.byteOffset, samples.byteLength), width / 8, signed);
   } else {
     out = allocateSamples(samples.length, width, signed);
     for (let i = 0; i < samples.length; i++) out[i] = samples[i];
@@ -77,22 +84,84 @@ export function toStoredValues(
 
   const stored = Math.max(1, Math.min(bitsStored || width, width));
   const shift = Math.max(0, Math.min(width - stored, (highBit >= 0 ? highBit : stored - 1) + 1 - stored));
-  if (stored === width && shift === 0) return out;
+  // One loop per sample width over unsigned views, so that each stays monomorphic.
+  if (width === 16) {
+    const range = storedValues16(new Uint16Array(out.buffer, out.byteOffset, out.length), stored, shift, signed);
+    return { pixelData: out, ...range };
+  }
+  if (width === 8) {
+    const range = storedValues8(new Uint8Array(out.buffer, out.byteOffset, out.length), stored, shift, signed);
+    return { pixelData: out, ...range };
+  }
+  if (stored < 32 || shift > 0) {
+    const n = out.length;
+    const mask = stored === 31 ? 0x7fffffff : (1 << stored) - 1;
+    if (signed) {
+      const sign = 2 ** (stored - 1);
+      const range = 2 ** stored;
+      for (let i = 0; i < n; i++) {
+        const v = ((out[i] >>> shift) & mask) >>> 0;
+        out[i] = v >= sign ? v - range : v;
+      }
+    } else {
+      for (let i = 0; i < n; i++) out[i] = ((out[i] >>> shift) & mask) >>> 0;
+    }
+  }
+  return { pixelData: out, ...minMax(out) };
+}
 
-  const n = out.length;
-  if (stored === 32) return out;
-  const mask = stored === 31 ? 0x7fffffff : (1 << stored) - 1;
-  if (signed) {
-    const sign = 2 ** (stored - 1);
-    const range = 2 ** stored;
+/** 16-bit samples in place: mask, sign-extend and extremes (as signed values when `signed`). */
+function storedValues16(u: Uint16Array, stored: number, shift: number, signed: boolean): { min: number; max: number } {
+  const n = u.length;
+  if (n === 0) return { min: 0, max: 0 };
+  let min = 0xffff;
+  let max = 0;
+  // Signed values are compared with their sign bit flipped, which orders them as unsigned.
+  const flip = signed ? 0x8000 : 0;
+  if (stored === 16) {
     for (let i = 0; i < n; i++) {
-      const v = ((out[i] >>> shift) & mask) >>> 0;
-      out[i] = v >= sign ? v - range : v;
+      const v = u[i] ^ flip;
+      if (v < min) min = v;
+      if (v > max) max = v;
+    }
+  } else if (!signed) {
+    const mask = (1 << stored) - 1;
+    for (let i = 0; i < n; i++) {
+      const v = (u[i] >>> shift) & mask;
+      u[i] = v;
+      if (v < min) min = v;
+      if (v > max) max = v;
     }
   } else {
-    for (let i = 0; i < n; i++) out[i] = ((out[i] >>> shift) & mask) >>> 0;
+    // Shifting the sign bit up to bit 31 and back extends it.
+    const up = 32 - stored;
+    for (let i = 0; i < n; i++) {
+      const v = (((u[i] >>> shift) << up) >> up) & 0xffff;
+      u[i] = v;
+      const f = v ^ flip;
+      if (f < min) min = f;
+      if (f > max) max = f;
+    }
   }
-  return out;
+  return { min: min - flip, max: max - flip };
+}
+
+/** 8-bit samples in place, as storedValues16. */
+function storedValues8(u: Uint8Array, stored: number, shift: number, signed: boolean): { min: number; max: number } {
+  const n = u.length;
+  if (n === 0) return { min: 0, max: 0 };
+  let min = 0xff;
+  let max = 0;
+  const flip = signed ? 0x80 : 0;
+  const up = 32 - stored;
+  for (let i = 0; i < n; i++) {
+    const v = signed ? (((u[i] >>> shift) << up) >> up) & 0xff : ((u[i] >>> shift) << up) >>> up;
+    u[i] = v;
+    const f = v ^ flip;
+    if (f < min) min = f;
+    if (f > max) max = f;
+  }
+  return { min: min - flip, max: max - flip };
 }
 
 export function minMax(pixels: ArrayLike<number>, stride = 1, channels = 1): { min: number; max: number } {

@@ -58,25 +58,20 @@ function unpackSegment(
   count: number,
 ): void {
   let i = from;
-  let written = 0;
-  while (i < to && written < count) {
+  let left = count;
+  while (i < to && left > 0) {
     const n = src[i++];
     if (n < 128) {
-      let k = n + 1;
-      while (k-- > 0 && i < to && written < count) {
-        out[at] = src[i++];
-        at += step;
-        written++;
-      }
+      // Each run is cut to the segment and to the frame before its loop, which then checks nothing.
+      const k = Math.min(n + 1, to - i, left);
+      for (const end = i + k; i < end; at += step) out[at] = src[i++];
+      left -= k;
     } else if (n > 128) {
-      let k = 257 - n;
       if (i >= to) break;
       const v = src[i++];
-      while (k-- > 0 && written < count) {
-        out[at] = v;
-        at += step;
-        written++;
-      }
+      const k = Math.min(257 - n, left);
+      for (const end = at + k * step; at < end; at += step) out[at] = v;
+      left -= k;
     }
   }
 }
