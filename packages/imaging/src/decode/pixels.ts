@@ -153,6 +153,14 @@ function storedValues8(u: Uint8Array, stored: number, shift: number, signed: boo
   let min = 0xff;
   let max = 0;
   const flip = signed ? 0x80 : 0;
+  if (stored === 8) {
+    for (let i = 0; i < n; i++) {
+      const f = u[i] ^ flip;
+      if (f < min) min = f;
+      if (f > max) max = f;
+    }
+    return { min: min - flip, max: max - flip };
+  }
   const up = 32 - stored;
   for (let i = 0; i < n; i++) {
     const v = signed ? (((u[i] >>> shift) << up) >> up) & 0xff : ((u[i] >>> shift) << up) >>> up;

@@ -24,6 +24,9 @@ export interface DecodedPixels {
   pixelData: ArrayLike<number> & { length: number; byteLength?: number };
   rows: number;
   columns: number;
+  /** Extremes of the stored values, when the decoder found them already. */
+  minPixelValue?: number;
+  maxPixelValue?: number;
   /** Set when Float Pixel Data was turned into 16-bit values; these replace the file's rescale. */
   slope?: number;
   intercept?: number;
@@ -78,7 +81,11 @@ export function createImage(
   const columnPixelSpacing = frame.pixelSpacing?.[1] ?? numberAt(dataSet, TAG.pixelSpacing, 1);
   const slope = decoded.slope ?? frame.rescaleSlope ?? firstNumber(dataSet, TAG.rescaleSlope) ?? 1;
   const intercept = decoded.intercept ?? frame.rescaleIntercept ?? firstNumber(dataSet, TAG.rescaleIntercept) ?? 0;
-  const { min, max } = computeMinMax(pixels, color);
+  // Greyscale pixels are the decoder's own output, whose extremes it has found; RGBA ones are new.
+  const { min, max } =
+    !color && pixels === decoded.pixelData && decoded.minPixelValue !== undefined && decoded.maxPixelValue !== undefined
+      ? { min: decoded.minPixelValue, max: decoded.maxPixelValue }
+      : computeMinMax(pixels, color);
   // The frame's window comes as a pair; otherwise the top level's, as before.
   const frameWindow = frame.windowCenter && frame.windowWidth;
   const window = defaultWindow(
