@@ -3,19 +3,27 @@
 // workers run, here in-process, codecs already initialised) beside the native
 // command-line decoders on the same files, as ratios.
 //
+// Times are user CPU time, not wall-clock: the machines this runs on are
+// shared, and a decode that waits for a core would otherwise count the other
+// processes' work as its own. System time is left out on both sides (page
+// faults of fresh buffers, the native tools' file reads). The decoders are
+// single-threaded except GDCM's OpenJPEG, which spreads a frame over threads:
+// its CPU time is the work of all of them.
+//
 // The native tools decode a whole file per process. To leave out process
 // start-up, header parsing and file output, each file exists with 1 and with
 // K frames, and the native time per frame is (T(K) − T(1)) / (K − 1), each T
-// the best of several runs. Our time per frame is the best pass over the K
-// frames after a warm-up pass.
+// the median of several runs. Our time per frame is the median pass over the
+// K frames after a warm-up pass.
 //
 // With the automation build of the executable present (or --webview), a third
-// column gives the time per frame inside the real web view: each frame loaded
-// one after the other through window.cornerstone.loadAndCacheImage (decode
-// worker, copies in and out, colour conversion, image record) once the file is
-// in the loader's cache, after a warm-up pass that starts the worker and its codec.
+// column gives the CPU time per frame the web view's process spends (page and
+// decode workers together) loading each frame one after the other through
+// window.cornerstone.loadAndCacheImage (decode worker, copies in and out,
+// colour conversion, image record) once the file is in the loader's cache,
+// after a warm-up pass that starts the worker and its codec.
 //
-// Usage: node bench/decode.mjs [--frames K] [--runs R] [--webview | --no-webview]
+// Usage: node bench/decode.mjs [--frames K] [--runs R] [--webview | --no-webview] [--only NAME-PART]
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -28,6 +36,7 @@ const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const K = numberOption("--frames", 32);
 const RUNS = numberOption("--runs", 3);
 const APP_AUTOMATION = process.env.ZEL_APP_AUTOMATION ?? path.join(repo, "host/out/zel-pacs-offline-automation");
+const ONLY = process.argv.includes("--only") ? process.argv[process.argv.indexOf("--only") + 1] : undefined;
 const WEBVIEW = !flagOption("--no-webview") && (flagOption("--webview") || fs.existsSync(APP_AUTOMATION));
 const work = path.join(repo, ".testdata", "bench-decode");
 fs.mkdirSync(work, { recursive: true });
@@ -102,33 +111,42 @@ function prepare() {
   }
 }
 
-// --- native timings ---------------------------------------------------------
-function bestTime(fn, runs = RUNS) {
-  let best = Infinity;
-  for (let i = 0; i < runs; i++) {
-    const t = performance.now();
-    fn();
-    best = Math.min(best, performance.now() - t);
-  }
-  return best;
+// --- timing -----------------------------------------------------------------
+function median(values) {
+  const v = [...values].sort((x, y) => x - y);
+  const m = v.length >> 1;
+  return v.length % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+/** User CPU time (ms) a native tool spends on one file: bash's `times` reports its children's. */
+function nativeCpu(tool, opts, input) {
+  // Written to /dev/null: the file's output is not the decoder's work.
+  const r = spawnSync("bash", ["-c", '"$@" >/dev/null 2>&1 || exit 99; times', "bash", tool, ...opts, input, "/dev/null"], {
+    encoding: "utf8",
+  });
+  if (r.status !== 0) throw new Error(`${tool} failed on ${input}`);
+  // The second line is the children's user and system time, e.g. "0m0.160s 0m0.080s".
+  const children = r.stdout.trim().split("\n").at(-1);
+  const ms = [...children.matchAll(/(\d+)m([\d.]+)s/g)].map(([, m, sec]) => (Number(m) * 60 + Number(sec)) * 1000);
+  if (ms.length !== 2) throw new Error(`unexpected output of times: ${children}`);
+  return ms[0];
 }
 
 function nativePerFrame(e) {
   const [tool, ...opts] = e.native;
-  const out = path.join(work, "native-out.dcm");
-  const run = (input) => () => {
-    const r = spawnSync(tool, [...opts, input, out], { stdio: "pipe" });
-    if (r.status !== 0) throw new Error(`${tool} failed on ${input}: ${r.stderr}`);
-  };
-  // Process start-up varies more than a frame's decode on a busy machine: take more runs.
+  // Process start-up varies more than a frame's decode: take more runs.
   const runs = Math.max(RUNS, 5);
-  const t1 = bestTime(run(file(1, e.uid)), runs);
-  const tk = bestTime(run(file(K, e.uid)), runs);
+  const t1 = [];
+  const tk = [];
+  for (let i = 0; i < runs; i++) {
+    t1.push(nativeCpu(tool, opts, file(1, e.uid)));
+    tk.push(nativeCpu(tool, opts, file(K, e.uid)));
+  }
+  const [m1, mk] = [median(t1), median(tk)];
   // When the K-frame run is not clearly longer, the difference is noise, not decoding.
-  return tk - t1 > 0.1 * tk ? (tk - t1) / (K - 1) : undefined;
+  return mk - m1 > 0.1 * mk ? (mk - m1) / (K - 1) : undefined;
 }
 
-// --- our timings ------------------------------------------------------------
 async function loadDecoders() {
   const { server, modules } = await loadInterfaceModules(
     "/packages/imaging/src/decode/decoders.ts",
@@ -145,44 +163,87 @@ async function oursPerFrame(mod, dicomParser, e) {
   const frames = [];
   for (let f = 0; f < K; f++) frames.push(mod.frames.getFrameBytes(dataSet, f));
   const pass = async () => {
+    const start = process.cpuUsage();
     // Each task gets its own copy, as a worker does.
     for (const fb of frames) await mod.decoders.decodeFrameSync(e.uid, fb.slice(), info);
+    return process.cpuUsage(start).user / 1000;
   };
   await pass(); // codec start-up and JIT warm-up, paid once per worker
-  let best = Infinity;
-  for (let i = 0; i < RUNS; i++) {
-    const t = performance.now();
-    await pass();
-    best = Math.min(best, performance.now() - t);
-  }
-  return best / K;
+  const times = [];
+  for (let i = 0; i < RUNS; i++) times.push(await pass());
+  return median(times) / K;
 }
 
 // Frames loaded one at a time through the page's imaging core; each pass uses
-// a fresh blob: URL so nothing comes from the image cache.
+// a fresh blob: URL so nothing comes from the image cache. The page makes the
+// pass ready, and the bench reads the web process's CPU time before and after
+// running it.
 const WEBVIEW_PASS = `
   const bytes = Uint8Array.from(atob(args[0]), (c) => c.charCodeAt(0));
-  const [frames, runs] = [args[1], args[2]];
+  const frames = args[1];
+  const url = URL.createObjectURL(new Blob([bytes]));
   // Frame 0 brings the file into the loader's cache (fetch and parse, not decoding): untimed.
-  const pass = async () => {
-    const url = URL.createObjectURL(new Blob([bytes]));
-    await window.cornerstone.loadAndCacheImage("wadouri:" + url + "&frame=0");
-    const t = performance.now();
+  await window.cornerstone.loadAndCacheImage("wadouri:" + url + "&frame=0");
+  window.__benchPass = async () => {
     for (let f = 1; f < frames; f++) await window.cornerstone.loadAndCacheImage("wadouri:" + url + "&frame=" + f);
-    return performance.now() - t;
   };
-  await pass();
-  let best = Infinity;
-  for (let i = 0; i < runs; i++) best = Math.min(best, await pass());
-  return best / (frames - 1);
 `;
+const WEBVIEW_RUN = `await window.__benchPass();`;
+
+const TICK_MS = 1000 / Number(execFileSync("getconf", ["CLK_TCK"]).toString().trim());
+
+/** Processes below this one whose command name starts with `prefix`. */
+function descendants(prefix) {
+  const parent = new Map();
+  const name = new Map();
+  for (const pid of fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+      const close = stat.lastIndexOf(")");
+      name.set(pid, stat.slice(stat.indexOf("(") + 1, close));
+      parent.set(pid, stat.slice(close + 2).split(" ")[1]);
+    } catch {
+      /* gone */
+    }
+  }
+  const mine = String(process.pid);
+  const below = (pid) => {
+    for (let p = parent.get(pid); p && p !== "0"; p = parent.get(p)) if (p === mine) return true;
+    return false;
+  };
+  return [...name].filter(([pid, n]) => n.startsWith(prefix) && below(pid)).map(([pid]) => pid);
+}
+
+/** User CPU time of a process and all its threads, in ms. */
+function processCpu(pid) {
+  const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+  return Number(fields[11]) * TICK_MS;
+}
 
 async function webviewTimer() {
   if (!WEBVIEW) return undefined;
   const { startApp } = await import(path.join(repo, "tests/e2e/harness.mjs"));
   const app = await startApp({ timeout: 300000 });
+  await app.run("return true");
+  const web = descendants("WebKitWebProces");
+  if (web.length !== 1) {
+    await app.stop();
+    throw new Error(`expected one web process below this bench, found ${web.length}`);
+  }
+  const pass = async (e) => {
+    await app.run(WEBVIEW_PASS, [fs.readFileSync(file(K, e.uid)).toString("base64"), K]);
+    const before = processCpu(web[0]);
+    await app.run(WEBVIEW_RUN);
+    return (processCpu(web[0]) - before) / (K - 1);
+  };
   return {
-    perFrame: (e) => app.run(WEBVIEW_PASS, [fs.readFileSync(file(K, e.uid)).toString("base64"), K, RUNS]),
+    async perFrame(e) {
+      await pass(e); // starts the worker and its codec
+      const times = [];
+      for (let i = 0; i < RUNS; i++) times.push(await pass(e));
+      return median(times);
+    },
     stop: () => app.stop(),
   };
 }
@@ -191,7 +252,7 @@ prepare();
 const mod = await loadDecoders();
 const dicomParser = (await import(path.join(repo, "node_modules/dicom-parser/dist/dicomParser.min.js"))).default;
 const webview = await webviewTimer();
-console.log(`decode time per 512² 12-bit frame, ${K} frames, best of ${RUNS} (ratio = ours ÷ native; goal ≤ 2)`);
+console.log(`user CPU time per 512² 12-bit frame, ${K} frames, median of ${RUNS} (ratio = ours ÷ native; goal ≤ 2, in the web view ≤ 2.5)`);
 console.log(`"noise": the native tool's ${K}-frame run was not clearly longer than its 1-frame run; rerun on a quieter machine`);
 console.log(
   ["transfer syntax".padEnd(38), "ours ms", "native ms", "ratio", ...(webview ? ["web view ms", "ratio"] : []), "native tool"].join("  "),
@@ -199,7 +260,7 @@ console.log(
 let worst = 0;
 let worstWebview = 0;
 try {
-  for (const e of encodings) {
+  for (const e of encodings.filter((x) => !ONLY || x.name.includes(ONLY))) {
     const ours = await oursPerFrame(mod, dicomParser, e);
     const native = nativePerFrame(e);
     const fmt = (v, width) => (v === undefined ? "noise" : v.toFixed(2)).padStart(width);
