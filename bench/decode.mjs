@@ -178,10 +178,10 @@ async function oursPerFrame(mod, dicomParser, e) {
 // a fresh blob: URL so nothing comes from the image cache. The page makes the
 // pass ready, and the bench reads the web process's CPU time before and after
 // running it.
+const WEBVIEW_FILE = `window.__benchBytes = Uint8Array.from(atob(args[0]), (c) => c.charCodeAt(0));`;
 const WEBVIEW_PASS = `
-  const bytes = Uint8Array.from(atob(args[0]), (c) => c.charCodeAt(0));
-  const frames = args[1];
-  const url = URL.createObjectURL(new Blob([bytes]));
+  const frames = args[0];
+  const url = URL.createObjectURL(new Blob([window.__benchBytes]));
   // Frame 0 brings the file into the loader's cache (fetch and parse, not decoding): untimed.
   await window.cornerstone.loadAndCacheImage("wadouri:" + url + "&frame=0");
   window.__benchPass = async () => {
@@ -231,17 +231,18 @@ async function webviewTimer() {
     await app.stop();
     throw new Error(`expected one web process below this bench, found ${web.length}`);
   }
-  const pass = async (e) => {
-    await app.run(WEBVIEW_PASS, [fs.readFileSync(file(K, e.uid)).toString("base64"), K]);
+  const pass = async () => {
+    await app.run(WEBVIEW_PASS, [K]);
     const before = processCpu(web[0]);
     await app.run(WEBVIEW_RUN);
     return (processCpu(web[0]) - before) / (K - 1);
   };
   return {
     async perFrame(e) {
-      await pass(e); // starts the worker and its codec
+      await app.run(WEBVIEW_FILE, [fs.readFileSync(file(K, e.uid)).toString("base64")]);
+      await pass(); // starts the worker and its codec
       const times = [];
-      for (let i = 0; i < RUNS; i++) times.push(await pass(e));
+      for (let i = 0; i < RUNS; i++) times.push(await pass());
       return median(times);
     },
     stop: () => app.stop(),
