@@ -90,11 +90,10 @@ after(async () => {
 });
 
 describe("transfer-syntax matrix in the web view", () => {
-  // Colour of more than 8 bits per sample is drawn from 8-bit RGBA, which its
-  // reference (the decoded samples) does not describe: conformance.test.ts
-  // compares those files' samples.
-  const deepColour = (f) => f.samples_per_pixel !== 1 && f.bits_allocated > 8;
-  for (const entry of manifest.files.filter((f) => !deepColour(f))) {
+  // Colour of more than 8 bits per sample is drawn from 8-bit RGBA: COMPARE
+  // checks it by the top 8 bits of its reference (conformance.test.ts checks
+  // every bit of the decoded samples in Node).
+  for (const entry of manifest.files) {
     const file = path.join(TS, entry.file);
     if (entry.compare === "no_decoder") {
       it(`${entry.file} fails with "No decoder for transfer syntax"`, async () => {

@@ -10,7 +10,6 @@ import { UNSUPPORTED_RLE } from "./rle";
 import { NO_DECODER } from "./transferSyntaxes";
 import { bytesOf, corpusDir, maxAbsDiff, parse, readDicom } from "./testSupport";
 import type { DataSetLike } from "./frames";
-import type { DecodedFrame, PixelArray } from "./types";
 
 interface ManifestEntry {
   file: string;
@@ -40,9 +39,6 @@ async function decodeAll(dataSet: DataSetLike): Promise<{ samples: ArrayLike<num
     const decoded = await decodeFrame(uid, getFrameBytes(dataSet, f), info);
     if (info.samplesPerPixel === 1) {
       parts.push(bytesOf(decoded.pixelData).slice());
-    } else if (info.bitsAllocated > 8) {
-      // Colour wider than 8 bits: the reference holds the stored values, interleaved.
-      parts.push(bytesOf(interleaved(decoded)));
     } else {
       const rgba = convertColor(decoded, dataSet);
       const rgb = new Uint8Array((rgba.length / 4) * 3);
@@ -65,18 +61,8 @@ async function decodeAll(dataSet: DataSetLike): Promise<{ samples: ArrayLike<num
   return { bytes, samples: bytes };
 }
 
-/** A decoded colour frame's samples as R, G, B of each pixel in turn. */
-function interleaved(decoded: DecodedFrame): PixelArray {
-  const p = decoded.pixelData;
-  if (decoded.planarConfiguration !== 1) return p;
-  const pixels = decoded.rows * decoded.columns;
-  const out = new (p.constructor as new (n: number) => PixelArray)(pixels * 3);
-  for (let i = 0; i < pixels; i++) for (let k = 0; k < 3; k++) out[i * 3 + k] = p[k * pixels + i];
-  return out;
-}
-
 function asSamples(bytes: Uint8Array, entry: ManifestEntry): ArrayLike<number> {
-  if (entry.samples_per_pixel !== 1 && entry.bits_allocated === 8) return bytes; // 8-bit colour references are RGB
+  if (entry.samples_per_pixel !== 1) return bytes; // colour references are 8-bit RGB
   const b = bytes.slice().buffer;
   const signed = entry.pixel_representation === 1;
   switch (entry.bits_allocated) {
@@ -128,34 +114,26 @@ describe("transfer-syntax matrix (ts/manifest.json)", () => {
 });
 
 describe("16-bit colour in the transfer-syntax matrix", () => {
-  // Known decoder fault: lossless JPEG (process 14) gives wrong samples for
-  // 16-bit colour. These cases are expected to fail until it is fixed; then
-  // they fail here and move to the plain list.
-  const knownFaults = new Set(["rgb16_jpeg_lossless_p14.dcm", "rgb16_jpeg_lossless_sv1.dcm"]);
   const entries = manifest.files.filter(deepColour);
 
   it("covers the lossless syntaxes", () => {
     expect(entries.length).toBeGreaterThanOrEqual(8);
   });
 
-  it.each(entries.map((f) => [f.file, f] as const))("%s decodes to its reference samples", async (name, entry) => {
-    const run = async () => {
-      const dataSet = readDicom(path.join(tsDir, entry.file));
-      const uid = dataSet.string("x00020010")!.trim();
-      const info = getFrameInfo(dataSet);
-      const reference = new Uint8Array(fs.readFileSync(path.join(tsDir, entry.reference!)));
-      const frameBytes = reference.length / entry.number_of_frames;
-      expect(getNumberOfFrames(dataSet)).toBe(entry.number_of_frames);
-      for (let f = 0; f < entry.number_of_frames; f++) {
-        const decoded = await decodeFrame(uid, getFrameBytes(dataSet, f), info);
-        const bytes = bytesOf(decoded.pixelData);
-        expect(bytes.length).toBe(frameBytes);
-        const diff = maxAbsDiff(bytes, reference.subarray(f * frameBytes, (f + 1) * frameBytes));
-        expect(diff, `frame ${f}: first differing byte at ${diff.at}`).toEqual({ max: 0, at: -1 });
-      }
-    };
-    if (knownFaults.has(name)) await expect(run()).rejects.toThrow();
-    else await run();
+  it.each(entries.map((f) => [f.file, f] as const))("%s decodes to its reference samples", async (_name, entry) => {
+    const dataSet = readDicom(path.join(tsDir, entry.file));
+    const uid = dataSet.string("x00020010")!.trim();
+    const info = getFrameInfo(dataSet);
+    const reference = new Uint8Array(fs.readFileSync(path.join(tsDir, entry.reference!)));
+    const frameBytes = reference.length / entry.number_of_frames;
+    expect(getNumberOfFrames(dataSet)).toBe(entry.number_of_frames);
+    for (let f = 0; f < entry.number_of_frames; f++) {
+      const decoded = await decodeFrame(uid, getFrameBytes(dataSet, f), info);
+      const bytes = bytesOf(decoded.pixelData);
+      expect(bytes.length).toBe(frameBytes);
+      const diff = maxAbsDiff(bytes, reference.subarray(f * frameBytes, (f + 1) * frameBytes));
+      expect(diff, `frame ${f}: first differing byte at ${diff.at}`).toEqual({ max: 0, at: -1 });
+    }
   });
 });
 
