@@ -42,20 +42,30 @@ cs.loadAndCacheImage(imageId).then((image) => {
   .finally(() => { cs.disable(el); el.remove(); });
 `;
 
-// Counts requests per URL, and can make the next request for a URL ask for a byte range.
+// Counts requests per URL with the byte range each asks for (null for the
+// whole file), and can make the next whole-file request for a URL ask for a
+// byte range instead.
 const INSTRUMENT = `
 if (!window.__xhrLog) {
   window.__xhrLog = [];
+  window.__xhrRanges = [];
   window.__rangeOnce = new Set();
   const open = XMLHttpRequest.prototype.open;
   const send = XMLHttpRequest.prototype.send;
+  const setRequestHeader = XMLHttpRequest.prototype.setRequestHeader;
   XMLHttpRequest.prototype.open = function (method, url) {
     this.__url = String(url);
+    this.__range = null;
     window.__xhrLog.push(this.__url);
     return open.apply(this, arguments);
   };
+  XMLHttpRequest.prototype.setRequestHeader = function (name, value) {
+    if (String(name).toLowerCase() === "range") this.__range = String(value);
+    return setRequestHeader.apply(this, arguments);
+  };
   XMLHttpRequest.prototype.send = function () {
-    if (window.__rangeOnce.delete(this.__url)) this.setRequestHeader("Range", "bytes=0-99");
+    if (this.__range === null && window.__rangeOnce.delete(this.__url)) this.setRequestHeader("Range", "bytes=0-99");
+    window.__xhrRanges.push([this.__url, this.__range]);
     return send.apply(this, arguments);
   };
 }
@@ -182,15 +192,17 @@ describe("drawing", () => {
 });
 
 describe("fetching", () => {
-  it("fetches a file once for two ids that differ only in the frame", async () => {
+  it("reads a file's header once for two ids that differ only in the frame, then each frame's bytes alone", async () => {
     const file = path.join(tmp, "mf16.dcm");
     fs.copyFileSync(path.join(CORPUS, "ts/mf16_explicit_le.dcm"), file);
     const [first, fourth] = await app.executeAsync(LOAD, [[idOf(file), idOf(file, 3)]]);
     assert.ok(first.ok && fourth.ok);
-    const log = await app.execute("return window.__xhrLog");
-    assert.equal(log.filter((u) => u === assetUrl(file)).length, 1);
-    const reference = readInt16(path.join(CORPUS, "ts/mf16_explicit_le.pixels.raw"));
+    const ranges = (await app.execute("return window.__xhrRanges")).filter(([u]) => u === assetUrl(file)).map(([, r]) => r);
     const frame = 128 * 128;
+    const pixelStart = fs.statSync(file).size - 4 * 2 * frame;
+    const frameRange = (k) => `bytes=${pixelStart + k * 2 * frame}-${pixelStart + (k + 1) * 2 * frame - 1}`;
+    assert.deepEqual(ranges.sort(), ["bytes=0-8191", frameRange(0), frameRange(3)].sort());
+    const reference = readInt16(path.join(CORPUS, "ts/mf16_explicit_le.pixels.raw"));
     assert.deepEqual(first.pixels, Array.from(reference.subarray(0, frame)));
     assert.deepEqual(fourth.pixels, Array.from(reference.subarray(3 * frame, 4 * frame)));
   });
@@ -205,15 +217,16 @@ describe("fetching", () => {
     assert.deepEqual(found.pixels, Array.from(readInt16(path.join(CORPUS, "ts/gray16_explicit_le.pixels.raw"))));
   });
 
-  it("fails on a 206 partial answer and a later request tries again", async () => {
+  it("fails on a 206 partial answer to a whole-file request and a later request tries again", async () => {
+    // Encapsulated pixel data is read whole, after the header.
     const file = path.join(tmp, "partial.dcm");
-    fs.copyFileSync(path.join(CORPUS, "ts/gray16_explicit_le.dcm"), file);
+    fs.copyFileSync(path.join(CORPUS, "ts/mf16_rle.dcm"), file);
     await app.execute("window.__rangeOnce.add(arguments[0])", [assetUrl(file)]);
     const [partial] = await app.executeAsync(LOAD, [[idOf(file)]]);
     assert.deepEqual(partial, { ok: false, status: 206 });
     const [whole] = await app.executeAsync(LOAD, [[idOf(file)]]);
     assert.ok(whole.ok);
-    const log = await app.execute("return window.__xhrLog");
-    assert.equal(log.filter((u) => u === assetUrl(file)).length, 2);
+    const ranges = (await app.execute("return window.__xhrRanges")).filter(([u]) => u === assetUrl(file)).map(([, r]) => r);
+    assert.deepEqual(ranges, ["bytes=0-8191", "bytes=0-99", "bytes=0-8191", null]);
   });
 });
