@@ -1,7 +1,7 @@
 // Helpers of bench/first-image.mjs that need no running viewer: the test
 // studies, the native baseline and the memory of a process.
 import { execFileSync, spawnSync } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { readFileSync, readdirSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
