@@ -1,7 +1,6 @@
 import openjpegFactory from "@cornerstonejs/codec-openjpeg/decodewasmjs";
 import charlsFactory from "@cornerstonejs/codec-charls/decodewasmjs";
 import libjpegTurboFactory from "@cornerstonejs/codec-libjpeg-turbo-8bit/decodewasmjs";
-import { Decoder as LosslessDecoder } from "@cornerstonejs/jpeg-lossless-decoder-js";
 
 export type CodecName = "openjpeg" | "charls" | "libjpegTurbo";
 
@@ -129,19 +128,4 @@ export function decodeJpegLS(frame: Uint8Array): Promise<CodecOutput> {
 
 export function decodeJpeg8(frame: Uint8Array): Promise<CodecOutput> {
   return runWasmDecoder("libjpegTurbo", (m) => new (m as Modules["libjpegTurbo"]).JPEGDecoder(), frame);
-}
-
-export function decodeJpegLossless(frame: Uint8Array, bitsAllocated: number): CodecOutput {
-  const decoder = new LosslessDecoder();
-  const own = frame.byteOffset === 0 && frame.byteLength === frame.buffer.byteLength ? frame : frame.slice();
-  const numBytes = bitsAllocated <= 8 ? 1 : 2;
-  const out = decoder.decode(own.buffer as ArrayBuffer, 0, own.byteLength, numBytes);
-  const f = (decoder as unknown as { frame: { dimX: number; dimY: number; numComp: number; precision: number } }).frame;
-  return {
-    bytes: new Uint8Array(out.buffer, out.byteOffset, out.byteLength),
-    width: f?.dimX ?? 0,
-    height: f?.dimY ?? 0,
-    bitsPerSample: numBytes * 8,
-    componentCount: f?.numComp ?? 1,
-  };
 }
