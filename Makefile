@@ -2,6 +2,7 @@
 # make test   install what is missing, build, run every test
 # make build  build the interface and the host (host/out/), run nothing
 # make bench  run every benchmark under bench/
+# make windows  cross-build the Windows program (host/out/windows/)
 # make install   install the program as a desktop application under PREFIX
 #                (default /usr/local), staged below DESTDIR when set
 # make package   the Debian package of that installation, in host/out/package/
@@ -24,6 +25,10 @@ APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-d
 APT_TEST_PACKAGES := libgtest-dev clang libclang-rt-14-dev xvfb xauth xdotool webkit2gtk-driver \
 	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick iproute2 time \
 	x11-utils desktop-file-utils appstream
+# The Windows cross build and its tests under Wine (make windows, make test).
+# The .NET SDK (dotnet), which restores the WebView2 SDK from NuGet, comes
+# with this project's kind of machine.
+WINDOWS_APT_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest dpkg-dev
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 10
@@ -32,9 +37,12 @@ DESTDIR ?=
 
 APP_BUILD := host/build-app
 FUZZ_BUILD := host/build-fuzz
+WIN_BUILD := host/build-windows
+WIN_DEPS := host/out/windows-deps
 export ZEL_CORPUS ?= $(CURDIR)/.testdata/corpus
 
-.PHONY: all deps apt-deps apt-test-deps npm-deps build interface host host-tests fuzzers run install package test test-host test-fuzz test-ui test-e2e corpus bench clean
+.PHONY: all deps apt-deps apt-test-deps npm-deps build interface host host-tests fuzzers run install package test test-host test-fuzz test-ui test-e2e corpus bench clean \
+	windows windows-apt-deps test-windows
 
 all: build
 
@@ -57,6 +65,9 @@ apt-deps:
 
 apt-test-deps:
 	$(call apt_install,$(APT_TEST_PACKAGES))
+
+windows-apt-deps:
+	$(call apt_install,$(WINDOWS_APT_PACKAGES))
 
 # npm ci, unless node_modules already matches package-lock.json.
 npm-deps:
@@ -82,6 +93,18 @@ fuzzers:
 	cmake -S host -B $(FUZZ_BUILD) -DZEL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 
+# The Windows program, cross-built with mingw-w64 against the WebView2 SDK.
+# zstd's source (Debian) and the SDK (NuGet) are restored once into
+# $(WIN_DEPS); the native build's asset packer makes the asset table.
+windows: deps windows-apt-deps interface host
+	host/windows/fetch-deps.sh $(WIN_DEPS)
+	cd host && cmake --preset windows-mingw-cross -DZEL_ASSET_PACK=$(abspath $(APP_BUILD))/zel_asset_pack
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+# The core's tests and the program's start under Wine (no display needed).
+test-windows: windows
+	ctest --test-dir $(WIN_BUILD) --output-on-failure
+
 run: build
 	./host/out/zel-pacs-offline
 
@@ -100,7 +123,7 @@ package: build
 corpus: apt-test-deps
 	tests/data/make-testdata "$(ZEL_CORPUS)"
 
-test: build host-tests package corpus test-host test-fuzz test-ui test-e2e
+test: build host-tests package corpus test-host test-fuzz test-ui test-e2e test-windows
 	@echo "All tests passed."
 
 test-host:
@@ -131,4 +154,4 @@ bench: build host-tests corpus
 	done
 
 clean:
-	rm -rf $(APP_BUILD) $(FUZZ_BUILD) host/out build
+	rm -rf $(APP_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) host/out build

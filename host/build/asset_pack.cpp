@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/asset_build.h"
+#include "core/default_icon.h"
 
 namespace fs = std::filesystem;
 
@@ -129,18 +130,27 @@ int scripts(const fs::path& outPath, const std::vector<fs::path>& inputs) {
   return 0;
 }
 
+// The default window icon as an .ico file, for the Windows resource script.
+int icon(const std::string& outPath) {
+  const auto& bytes = zel::defaultIcon();
+  writeIfChanged(outPath, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "table") return table(args[1], args[2]);
+    if (args.size() == 2 && args[0] == "icon") return icon(args[1]);
     if (args.size() >= 2 && args[0] == "scripts") {
       std::vector<fs::path> inputs(args.begin() + 2, args.end());
       std::sort(inputs.begin(), inputs.end());
       return scripts(args[1], inputs);
     }
-    std::cerr << "usage: asset_pack table <dist-dir> <out.cpp> | asset_pack scripts <out.cpp> <file.js>...\n";
+    std::cerr << "usage: asset_pack table <dist-dir> <out.cpp> | asset_pack scripts <out.cpp> <file.js>... | "
+                 "asset_pack icon <out.ico>\n";
     return 2;
   } catch (const std::exception& e) {
     std::cerr << "asset_pack: " << e.what() << "\n";

@@ -17,6 +17,7 @@
 #include "core/shell.h"
 #include "core/startup.h"
 #include "core/ui_scheme.h"
+#include "core/windows_paths.h"
 
 int main() {
   using namespace zel;
@@ -37,8 +38,13 @@ int main() {
     shell->onMessage([&channel](const std::string& message) { channel.handle(message); });
 
     const std::string id(kManifest.identifier);
-    shell->setCacheDir(userFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"), ".cache", id));
-    const std::string dataDir = userFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), ".local/share", id);
+    std::string dataDir;
+    if (const auto local = shell->localAppDataDir()) {
+      dataDir = local->empty() ? "" : joinEntryPath(*local, id, kHostPathStyle);
+    } else {
+      shell->setCacheDir(userFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"), ".cache", id));
+      dataDir = userFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), ".local/share", id);
+    }
     for (const WindowConfig& window : kManifest.windows) {
       if (auto error = shell->createWindow(window, dataDir, startUrlFor(window.url))) throw std::runtime_error(*error);
     }

@@ -1,5 +1,7 @@
 // The rules the native host shares with its Node stand-in, run from the one
-// table of cases both suites read (host/tests/cases/host_rules.json).
+// table of cases both suites read (host/tests/cases/host_rules.json). The
+// stand-in follows the Linux host, so the path rules are the POSIX ones here
+// on every platform; the Windows forms have their own tables.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -53,10 +55,11 @@ TEST(SharedRules, AssetUrlToPath) {
   ASSERT_FALSE(cases().at("assetUrlToPath").empty());
   for (const json& row : cases().at("assetUrlToPath")) {
     const auto url = row.at("url").get<std::string>();
-    EXPECT_EQ(zel::assetUrlToPath(url), row.at("path").get<std::string>()) << url;
+    EXPECT_EQ(zel::assetUrlToPath(url, zel::PathStyle::Posix), row.at("path").get<std::string>()) << url;
   }
   for (const json& row : cases().at("servedPath")) {
     const auto url = row.at("url").get<std::string>();
-    EXPECT_EQ(zel::isServablePath(zel::assetUrlToPath(url)), row.at("served").get<bool>()) << url;
+    const std::string path = zel::assetUrlToPath(url, zel::PathStyle::Posix);
+    EXPECT_EQ(zel::isServablePath(path, zel::PathStyle::Posix), row.at("served").get<bool>()) << url;
   }
 }

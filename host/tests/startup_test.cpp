@@ -8,10 +8,12 @@
 namespace {
 
 TEST(Startup, StartUrl) {
-  EXPECT_EQ(zel::startUrlFor("index.html"), "zel://localhost/");
-  EXPECT_EQ(zel::startUrlFor("viewer"), "zel://localhost/viewer");
-  EXPECT_EQ(zel::startUrlFor("/viewer"), "zel://localhost/viewer");
-  EXPECT_EQ(zel::startUrlFor("https://example.org/x"), "https://example.org/x");
+  using zel::PathStyle;
+  EXPECT_EQ(zel::startUrlFor("index.html", PathStyle::Posix), "zel://localhost/");
+  EXPECT_EQ(zel::startUrlFor("viewer", PathStyle::Posix), "zel://localhost/viewer");
+  EXPECT_EQ(zel::startUrlFor("/viewer", PathStyle::Posix), "zel://localhost/viewer");
+  EXPECT_EQ(zel::startUrlFor("https://example.org/x", PathStyle::Posix), "https://example.org/x");
+  EXPECT_EQ(zel::startUrlFor("https://example.org/x", PathStyle::Windows), "https://example.org/x");
 }
 
 TEST(Startup, UserFolders) {

@@ -162,7 +162,7 @@ TEST(AssetKey, Normalisation) {
       {"", "/"},                     {"/", "/"},                     {"...", "/..."},
       {"a\\b", "/a\\b"},  // a backslash is an ordinary character here
   };
-  for (const auto& [path, key] : cases) EXPECT_EQ(zel::assetKeyFromPath(path), key) << path;
+  for (const auto& [path, key] : cases) EXPECT_EQ(zel::assetKeyFromPath(path, zel::PathStyle::Posix), key) << path;
 }
 
 TEST(AssetKey, ScriptOrPage) {

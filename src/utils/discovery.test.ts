@@ -81,6 +81,20 @@ describe("getStudyDirectories", () => {
     ]);
   });
 
+  it("on Windows offers a study once when standard folders differ only in a trailing backslash", async () => {
+    setHostServices(
+      new MappedHostServices(
+        { home: "C:\\Users\\ana\\", downloads: "C:\\Users\\ana", documents: `${root}/home/ana/Documents`, desktop: `${root}/empty`, osType: "Windows_NT" },
+        { "C:\\Users\\ana\\": `${root}/home/ana/`, "C:\\Users\\ana": `${root}/home/ana`, "E://": `${root}/E/` },
+      ),
+    );
+    expect((await getStudyDirectories()).map((e) => e.path)).toEqual([
+      "C:\\Users\\ana/Estudio_3",
+      `${root}/home/ana/Documents/Estudio_MetaFile`,
+      "E://",
+    ]);
+  });
+
   it("finds nothing on a machine without studies", async () => {
     setHostServices(
       new MappedHostServices({ home: `${root}/empty`, downloads: `${root}/empty`, documents: `${root}/empty`, desktop: `${root}/empty` }),

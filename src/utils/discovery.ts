@@ -1,4 +1,4 @@
-import type { FileEntry } from "@zel/host";
+import type { FileEntry, OsType } from "@zel/host";
 import { desktopDir, documentDir, downloadDir, homeDir, readDir, type } from "@zel/host";
 import {
   BAN_FILE_FORMATS,
@@ -38,8 +38,8 @@ const volumeEntry = (entry: FileEntry): FileEntry => ({ ...entry, name: `${VOLUM
  * contributes nothing); elsewhere the entries of /Volumes/, whose listing
  * failure rejects. `home` saves asking the host again for the home folder.
  */
-export async function getVolumesDirectories(home?: string): Promise<FileEntry[]> {
-  const osType = await type();
+export async function getVolumesDirectories(home?: string, knownType?: OsType): Promise<FileEntry[]> {
+  const osType = knownType ?? (await type());
   if (osType === "Windows_NT") {
     return getWindowsVolumes().map((letter) => ({
       path: `${letter}://`,
@@ -78,11 +78,12 @@ export async function hasMetadataFolder(entry: FileEntry): Promise<boolean> {
  */
 export async function getStudyDirectories(): Promise<FileEntry[]> {
   const principal = await getPrincipalDirectories();
-  const volumes = await getVolumesDirectories(principal[3]);
+  const osType = await type();
+  const volumes = await getVolumesDirectories(principal[3], osType);
   // Standard folders can coincide (a desktop without its own Downloads folder
   // names the home folder for it): such a folder is listed once, at its first
   // place, so that one study is not offered twice.
-  const key = (folder: string) => folder.replace(/\/+$/, "");
+  const key = (folder: string) => folder.replace(osType === "Windows_NT" ? /[\\/]+$/ : /\/+$/, "");
   const listings = await Promise.all(
     principal.map((folder, i) =>
       principal.findIndex((other) => key(other) === key(folder)) < i

@@ -1,16 +1,13 @@
 #include "file_protocol.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 
 #include "content_type.h"
+#include "native_file.h"
 #include "percent_decode.h"
 #include "ranges.h"
+#include "windows_paths.h"
 
 namespace zel {
 namespace {
@@ -41,35 +38,11 @@ SchemeResponse rangeNotSatisfiable(uint64_t size) {
   return r;
 }
 
-struct Fd {
-  int fd;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-// Reads up to `want` bytes at `offset`; false on a read error.
-bool readAt(int fd, uint64_t offset, uint64_t want, std::string& out) {
-  out.resize(want);
-  size_t got = 0;
-  while (got < want) {
-    const ssize_t n = ::pread(fd, out.data() + got, want - got, static_cast<off_t>(offset + got));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  out.resize(got);
-  return true;
-}
-
 // The body of an answer: small bodies are kept in memory, the rest is left to
 // the back end to stream from the file. `head` holds the first bytes of the span.
-bool fillBody(SchemeResponse& r, int fd, const std::string& path, uint64_t offset, uint64_t length,
+bool fillBody(SchemeResponse& r, NativeFile& file, const std::string& path, uint64_t offset, uint64_t length,
               std::string& head) {
-  if (!readAt(fd, offset, std::min(length, kSniffBytes), head)) return false;
+  if (!file.readAt(offset, std::min(length, kSniffBytes), head)) return false;
   if (length <= kSniffBytes) {
     if (head.size() != length) return false;  // the file shrank under us
     r.body = head;
@@ -81,26 +54,38 @@ bool fillBody(SchemeResponse& r, int fd, const std::string& path, uint64_t offse
 
 }  // namespace
 
-std::string assetUrlToPath(std::string_view url) {
-  if (url.substr(0, kPrefix.size()) == kPrefix) url.remove_prefix(kPrefix.size());
-  return percentDecodeUtf8(url);
+std::string assetUrlToPath(std::string_view url, PathStyle style) {
+  if (style == PathStyle::Posix) {
+    if (url.substr(0, kPrefix.size()) == kPrefix) url.remove_prefix(kPrefix.size());
+    return percentDecodeUtf8(url);
+  }
+  // Windows: the path follows the origin and its slash ("asset://localhost/D:/x");
+  // every occurrence of that text is removed, nothing else.
+  const std::string_view origin = "asset://localhost/";
+  std::string rest;
+  rest.reserve(url.size());
+  for (size_t i = 0; i < url.size();) {
+    if (url.substr(i, origin.size()) == origin) {
+      i += origin.size();
+    } else {
+      rest.push_back(url[i++]);
+    }
+  }
+  return percentDecodeUtf8(rest);
 }
 
-bool isServablePath(std::string_view path) {
-  return !path.empty() && path.front() == '/' && path.find('\0') == std::string_view::npos;
+bool isServablePath(std::string_view path, PathStyle style) {
+  return isAbsolutePath(path, style) && path.find('\0') == std::string_view::npos;
 }
 
-SchemeResponse answerAssetRequest(const SchemeRequest& request) {
-  const std::string path = assetUrlToPath(request.url);
-  if (!isServablePath(path)) return notFound();
+SchemeResponse answerAssetRequest(const SchemeRequest& request, PathStyle style) {
+  const std::string path = assetUrlToPath(request.url, style);
+  if (!isServablePath(path, style)) return notFound();
 
-  // Non-blocking open so that a FIFO cannot stall the worker; only regular
-  // files are served (a folder, device or socket answers 404).
-  Fd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-  if (fd.fd < 0) return notFound();
-  struct stat st {};
-  if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return notFound();
-  const auto size = static_cast<uint64_t>(st.st_size);
+  // Only regular files are served (a folder, device or socket answers 404).
+  const std::unique_ptr<NativeFile> file = NativeFile::openRegular(path);
+  if (!file) return notFound();
+  const uint64_t size = file->size();
 
   std::vector<ByteRange> ranges;
   const auto header = request.headers.find("range");
@@ -114,14 +99,14 @@ SchemeResponse answerAssetRequest(const SchemeRequest& request) {
   addCorsHeaders(r);
   std::string head;
   if (ranges.empty()) {
-    if (!fillBody(r, fd.fd, path, 0, size, head)) return notFound();
+    if (!fillBody(r, *file, path, 0, size, head)) return notFound();
     r.status = 200;
     r.headers.emplace_back("Content-Type", contentTypeFor(path, head));
     return r;
   }
 
   const ByteRange served = rangeToServe(ranges.front(), size);
-  if (!fillBody(r, fd.fd, path, served.start, served.length, head)) return notFound();
+  if (!fillBody(r, *file, path, served.start, served.length, head)) return notFound();
   r.status = 206;
   r.headers.emplace_back("Connection", "Keep-Alive");
   r.headers.emplace_back("Accept-Ranges", "bytes");

@@ -4,23 +4,27 @@
 #include <string>
 #include <string_view>
 
+#include "platform.h"
 #include "shell.h"
 
 namespace zel {
 
-// The file path named by a request URL: the leading "asset://localhost" is
-// removed and the rest percent-decoded (invalid UTF-8 becomes U+FFFD).
-std::string assetUrlToPath(std::string_view url);
+// The file path named by a request URL, percent-decoded (invalid UTF-8
+// becomes U+FFFD). POSIX: the leading "asset://localhost" is removed, which
+// leaves the absolute path. Windows: every "asset://localhost/" is removed,
+// which leaves "D:/..." (slashes serve as separators there).
+std::string assetUrlToPath(std::string_view url, PathStyle style = kHostPathStyle);
 
-// True for a decoded path the protocol may open: absolute (anything else would
-// depend on the host's working folder) and free of NUL (which would cut the
-// path short and open another file).
-bool isServablePath(std::string_view path);
+// True for a decoded path the protocol may open: absolute for `style`
+// (anything else would depend on the host's working folder; on Windows a
+// drive path or a UNC path) and free of NUL (which would cut the path short
+// and open another file).
+bool isServablePath(std::string_view path, PathStyle style = kHostPathStyle);
 
 // Answers one request. Blocking (opens and reads the file): run it off the
 // main thread. Whole files and large ranges come back as a FileSpan for the
-// back end to stream.
-SchemeResponse answerAssetRequest(const SchemeRequest& request);
+// back end to stream. A path that is not absolute for `style` answers 404.
+SchemeResponse answerAssetRequest(const SchemeRequest& request, PathStyle style = kHostPathStyle);
 
 // Registers the "asset" scheme on the shell; files are read in the background.
 void registerAssetProtocol(Shell& shell);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "percent_decode.h"
 
@@ -72,6 +73,15 @@ Outcome listDirectory(const std::string& dir) {
     entries.push_back(std::move(entry));
   }
   return Outcome::success(std::move(entries));
+}
+
+Outcome currentDirectory() {
+  std::vector<char> buf(4096);
+  while (!::getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return osFailure(errno);
+    buf.resize(buf.size() * 2);
+  }
+  return Outcome::success(std::string(buf.data()));
 }
 
 Outcome readUtf8File(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // The file-system work behind the page's Fs services. Blocking calls: the
-// service layer runs them off the main thread.
+// service layer runs them off the main thread. Implemented per platform:
+// fs_services.cpp (POSIX), win/fs_win.cpp (Windows).
 #include <string>
 
 #include "outcome.h"
@@ -17,6 +18,9 @@ std::string osErrorText(int err);
 // {path, name} records, directories (links followed) with "children": [].
 // Entries whose metadata cannot be read (such as broken links) are left out.
 Outcome listDirectory(const std::string& dir);
+
+// The host process's working directory, absolute.
+Outcome currentDirectory();
 
 // The whole file as text; it must be valid UTF-8 (a byte-order mark is kept).
 Outcome readUtf8File(const std::string& path);

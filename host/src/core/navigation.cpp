@@ -9,16 +9,15 @@ namespace zel {
 
 namespace {
 
-bool isUiAddress(std::string_view url) {
-  const std::string_view origin = kUiOrigin;
+bool isUiAddress(std::string_view url, std::string_view origin) {
   if (url.substr(0, origin.size()) != origin) return false;
   return url.size() == origin.size() || url[origin.size()] == '/';
 }
 
 }  // namespace
 
-NavigationVerdict decideNavigation(std::string_view url, bool newWindow) {
-  if (!newWindow && (isUiAddress(url) || url == "about:blank" || url == "about:srcdoc")) {
+NavigationVerdict decideNavigation(std::string_view url, bool newWindow, std::string_view uiOrigin) {
+  if (!newWindow && (isUiAddress(url, uiOrigin) || url == "about:blank" || url == "about:srcdoc")) {
     return NavigationVerdict::Allow;
   }
   return isWebUrl(url) ? NavigationVerdict::OpenInBrowser : NavigationVerdict::Refuse;

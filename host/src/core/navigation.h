@@ -3,6 +3,8 @@
 // from elsewhere could otherwise read local files through the asset scheme.
 #include <string_view>
 
+#include "manifest.h"
+
 namespace zel {
 
 enum class NavigationVerdict {
@@ -12,8 +14,9 @@ enum class NavigationVerdict {
 };
 
 // The decision for a navigation (or, with `newWindow`, a request for a new
-// window) to `url`. Web addresses go to the desktop's browser; only the UI
-// scheme's origin and the two blank documents load in the view.
-NavigationVerdict decideNavigation(std::string_view url, bool newWindow);
+// window) to `url`. Web addresses go to the desktop's browser; only the
+// interface's origin (the UI scheme's own, or on Windows its https form
+// "https://zel.localhost") and the two blank documents load in the view.
+NavigationVerdict decideNavigation(std::string_view url, bool newWindow, std::string_view uiOrigin = kUiOrigin);
 
 }  // namespace zel

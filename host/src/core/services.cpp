@@ -1,12 +1,11 @@
 #include "services.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <optional>
 
 #include "fs_services.h"
 #include "path_resolve.h"
+#include "platform.h"
+#include "windows_paths.h"
 
 namespace zel {
 namespace {
@@ -33,9 +32,7 @@ Handler standardFolder(Shell& shell, SpecialDir which) {
       done(apiFailure("Path Error: unable to determine base dir path"));
       return;
     }
-    while (dir->size() > 1 && dir->back() == '/') dir->pop_back();
-    if (dir->back() != '/') dir->push_back('/');
-    done(Outcome::success(*dir));
+    done(Outcome::success(withTrailingSeparator(*dir, kHostPathStyle)));
   };
 }
 
@@ -49,14 +46,11 @@ Outcome resolve(const json& args) {
     if (!p.is_string()) return apiFailure("invalid args for resolve: `paths` must be a list of strings");
     paths.push_back(p.get<std::string>());
   }
-  std::string cwd;
-  std::vector<char> buf(4096);
-  while (!::getcwd(buf.data(), buf.size())) {
-    if (errno != ERANGE) return apiFailure(osErrorText(errno));
-    buf.resize(buf.size() * 2);
-  }
-  cwd = buf.data();
-  return Outcome::success(resolvePath(cwd, paths));
+  Outcome cwd = currentDirectory();
+  if (!cwd.ok) return cwd;
+  const std::string start = cwd.value.get<std::string>();
+  return Outcome::success(kHostPathStyle == PathStyle::Windows ? resolveWindowsPath(start, paths)
+                                                               : resolvePath(start, paths));
 }
 
 // Runs blocking work off the main thread; an escaping exception still
@@ -138,7 +132,7 @@ void registerHostServices(ServiceRegistry& registry, Shell& shell) {
     inBackground(shell, [p = std::move(*path)] { return readUtf8File(p); }, std::move(done));
   });
 
-  registry.add("Os", "type", [](const json&, Complete done) { done(Outcome::success("Linux")); });
+  registry.add("Os", "type", [](const json&, Complete done) { done(Outcome::success(std::string(kOsType))); });
 
   registry.add("Dialog", "open", [&shell](const json& args, Complete done) {
     const json* options = nullptr;

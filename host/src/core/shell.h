@@ -1,6 +1,6 @@
 #pragma once
-// What the host needs of the platform's web-view shell. Only the back end
-// (src/gtk/ on Linux) includes platform headers; everything else talks to
+// What the host needs of the platform's web-view shell. Only the back ends
+// (src/gtk/ on Linux, src/win/ on Windows) include platform headers; everything else talks to
 // this interface.
 #include <cstdint>
 #include <functional>
@@ -59,6 +59,11 @@ class Shell {
   virtual void addInitScript(const std::string& source) = 0;
   virtual void onMessage(MessageHandler handler) = 0;
   virtual void onFileDrop(DropHandler handler) = 0;
+
+  // The per-user folder where the platform keeps applications' local data,
+  // when it names one (Windows: the local application-data folder); the
+  // web view's data folder is then that folder joined with the identifier.
+  virtual std::optional<std::string> localAppDataDir() { return std::nullopt; }
 
   // Where the web view keeps its cache; set before createWindow. An empty
   // text (the default) leaves the engine's own default location.

@@ -1,14 +1,20 @@
 #include "startup.h"
 
 #include "manifest.h"
+#include "windows_paths.h"
 
 namespace zel {
 
-std::string startUrlFor(std::string_view windowUrl) {
+std::string uiPageOrigin(PathStyle platform) {
+  return platform == PathStyle::Windows ? filteredOrigin(kUiScheme) : std::string(kUiOrigin);
+}
+
+std::string startUrlFor(std::string_view windowUrl, PathStyle platform) {
   if (windowUrl.find("://") != std::string_view::npos) return std::string(windowUrl);
-  if (windowUrl == "index.html" || windowUrl.empty()) return std::string(kUiOrigin) + "/";
+  const std::string origin = uiPageOrigin(platform);
+  if (windowUrl == "index.html" || windowUrl.empty()) return origin + "/";
   if (windowUrl.front() == '/') windowUrl.remove_prefix(1);
-  return std::string(kUiOrigin) + "/" + std::string(windowUrl);
+  return origin + "/" + std::string(windowUrl);
 }
 
 std::string userFolder(const char* xdgValue, const char* home, std::string_view fallback, std::string_view identifier) {

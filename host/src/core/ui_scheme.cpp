@@ -11,14 +11,6 @@ bool endsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-bool isSeparator(char c) {
-#ifdef _WIN32
-  return c == '/' || c == '\\';
-#else
-  return c == '/';
-#endif
-}
-
 }  // namespace
 
 std::string uiRequestPath(std::string_view url) {
@@ -38,12 +30,12 @@ std::string uiRequestPath(std::string_view url) {
   return path.substr(1);
 }
 
-std::string assetKeyFromPath(std::string_view path) {
+std::string assetKeyFromPath(std::string_view path, PathStyle style) {
   std::string key;
   size_t i = 0;
   while (i <= path.size()) {
     size_t j = i;
-    while (j < path.size() && !isSeparator(path[j])) ++j;
+    while (j < path.size() && !isPathSeparator(path[j], style)) ++j;
     const std::string_view segment = path.substr(i, j - i);
     if (!segment.empty() && segment != ".") {
       key.push_back('/');

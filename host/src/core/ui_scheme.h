@@ -7,6 +7,7 @@
 
 #include "asset_table.h"
 #include "invocation_keys.h"
+#include "platform.h"
 #include "shell.h"
 
 namespace zel {
@@ -23,8 +24,8 @@ std::string uiRequestPath(std::string_view url);
 
 // The asset key named by a path: a leading "/", repeated separators
 // collapsed, "." segments dropped, ".." kept literally, no trailing "/"
-// (except for "/" itself).
-std::string assetKeyFromPath(std::string_view path);
+// (except for "/" itself). Separators are "/", and on Windows "\" too.
+std::string assetKeyFromPath(std::string_view path, PathStyle style = kHostPathStyle);
 
 // Whether a requested path gets an invocation key: a script (".js", ".cjs",
 // ".mjs") or a page (".html").

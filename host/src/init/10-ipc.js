@@ -5,7 +5,10 @@
 (function () {
   if (window.__ZEL_IPC__) return;
   const key = __ZEL_KEY_PLACEHOLDER_5f1c9e__;
-  const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zel;
+  // WebKitGTK's script message handler, or WebView2's message channel.
+  const channel =
+    (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zel) ||
+    (window.chrome && window.chrome.webview);
 
   function ipc(message) {
     if (!channel) throw new Error("host channel unavailable");

@@ -8,6 +8,7 @@ import type {
   OsType,
   UnlistenFn,
 } from "./types";
+import { rememberOsType } from "./convertFileSrc";
 import { webViewHostServices } from "./webview";
 
 export type {
@@ -23,7 +24,7 @@ export type {
   OsType,
   UnlistenFn,
 } from "./types";
-export { convertFileSrc, parseContentRange } from "./convertFileSrc";
+export { convertFileSrc, parseContentRange, usesWindowsFileUrls } from "./convertFileSrc";
 export { invoke } from "./ipc";
 export { webViewHostServices, fetchBytesInPage } from "./webview";
 
@@ -46,7 +47,12 @@ export const downloadDir = (): Promise<string> => current.downloadDir();
 export const documentDir = (): Promise<string> => current.documentDir();
 export const desktopDir = (): Promise<string> => current.desktopDir();
 export const homeDir = (): Promise<string> => current.homeDir();
-export const type = (): Promise<OsType> => current.type();
+/** The host's operating-system type; local file URLs take that system's form from then on. */
+export const type = async (): Promise<OsType> => {
+  const os = await current.type();
+  rememberOsType(os);
+  return os;
+};
 export const open = (options: OpenDialogOptions): Promise<string | string[] | null> => current.open(options);
 export const shellOpen = (url: string): Promise<void> => current.shellOpen(url);
 export const listen = <T>(event: string, handler: EventHandler<T>): Promise<UnlistenFn> => current.listen(event, handler);

@@ -1,5 +1,6 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { convertFileSrc, parseContentRange } from "./convertFileSrc";
+import { setHostServices, type } from "./index";
 import { invoke } from "./ipc";
 import { webViewHostServices } from "./webview";
 
@@ -93,7 +94,46 @@ describe("convertFileSrc", () => {
   });
 
   it("leaves a frame suffix appended afterwards literal", () => {
-    expect(convertFileSrc("/d/IM7") + "&frame=2").toBe("asset://localhost/d/IM7&frame=2");
+    expect(convertFileSrc("/d/IM7", false) + "&frame=2").toBe("asset://localhost/d/IM7&frame=2");
+  });
+
+  // The Windows form: the path follows "https://asset.localhost/" with its
+  // backslashes; the same three characters are encoded.
+  it.each([
+    ["C:\\Studies\\IM1", "https://asset.localhost/C:\\Studies\\IM1"],
+    ["D:\\Mis estudios\\IM1", "https://asset.localhost/D:\\Mis estudios\\IM1"],
+    ["D:\\a#1\\b?c\\%41", "https://asset.localhost/D:\\a%231\\b%3Fc\\%2541"],
+    ["E://IMAGENES/IM1", "https://asset.localhost/E://IMAGENES/IM1"],
+  ])("on Windows %s", (path, url) => {
+    expect(convertFileSrc(path, true)).toBe(url);
+  });
+
+  it("reaches the host's Windows path through the URL parser", () => {
+    // What the engine sends for the Windows form, after the host's filter
+    // turns https://asset. into asset:// and drops the origin.
+    const sent = new URL(convertFileSrc("D:\\Mis estudios\\a#1\\IM1", true));
+    expect(sent.host).toBe("asset.localhost");
+    expect(decodeURIComponent(sent.pathname.slice(1))).toBe("D:/Mis estudios/a#1/IM1");
+    expect(sent.hash).toBe("");
+    expect(sent.search).toBe("");
+  });
+
+  it("takes the Windows form when the host or the user agent says Windows", async () => {
+    vi.stubGlobal("navigator", { userAgent: "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 Edg/120" });
+    expect(convertFileSrc("C:\\x")).toBe("https://asset.localhost/C:\\x");
+    vi.stubGlobal("navigator", { userAgent: "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15" });
+    expect(convertFileSrc("/x")).toBe("asset://localhost/x");
+    setHostServices({ ...webViewHostServices, type: async () => "Windows_NT" });
+    try {
+      await type();
+      expect(convertFileSrc("C:\\x")).toBe("https://asset.localhost/C:\\x");
+      setHostServices({ ...webViewHostServices, type: async () => "Linux" });
+      await type();
+      expect(convertFileSrc("/x")).toBe("asset://localhost/x");
+    } finally {
+      setHostServices(webViewHostServices);
+      vi.unstubAllGlobals();
+    }
   });
 });
 

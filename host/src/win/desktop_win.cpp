@@ -1,0 +1,91 @@
+// Desktop services of the Windows back end: known folders, the folder
+// dialog, opening web addresses, and the dialogs behind alert and confirm.
+#include <windows.h>
+
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include "core/services.h"
+#include "desktop_win.h"
+#include "wide.h"
+#include "win_shell.h"
+
+namespace zel {
+namespace win {
+
+std::optional<std::string> knownFolder(SpecialDir which) {
+  const KNOWNFOLDERID* id = nullptr;
+  switch (which) {
+    case SpecialDir::Downloads: id = &FOLDERID_Downloads; break;
+    case SpecialDir::Documents: id = &FOLDERID_Documents; break;
+    case SpecialDir::Desktop: id = &FOLDERID_Desktop; break;
+    case SpecialDir::Home: id = &FOLDERID_Profile; break;
+  }
+  if (!id) return std::nullopt;
+  // Where the shell says the folder is (redirections included), without
+  // creating or checking it.
+  PWSTR path = nullptr;
+  const HRESULT hr = ::SHGetKnownFolderPath(*id, KF_FLAG_DONT_VERIFY, nullptr, &path);
+  std::optional<std::string> out;
+  if (SUCCEEDED(hr) && path && *path) out = narrowLossy(path);
+  if (path) ::CoTaskMemFree(path);
+  return out;
+}
+
+std::optional<std::string> openWebUrl(const std::string& url) {
+  // Only web addresses reach the shell: "open" on anything else could start a program.
+  if (!isWebUrl(url)) return "not an http or https URL";
+  const auto result = reinterpret_cast<INT_PTR>(
+      ::ShellExecuteW(nullptr, L"open", widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (result > 32) return std::nullopt;
+  return systemErrorText(::GetLastError());
+}
+
+std::optional<std::optional<std::string>> showFolderDialog(HWND owner) {
+  ComPtr<IFileOpenDialog> dialog;
+  if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+                                reinterpret_cast<void**>(dialog.put())))) {
+    return std::nullopt;
+  }
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+  const HRESULT shown = dialog->Show(owner);
+  if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::string>();
+  if (FAILED(shown)) return std::nullopt;
+  ComPtr<IShellItem> item;
+  if (FAILED(dialog->GetResult(item.put())) || !item) return std::nullopt;
+  PWSTR path = nullptr;
+  if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return std::nullopt;
+  std::string chosen = narrowLossy(path);
+  ::CoTaskMemFree(path);
+  return std::optional<std::string>(std::move(chosen));
+}
+
+}  // namespace win
+
+std::optional<std::string> WinShell::specialDir(SpecialDir which) { return win::knownFolder(which); }
+
+void WinShell::pickFolder(std::function<void(std::optional<std::string>)> done) {
+  // The dialog is modal and runs its own message loop; a dialog that cannot
+  // be shown counts as cancelled.
+  auto chosen = win::showFolderDialog(window_);
+  done(chosen ? *chosen : std::nullopt);
+}
+
+std::optional<std::string> WinShell::openUrl(const std::string& url) { return win::openWebUrl(url); }
+
+void WinShell::messageDialog(const std::string& text) {
+  wchar_t title[256] = L"";
+  if (window_) ::GetWindowTextW(window_, title, 256);
+  ::MessageBoxW(window_, win::widen(text).c_str(), title, MB_OK | MB_ICONINFORMATION);
+}
+
+bool WinShell::confirmDialog(const std::string& text) {
+  wchar_t title[256] = L"";
+  if (window_) ::GetWindowTextW(window_, title, 256);
+  return ::MessageBoxW(window_, win::widen(text).c_str(), title, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+}  // namespace zel

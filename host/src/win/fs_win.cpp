@@ -1,0 +1,155 @@
+// The Fs services and the local file protocol's file access on Windows.
+#include <windows.h>
+
+#include <vector>
+
+#include "core/fs_services.h"
+#include "core/native_file.h"
+#include "core/percent_decode.h"
+#include "core/windows_paths.h"
+#include "wide.h"
+
+namespace zel {
+namespace {
+
+Outcome winFailure(DWORD code) { return Outcome::failure(std::string(kApiError) + win::systemErrorText(code)); }
+
+bool hasNul(const std::string& s) { return s.find('\0') != std::string::npos; }
+
+// Attributes of the entry's target: a link or junction is followed; nullopt
+// when the target cannot be reached (a broken link).
+std::optional<DWORD> targetAttributes(const std::wstring& path, DWORD own) {
+  if (!(own & FILE_ATTRIBUTE_REPARSE_POINT)) return own;
+  win::UniqueHandle h(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h.valid()) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(h.get(), &info)) return std::nullopt;
+  return info.dwFileAttributes;
+}
+
+struct FindCloser {
+  HANDLE h;
+  ~FindCloser() {
+    if (h != INVALID_HANDLE_VALUE) ::FindClose(h);
+  }
+};
+
+class WinFile final : public NativeFile {
+ public:
+  WinFile(win::UniqueHandle h, uint64_t size) : h_(std::move(h)), size_(size) {}
+
+  uint64_t size() const override { return size_; }
+
+  bool readAt(uint64_t offset, uint64_t want, std::string& out) override {
+    out.resize(want);
+    uint64_t got = 0;
+    while (got < want) {
+      OVERLAPPED at{};
+      const uint64_t pos = offset + got;
+      at.Offset = static_cast<DWORD>(pos & 0xFFFFFFFFu);
+      at.OffsetHigh = static_cast<DWORD>(pos >> 32);
+      const DWORD chunk = static_cast<DWORD>(std::min<uint64_t>(want - got, 1u << 30));
+      DWORD n = 0;
+      if (!::ReadFile(h_.get(), out.data() + got, chunk, &n, &at)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF) break;
+        return false;
+      }
+      if (n == 0) break;
+      got += n;
+    }
+    out.resize(got);
+    return true;
+  }
+
+ private:
+  win::UniqueHandle h_;
+  uint64_t size_;
+};
+
+}  // namespace
+
+std::string osErrorText(int err) { return win::systemErrorText(static_cast<DWORD>(err)); }
+
+Outcome listDirectory(const std::string& dir) {
+  if (dir.empty()) return winFailure(ERROR_PATH_NOT_FOUND);
+  if (hasNul(dir)) return winFailure(ERROR_INVALID_NAME);
+  const std::wstring wdir = win::widen(dir);
+  const std::wstring pattern = win::widen(joinEntryPath(dir, "*", PathStyle::Windows));
+  WIN32_FIND_DATAW found{};
+  FindCloser find{::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH)};
+  nlohmann::json entries = nlohmann::json::array();
+  if (find.h == INVALID_HANDLE_VALUE) {
+    const DWORD err = ::GetLastError();
+    // A drive root holds no "." or "..": when it is empty nothing matches.
+    if (err == ERROR_FILE_NOT_FOUND) {
+      const DWORD attrs = ::GetFileAttributesW(wdir.c_str());
+      if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return Outcome::success(entries);
+    }
+    return winFailure(err);
+  }
+  do {
+    const std::wstring_view wname(found.cFileName);
+    if (wname == L"." || wname == L"..") continue;
+    const std::optional<std::string> name = win::narrow(wname);
+    if (!name) {
+      return Outcome::failure(std::string(kApiError) + "path is not valid Unicode: " +
+                              joinEntryPath(dir, win::narrowLossy(wname), PathStyle::Windows));
+    }
+    const std::string path = joinEntryPath(dir, *name, PathStyle::Windows);
+    const std::optional<DWORD> attrs = targetAttributes(win::widen(path), found.dwFileAttributes);
+    if (!attrs) continue;  // broken link or unreachable target
+    nlohmann::json entry = {{"path", path}, {"name", *name}};
+    if (*attrs & FILE_ATTRIBUTE_DIRECTORY) entry["children"] = nlohmann::json::array();
+    entries.push_back(std::move(entry));
+  } while (::FindNextFileW(find.h, &found));
+  const DWORD err = ::GetLastError();
+  if (err != ERROR_NO_MORE_FILES) return winFailure(err);
+  return Outcome::success(std::move(entries));
+}
+
+Outcome currentDirectory() {
+  std::wstring buf(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(buf.size()), buf.data());
+    if (n == 0) return winFailure(::GetLastError());
+    if (n < buf.size()) {
+      buf.resize(n);
+      return Outcome::success(win::narrowLossy(buf));
+    }
+    buf.resize(n);
+  }
+}
+
+Outcome readUtf8File(const std::string& path) {
+  if (hasNul(path)) return winFailure(ERROR_INVALID_NAME);
+  win::UniqueHandle h(::CreateFileW(win::widen(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h.valid()) return winFailure(::GetLastError());
+  std::string text;
+  std::vector<char> buf(64 * 1024);
+  while (true) {
+    DWORD n = 0;
+    if (!::ReadFile(h.get(), buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr)) {
+      return winFailure(::GetLastError());
+    }
+    if (n == 0) break;
+    text.append(buf.data(), n);
+  }
+  if (utf8Lossy(text) != text) return Outcome::failure(std::string(kApiError) + "stream did not contain valid UTF-8");
+  return Outcome::success(std::move(text));
+}
+
+std::unique_ptr<NativeFile> NativeFile::openRegular(const std::string& path) {
+  win::UniqueHandle h(::CreateFileW(win::widen(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h.valid() || ::GetFileType(h.get()) != FILE_TYPE_DISK) return nullptr;
+  FILE_STANDARD_INFO info{};
+  if (!::GetFileInformationByHandleEx(h.get(), FileStandardInfo, &info, sizeof info) || info.Directory) return nullptr;
+  return std::make_unique<WinFile>(std::move(h), static_cast<uint64_t>(info.EndOfFile.QuadPart));
+}
+
+}  // namespace zel
