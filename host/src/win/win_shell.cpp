@@ -216,6 +216,7 @@ LRESULT CALLBACK WinShell::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
       return 0;
     case WM_DESTROY:
       if (self->dropTarget_) ::RevokeDragDrop(hwnd);
+      self->window_ = nullptr;
       ::PostQuitMessage(0);
       return 0;
     default:
@@ -313,47 +314,51 @@ std::optional<std::string> WinShell::createWebView(const std::string& dataDir) {
   // The environment and the controller are created asynchronously; start-up
   // waits for both here, running the message loop, so that a failure is
   // reported as a failed start.
-  bool finished = false;
-  std::string error;
+  // Shared with the handlers, which may outlive this call if the loop ends early.
+  struct Progress {
+    bool finished = false;
+    std::string error;
+  };
+  auto progress = std::make_shared<Progress>();
   const std::wstring folder = win::widen(dataDir);
   auto controllerDone = makeCallback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
       IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
-      [this, &finished, &error](HRESULT hr, ICoreWebView2Controller* controller) -> HRESULT {
+      [this, progress](HRESULT hr, ICoreWebView2Controller* controller) -> HRESULT {
         if (FAILED(hr) || !controller) {
-          error = "cannot create the web view (" + hresultText(hr) + ")";
+          progress->error = "cannot create the web view (" + hresultText(hr) + ")";
         } else {
           controller_ = ComPtr<ICoreWebView2Controller>::share(controller);
           controller_->get_CoreWebView2(webview_.put());
-          if (!webview_) error = "the web view has no core object";
+          if (!webview_) progress->error = "the web view has no core object";
         }
-        finished = true;
+        progress->finished = true;
         return S_OK;
       });
   auto environmentDone = makeCallback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
       IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-      [this, &finished, &error, controllerDone](HRESULT hr, ICoreWebView2Environment* environment) -> HRESULT {
+      [this, progress, controllerDone](HRESULT hr, ICoreWebView2Environment* environment) -> HRESULT {
         if (FAILED(hr) || !environment) {
-          error = "cannot start the WebView2 runtime (" + hresultText(hr) + ")";
-          finished = true;
+          progress->error = "cannot start the WebView2 runtime (" + hresultText(hr) + ")";
+          progress->finished = true;
           return S_OK;
         }
         environment_ = ComPtr<ICoreWebView2Environment>::share(environment);
         const HRESULT created = environment_->CreateCoreWebView2Controller(window_, controllerDone.get());
         if (FAILED(created)) {
-          error = "cannot create the web view (" + hresultText(created) + ")";
-          finished = true;
+          progress->error = "cannot create the web view (" + hresultText(created) + ")";
+          progress->finished = true;
         }
         return S_OK;
       });
   const HRESULT hr = loader_.createEnvironment(folder.empty() ? nullptr : folder.c_str(), environmentDone.get());
   if (FAILED(hr)) return "cannot start the WebView2 runtime (" + hresultText(hr) + ")";
   MSG msg;
-  while (!finished && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  while (!progress->finished && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
-  if (!finished) return "the window closed while the web view was starting";
-  if (!error.empty()) return error;
+  if (!progress->finished) return "the window closed while the web view was starting";
+  if (!progress->error.empty()) return progress->error;
   return std::nullopt;
 }
 
@@ -425,8 +430,11 @@ void WinShell::configureWebView() {
             if (!isOnOrigin(takeString(source), uiOrigin_)) return S_OK;
             LPWSTR text = nullptr;
             if (FAILED(args->TryGetWebMessageAsString(&text))) return S_OK;  // not a string
-            const std::string message = takeString(text);
-            if (messageHandler_) messageHandler_(message);
+            // Handled after this event returns: a request may open a modal
+            // dialog, whose message loop must not run inside a web view event.
+            postToMain([this, message = takeString(text)] {
+              if (messageHandler_) messageHandler_(message);
+            });
             return S_OK;
           })
           .get(),
@@ -492,13 +500,21 @@ void WinShell::configureWebView() {
             LPWSTR raw = nullptr;
             args->get_Message(&raw);
             const std::string message = takeString(raw);
-            if (kind == COREWEBVIEW2_SCRIPT_DIALOG_KIND_ALERT) {
-              messageDialog(message);
-            } else if (kind == COREWEBVIEW2_SCRIPT_DIALOG_KIND_CONFIRM) {
-              if (confirmDialog(message)) args->Accept();
-            } else if (kind == COREWEBVIEW2_SCRIPT_DIALOG_KIND_BEFOREUNLOAD) {
-              args->Accept();
-            }
+            // The dialog is shown after this event returns; the deferral
+            // holds the page's alert or confirm until then.
+            ComPtr<ICoreWebView2Deferral> deferral;
+            args->GetDeferral(deferral.put());
+            auto held = ComPtr<ICoreWebView2ScriptDialogOpeningEventArgs>::share(args);
+            postToMain([this, kind, message, held, deferral] {
+              if (kind == COREWEBVIEW2_SCRIPT_DIALOG_KIND_ALERT) {
+                messageDialog(message);
+              } else if (kind == COREWEBVIEW2_SCRIPT_DIALOG_KIND_CONFIRM) {
+                if (confirmDialog(message)) held->Accept();
+              } else if (kind == COREWEBVIEW2_SCRIPT_DIALOG_KIND_BEFOREUNLOAD) {
+                held->Accept();
+              }
+              if (deferral) deferral->Complete();
+            });
             return S_OK;
           })
           .get(),
