@@ -3,10 +3,11 @@
 // workers run, here in-process, codecs already initialised) beside the native
 // command-line decoders on the same files, as ratios.
 //
-// Times are user CPU time, not wall-clock: the machines this runs on are
-// shared, and a decode that waits for a core would otherwise count the other
-// processes' work as its own. System time is left out on both sides (page
-// faults of fresh buffers, the native tools' file reads). The decoders are
+// Times are CPU time (user + system), not wall-clock: the machines this runs
+// on are shared, and a decode that waits for a core would otherwise count the
+// other processes' work as its own. The sum, not user time alone: the kernel
+// measures a process's run time exactly but splits it into user and system
+// time by sampling, which for short runs is noise. The decoders are
 // single-threaded except GDCM's OpenJPEG, which spreads a frame over threads:
 // its CPU time is the work of all of them.
 //
@@ -118,7 +119,7 @@ function median(values) {
   return v.length % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-/** User CPU time (ms) a native tool spends on one file: bash's `times` reports its children's. */
+/** CPU time (ms) a native tool spends on one file: bash's `times` reports its children's. */
 function nativeCpu(tool, opts, input) {
   // Written to /dev/null: the file's output is not the decoder's work.
   const r = spawnSync("bash", ["-c", '"$@" >/dev/null 2>&1 || exit 99; times', "bash", tool, ...opts, input, "/dev/null"], {
@@ -129,7 +130,7 @@ function nativeCpu(tool, opts, input) {
   const children = r.stdout.trim().split("\n").at(-1);
   const ms = [...children.matchAll(/(\d+)m([\d.]+)s/g)].map(([, m, sec]) => (Number(m) * 60 + Number(sec)) * 1000);
   if (ms.length !== 2) throw new Error(`unexpected output of times: ${children}`);
-  return ms[0];
+  return ms[0] + ms[1];
 }
 
 function nativePerFrame(e) {
@@ -166,7 +167,8 @@ async function oursPerFrame(mod, dicomParser, e) {
     const start = process.cpuUsage();
     // Each task gets its own copy, as a worker does.
     for (const fb of frames) await mod.decoders.decodeFrameSync(e.uid, fb.slice(), info);
-    return process.cpuUsage(start).user / 1000;
+    const used = process.cpuUsage(start);
+    return (used.user + used.system) / 1000;
   };
   await pass(); // codec start-up and JIT warm-up, paid once per worker
   const times = [];
@@ -214,11 +216,11 @@ function descendants(prefix) {
   return [...name].filter(([pid, n]) => n.startsWith(prefix) && below(pid)).map(([pid]) => pid);
 }
 
-/** User CPU time of a process and all its threads, in ms. */
+/** CPU time of a process and all its threads, in ms. */
 function processCpu(pid) {
   const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
   const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-  return Number(fields[11]) * TICK_MS;
+  return (Number(fields[11]) + Number(fields[12])) * TICK_MS;
 }
 
 async function webviewTimer() {
@@ -253,7 +255,7 @@ prepare();
 const mod = await loadDecoders();
 const dicomParser = (await import(path.join(repo, "node_modules/dicom-parser/dist/dicomParser.min.js"))).default;
 const webview = await webviewTimer();
-console.log(`user CPU time per 512² 12-bit frame, ${K} frames, median of ${RUNS} (ratio = ours ÷ native; goal ≤ 2, in the web view ≤ 2.5)`);
+console.log(`CPU time per 512² 12-bit frame, ${K} frames, median of ${RUNS} (ratio = ours ÷ native; goal ≤ 2, in the web view ≤ 2.5)`);
 console.log(`"noise": the native tool's ${K}-frame run was not clearly longer than its 1-frame run; rerun on a quieter machine`);
 console.log(
   ["transfer syntax".padEnd(38), "ours ms", "native ms", "ratio", ...(webview ? ["web view ms", "ratio"] : []), "native tool"].join("  "),
