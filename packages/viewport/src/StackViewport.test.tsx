@@ -2,94 +2,10 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-// A stand-in for the rendering core: images are records, "drawing" raises the
-// same events as the real core does.
-const fake = vi.hoisted(() => {
-  type Img = { imageId: string; rows: number; columns: number; width: number; height: number; minPixelValue: number; maxPixelValue: number; slope: number; intercept: number };
-  const EVENTS = {
-    IMAGE_RENDERED: "imagerendered",
-    NEW_IMAGE: "newimage",
-    ELEMENT_ENABLED: "elementenabled",
-    ELEMENT_DISABLED: "elementdisabled",
-    IMAGE_LOAD_PROGRESS: "imageloadprogress",
-  };
-  const events = new EventTarget();
-  const enabled = new Map<HTMLElement, { image?: Img; viewport?: any }>();
-  const loads = new Map<string, { resolve: (i: Img) => void; reject: (e: unknown) => void; promise: Promise<Img> }>();
-  const meta = new Map<string, Record<string, Record<string, unknown>>>();
-  const fire = (target: EventTarget, type: string, detail: unknown) => target.dispatchEvent(new CustomEvent(type, { detail }));
-  const defaultViewport = (image: Img) => ({
-    scale: 1,
-    translation: { x: 0, y: 0 },
-    voi: { windowWidth: 400, windowCenter: 40 },
-    rotation: 0,
-    hflip: false,
-    vflip: false,
-    displayedArea: { brhc: { x: image.columns, y: image.rows } },
-  });
-  const render = (element: HTMLElement) => {
-    const ee = enabled.get(element)!;
-    fire(element, EVENTS.IMAGE_RENDERED, { element, image: ee.image, viewport: ee.viewport });
-  };
-  const core = {
-    EVENTS,
-    events,
-    config: {},
-    enable: (element: HTMLElement) => void enabled.set(element, {}),
-    disable: (element: HTMLElement) => {
-      enabled.delete(element);
-      fire(events, EVENTS.ELEMENT_DISABLED, { element });
-    },
-    isEnabled: (element: HTMLElement) => enabled.has(element),
-    getEnabledElement: (element: HTMLElement) => {
-      const ee = enabled.get(element);
-      if (!ee) throw new Error("not enabled");
-      return { element, ...ee };
-    },
-    getEnabledElements: () => [...enabled.keys()].map((element) => ({ element })),
-    loadAndCacheImage: (imageId: string) => {
-      let entry = loads.get(imageId);
-      if (!entry) {
-        let resolve!: (i: Img) => void;
-        let reject!: (e: unknown) => void;
-        const promise = new Promise<Img>((res, rej) => {
-          resolve = res;
-          reject = rej;
-        });
-        entry = { resolve, reject, promise };
-        loads.set(imageId, entry);
-      }
-      return entry.promise;
-    },
-    getDefaultViewportForImage: (_element: HTMLElement, image: Img) => defaultViewport(image),
-    displayImage: vi.fn((element: HTMLElement, image: Img, viewport?: any) => {
-      const ee = enabled.get(element)!;
-      const previous = ee.image;
-      ee.image = image;
-      ee.viewport = ee.viewport ?? defaultViewport(image);
-      if (viewport) ee.viewport = { ...ee.viewport, ...viewport };
-      if (previous?.imageId !== image.imageId) fire(element, EVENTS.NEW_IMAGE, { element, image });
-      render(element);
-    }),
-    getViewport: (element: HTMLElement) => enabled.get(element)?.viewport,
-    setViewport: (element: HTMLElement, viewport: any) => {
-      Object.assign(enabled.get(element)!.viewport, viewport);
-      render(element);
-    },
-    reset: vi.fn((element: HTMLElement) => {
-      const ee = enabled.get(element)!;
-      ee.viewport = defaultViewport(ee.image!);
-      render(element);
-    }),
-    resize: vi.fn(),
-    pageToPixel: (_e: HTMLElement, x: number, y: number) => ({ x, y }),
-    metaData: { get: (module: string, imageId: string) => meta.get(imageId)?.[module] },
-  };
-  const image = (imageId: string): Img => ({ imageId, rows: 64, columns: 32, width: 32, height: 64, minPixelValue: 0, maxPixelValue: 1024, slope: 1, intercept: 0 });
-  return { core, loads, meta, image, enabled, fire, EVENTS };
-});
+import { fake } from "./fakeCore.testkit";
 
-vi.mock("@zel/imaging", () => ({ core: fake.core }));
+vi.mock("@zel/imaging", async () => ({ core: (await import("./fakeCore.testkit")).fake.core }));
+
 
 import tools from "@zel/tools";
 import { StackViewport } from "./StackViewport";

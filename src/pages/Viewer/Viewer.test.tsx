@@ -5,7 +5,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ParsedFileType, SerieInfoType } from "../../common/store";
 
 const shown = vi.hoisted(() => ({ props: [] as Array<{ imageIds: string[]; style: Record<string, unknown>; tools: unknown[] }> }));
-const fitToWindow = vi.hoisted(() => vi.fn());
 
 vi.mock("@zel/viewport", () => ({
   StackViewport: (props: { imageIds: string[]; style: Record<string, unknown>; tools: unknown[] }) => {
@@ -13,11 +12,9 @@ vi.mock("@zel/viewport", () => ({
     return <div data-testid="stack" data-ids={props.imageIds.join(",")} />;
   },
 }));
-vi.mock("@zel/imaging", () => ({ core: { EVENTS: { IMAGE_RENDERED: "imagerendered" }, fitToWindow } }));
 
 import { useImageIdsStore } from "../../common/store";
 import { getCurrentStack } from "./currentStack";
-import { handleResizeImage } from "./handleResizeImage";
 import { Viewer } from "./Viewer";
 
 const file = (serieId: string, instanceNumber: number | undefined, id: string): ParsedFileType => ({
@@ -54,28 +51,6 @@ describe("current stack", () => {
     const stored = Object.freeze(FILES.map((f) => Object.freeze({ ...f })));
     expect(getCurrentStack(stored, serie)).toEqual(expected);
     expect(stored.map((f) => f.formattedPath)).toEqual(FILES.map((f) => f.formattedPath));
-  });
-});
-
-describe("handleResizeImage", () => {
-  const rendered = (element: HTMLElement, width: number, height: number, brhc: { x: number; y: number }) => {
-    const viewport = { displayedArea: { brhc } };
-    handleResizeImage(new CustomEvent("imagerendered", { detail: { element, image: { width, height }, viewport } }));
-    return viewport;
-  };
-
-  it("fits an image whose size differs from the displayed area, or from the image before it", () => {
-    fitToWindow.mockClear();
-    const element = document.createElement("div");
-    rendered(element, 512, 512, { x: 512, y: 512 });
-    expect(fitToWindow).not.toHaveBeenCalled();
-    const vp = rendered(element, 256, 128, { x: 512, y: 512 });
-    expect(vp.displayedArea.brhc).toEqual({ x: 256, y: 128 });
-    expect(fitToWindow).toHaveBeenCalledTimes(1);
-    rendered(element, 256, 128, { x: 256, y: 128 }); // the redraw after fitting
-    expect(fitToWindow).toHaveBeenCalledTimes(1);
-    rendered(element, 512, 512, { x: 512, y: 512 }); // the core already adjusted the area
-    expect(fitToWindow).toHaveBeenCalledTimes(2);
   });
 });
 

@@ -1,13 +1,11 @@
 import { useEffect, useMemo, useState, type CSSProperties } from "react";
 import { useNavigate } from "react-router-dom";
 import { Button } from "@zel/ui";
-import { StackViewport, type ViewportEventListener } from "@zel/viewport";
-import { core } from "@zel/imaging";
+import { StackViewport } from "@zel/viewport";
 import { TextCard } from "../../common/components/TextCard";
 import { useImageIdsStore } from "../../common/store";
 import { HEADER_HEIGHT, SIDEBAR_WIDTH, VIEWER_TOOLS } from "./constants";
 import { getCurrentStack } from "./currentStack";
-import { handleResizeImage } from "./handleResizeImage";
 import "./Viewer.css";
 
 interface BoxSize {
@@ -19,10 +17,6 @@ function viewportSize(): BoxSize {
   const body = document.body;
   return { width: body.clientWidth - SIDEBAR_WIDTH, height: body.clientHeight - HEADER_HEIGHT };
 }
-
-const EVENT_LISTENERS: ViewportEventListener[] = [
-  { target: "element", eventName: core.EVENTS.IMAGE_RENDERED, handler: handleResizeImage },
-];
 
 /** The viewer screen: back button, series cards and the stack of the selected series. */
 export function Viewer() {
@@ -80,7 +74,6 @@ export function Viewer() {
         <StackViewport
           imageIds={imageIds}
           tools={VIEWER_TOOLS}
-          eventListeners={EVENT_LISTENERS}
           style={{ flex: 1, width: size.width, height: size.height }}
         />
       </div>

@@ -1,0 +1,125 @@
+// @vitest-environment jsdom
+// The stack viewport's behaviour driven directly, with no rendering.
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { fake } from "./fakeCore.testkit";
+
+vi.mock("@zel/imaging", async () => ({
+  core: (await import("./fakeCore.testkit")).fake.core,
+  fitScale: (await vi.importActual<typeof import("@zel/imaging/src/render/transform")>("@zel/imaging/src/render/transform"))
+    .fitScale,
+}));
+
+import tools from "@zel/tools";
+import type { Viewport } from "@zel/imaging";
+import { StackController, fitNewImage, type StackViewState } from "./stackController";
+
+const ids = (n: number, prefix = "s") => Array.from({ length: n }, (_, i) => `${prefix}${i}`);
+
+async function arrive(imageId: string) {
+  fake.loads.get(imageId)!.resolve(fake.image(imageId));
+  await fake.loads.get(imageId)!.promise;
+  await Promise.resolve();
+}
+
+async function fail(imageId: string, message: string) {
+  fake.loads.get(imageId)!.reject(new Error(message));
+  await fake.loads.get(imageId)!.promise.catch(() => undefined);
+  await Promise.resolve();
+}
+
+let element: HTMLElement;
+let controller: StackController;
+let states: StackViewState[];
+
+function open(stack: string[], start = 0, toolEntries: Array<string | { name: string; mode?: string }> = []) {
+  controller = new StackController(element, () => ({ toolEntries, eventListeners: [], loadIndicatorDelay: 45 }));
+  controller.subscribe((s) => states.push(s));
+  controller.open(stack, start);
+}
+
+beforeEach(() => {
+  fake.loads.clear();
+  fake.core.displayImage.mockClear();
+  tools.external.cornerstone = fake.core as never;
+  tools.init();
+  element = document.createElement("div");
+  document.body.append(element);
+  states = [];
+});
+
+afterEach(() => {
+  controller?.close();
+  element.remove();
+});
+
+describe("StackController", () => {
+  it("shows the start image, sets up the tools once, and scrolls from the keyboard", async () => {
+    open(ids(3), 1, ["StackScrollMouseWheel", "Unknown"]);
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    expect(controller.getState().isLoading).toBe(true);
+    await arrive("s1");
+    expect(controller.getState()).toMatchObject({ displayedImageId: "s1", imageIdIndex: 1, isLoading: false });
+    expect(warn).toHaveBeenCalledWith("Unable to add tool with name 'Unknown'.");
+    warn.mockRestore();
+
+    const key = (k: string, target: EventTarget | null = document.body) =>
+      controller.handleKey({ key: k, altKey: false, ctrlKey: false, metaKey: false, target });
+    expect(key("ArrowDown")).toBe(true);
+    await arrive("s2");
+    expect(controller.getState()).toMatchObject({ displayedImageId: "s2", imageIdIndex: 2 });
+    expect(key("ArrowDown", document.createElement("input"))).toBe(false);
+    expect(key("x")).toBe(false);
+  });
+
+  it("ignores a first image that arrives after the stack changed, and shows the new stack's", async () => {
+    open(ids(2, "a"));
+    controller.setStack(ids(2, "b"), 0);
+    await arrive("a0");
+    expect(fake.core.displayImage).not.toHaveBeenCalled();
+    await arrive("b0");
+    expect(controller.getState()).toMatchObject({ displayedImageId: "b0", imageIdIndex: 0, isLoading: false });
+    expect(controller.getState().error).toBeUndefined();
+  });
+
+  it("a new stack whose first image fails shows the error form, never the old image", async () => {
+    open(ids(2, "a"));
+    await arrive("a0");
+    vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    controller.setStack(ids(2, "b"), 0);
+    await fail("b0", "frame exceeds size of pixelData");
+    expect(controller.getState()).toMatchObject({ isLoading: false, error: { message: "frame exceeds size of pixelData" } });
+  });
+
+  it("stops reporting after closing", async () => {
+    open(ids(1));
+    controller.close();
+    const before = states.length;
+    await arrive("s0");
+    expect(states.length).toBe(before);
+    expect(fake.core.isEnabled(element)).toBe(false);
+  });
+});
+
+describe("fitNewImage", () => {
+  const view = (brhc: { x: number; y: number }): Viewport =>
+    ({ scale: 3, translation: { x: 5, y: 7 }, displayedArea: { brhc } }) as unknown as Viewport;
+  const image = (width: number, height: number) => ({ width, height, rowPixelSpacing: 1, columnPixelSpacing: 1 });
+  const canvas = { width: 400, height: 200 };
+
+  it("keeps the view of an equally sized image", () => {
+    const vp = view({ x: 512, y: 512 });
+    expect(fitNewImage(vp, image(512, 512), { width: 512, height: 512 }, canvas)).toBe(false);
+    expect(vp).toMatchObject({ scale: 3, translation: { x: 5, y: 7 } });
+  });
+
+  it.each([
+    ["the displayed area differs", { x: 512, y: 512 }, undefined],
+    ["the image before it had another size (the core already set the area)", { x: 256, y: 128 }, { width: 512, height: 512 }],
+  ])("fits the image when %s", (_why, brhc, previous) => {
+    const vp = view(brhc);
+    expect(fitNewImage(vp, image(256, 128), previous, canvas)).toBe(true);
+    expect(vp.displayedArea.brhc).toEqual({ x: 256, y: 128 });
+    expect(vp.scale).toBeCloseTo(Math.min(400 / 256, 200 / 128));
+    expect(vp.translation).toEqual({ x: 0, y: 0 });
+  });
+});

@@ -1,0 +1,331 @@
+// The stack viewport's behaviour without React: which image is shown, the
+// loading and error forms, load generations and timers, the tools' set-up,
+// keyboard scrolling and the size watcher. The component only binds it to
+// its elements and draws `StackViewState`.
+import { core, fitScale, type Image, type Viewport } from "@zel/imaging";
+import tools, { isToolMode, type ModeOptions, type ToolMode } from "@zel/tools";
+
+export interface ToolEntry {
+  name: string;
+  mode?: ToolMode | string;
+  modeOptions?: ModeOptions;
+}
+
+export interface ViewportEventListener {
+  /** "element": the viewport element; "global": the engine's global event bus. */
+  target: "element" | "global";
+  eventName: string;
+  handler: (evt: CustomEvent) => void;
+}
+
+export interface ViewState {
+  scale: number;
+  windowWidth: number;
+  windowCenter: number;
+  rotationDegrees: number;
+  isFlippedVertically: boolean;
+  isFlippedHorizontally: boolean;
+}
+
+export interface StackViewState {
+  imageIdIndex: number;
+  displayedImageId?: string;
+  imageProgress: number;
+  isLoading: boolean;
+  error?: { message: string };
+  view?: ViewState;
+  elementHeight?: number;
+}
+
+/** What the controller reads at the moment it needs it (the component's latest props). */
+export interface StackControllerSettings {
+  toolEntries: Array<ToolEntry | string>;
+  eventListeners: ViewportEventListener[];
+  loadIndicatorDelay: number;
+}
+
+export function errorMessage(error: unknown): string {
+  if (error instanceof Error) return error.message;
+  if (typeof error === "string") return error;
+  if (error && typeof error === "object") {
+    const record = error as { message?: unknown; error?: unknown };
+    if (typeof record.message === "string") return record.message;
+    if (record.error !== undefined && record.error !== error) return errorMessage(record.error);
+  }
+  return "";
+}
+
+export function sameStack(a: readonly string[], b: readonly string[]): boolean {
+  return a.length === b.length && a.every((id, i) => id === b[i]);
+}
+
+function setUpTools(element: HTMLElement, entries: Array<ToolEntry | string>): void {
+  for (const raw of entries) {
+    const entry: ToolEntry = typeof raw === "string" ? { name: raw } : raw;
+    const ToolClass = tools.getToolClass(entry.name);
+    if (!ToolClass) {
+      console.warn("Unable to add tool with name '" + entry.name + "'.");
+      continue;
+    }
+    tools.addToolForElement(element, ToolClass);
+    if (isToolMode(entry.mode)) {
+      tools.setToolModeForElement(entry.mode, element, entry.name, entry.modeOptions);
+    }
+  }
+}
+
+/**
+ * Fits a newly shown image whose size differs from the displayed area, or from
+ * the image shown before it, by changing the live view before it is drawn (so
+ * the image is drawn once, already fitted). Equally sized images keep the
+ * user's zoom and pan. Returns whether it changed the view.
+ */
+export function fitNewImage(
+  viewport: Viewport,
+  image: Pick<Image, "width" | "height" | "rowPixelSpacing" | "columnPixelSpacing">,
+  previous: { width: number; height: number } | undefined,
+  canvas: { width: number; height: number },
+): boolean {
+  const { width, height } = image;
+  const { brhc } = viewport.displayedArea;
+  const sizeChanged = previous !== undefined && (previous.width !== width || previous.height !== height);
+  if (brhc.x === width && brhc.y === height && !sizeChanged) return false;
+  viewport.displayedArea.brhc = { x: width, y: height };
+  if (canvas.width > 0 && canvas.height > 0) viewport.scale = fitScale(canvas.width, canvas.height, image);
+  viewport.translation.x = 0;
+  viewport.translation.y = 0;
+  return true;
+}
+
+const KEY_SCROLL: Record<string, "prev" | "next" | "first" | "last"> = {
+  ArrowUp: "prev",
+  ArrowDown: "next",
+  Home: "first",
+  End: "last",
+};
+
+export class StackController {
+  private state: StackViewState = { imageIdIndex: 0, imageProgress: 0, isLoading: true };
+  private readonly listeners = new Set<(state: StackViewState) => void>();
+  private readonly subscriptions: Array<() => void> = [];
+  private opened = false;
+  private toolsReady = false;
+  private stack: string[] = [];
+  private generation = 0;
+  private loadTimer: ReturnType<typeof setTimeout> | undefined;
+  // A new stack whose first image failed: the first of its images to be shown gets the default view.
+  private freshViewPending = false;
+  private lastImageSize: { width: number; height: number } | undefined;
+
+  constructor(
+    private readonly element: HTMLElement,
+    private readonly settings: () => StackControllerSettings,
+  ) {}
+
+  getState(): StackViewState {
+    return this.state;
+  }
+
+  subscribe(listener: (state: StackViewState) => void): () => void {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  }
+
+  private update(change: Partial<StackViewState>): void {
+    this.state = { ...this.state, ...change };
+    for (const listener of this.listeners) listener(this.state);
+  }
+
+  private listen(target: EventTarget, type: string, handler: (evt: Event) => void): void {
+    target.addEventListener(type, handler);
+    this.subscriptions.push(() => target.removeEventListener(type, handler));
+  }
+
+  /** Enables the element, installs the listeners and shows the stack's image at `startIndex`. */
+  open(imageIds: readonly string[], startIndex: number): void {
+    const element = this.element;
+    this.listen(core.events, core.EVENTS.IMAGE_LOAD_PROGRESS, (evt) => {
+      const percent = (evt as CustomEvent<{ percentComplete?: number }>).detail?.percentComplete;
+      if (typeof percent === "number") this.update({ imageProgress: percent });
+    });
+
+    core.enable(element);
+
+    this.listen(element, core.EVENTS.NEW_IMAGE, (evt) => {
+      const detail = (evt as CustomEvent<{ image: Image; viewport?: Viewport; enabledElement?: { canvas?: HTMLCanvasElement } }>)
+        .detail;
+      const { image, viewport, enabledElement } = detail;
+      if (viewport && enabledElement?.canvas) fitNewImage(viewport, image, this.lastImageSize, enabledElement.canvas);
+      this.lastImageSize = { width: image.width, height: image.height };
+      const stack = tools.getStack(element);
+      this.update({
+        displayedImageId: image.imageId,
+        imageIdIndex: Math.max(0, stack ? stack.imageIds.indexOf(image.imageId) : 0),
+      });
+    });
+    this.listen(element, core.EVENTS.IMAGE_RENDERED, (evt) => {
+      const viewport = (evt as CustomEvent).detail.viewport;
+      this.update({
+        view: {
+          scale: viewport.scale,
+          windowWidth: viewport.voi.windowWidth,
+          windowCenter: viewport.voi.windowCenter,
+          rotationDegrees: viewport.rotation,
+          isFlippedVertically: viewport.vflip,
+          isFlippedHorizontally: viewport.hflip,
+        },
+      });
+    });
+    for (const entry of this.settings().eventListeners) {
+      this.listen(entry.target === "global" ? core.events : element, entry.eventName, entry.handler as (evt: Event) => void);
+    }
+
+    tools.loadHandlerManager.setStartLoadHandler(() => {
+      clearTimeout(this.loadTimer);
+      this.loadTimer = setTimeout(() => this.update({ isLoading: true }), this.settings().loadIndicatorDelay);
+    }, element);
+    tools.loadHandlerManager.setEndLoadHandler(() => {
+      clearTimeout(this.loadTimer);
+      this.update({ isLoading: false, error: undefined });
+      if (this.freshViewPending) {
+        this.freshViewPending = false;
+        core.reset(element);
+      }
+    }, element);
+    // A scroll whose image fails shows the failure, not the image before it.
+    tools.loadHandlerManager.setErrorLoadHandler((_element, _imageId, failure) => {
+      clearTimeout(this.loadTimer);
+      this.update({ isLoading: false, error: { message: errorMessage(failure) } });
+    }, element);
+
+    this.opened = true;
+    this.showFirstImage([...imageIds], clampIndex(startIndex, imageIds.length), false, (failure) => {
+      this.update({ error: { message: errorMessage(failure) }, isLoading: false });
+    });
+  }
+
+  /** A different stack (another length or any other id) starts afresh at `startIndex`. */
+  setStack(imageIds: readonly string[], startIndex: number): void {
+    if (!this.opened || sameStack(this.stack, imageIds)) return;
+    this.update({ error: undefined });
+    // A failure shows the error form in place of the previous stack's image,
+    // which must not pass for an image of this one.
+    this.showFirstImage([...imageIds], clampIndex(startIndex, imageIds.length), true, (failure) => {
+      console.warn("Unable to load the first image of the stack", failure);
+      clearTimeout(this.loadTimer);
+      this.freshViewPending = true;
+      this.update({ error: { message: errorMessage(failure) }, isLoading: false });
+    });
+  }
+
+  close(): void {
+    this.opened = false;
+    this.generation += 1;
+    clearTimeout(this.loadTimer);
+    for (const unsubscribe of this.subscriptions.splice(0)) unsubscribe();
+    tools.loadHandlerManager.removeHandlers(this.element);
+    core.disable(this.element);
+    tools.removeElement(this.element);
+    this.toolsReady = false;
+    this.listeners.clear();
+  }
+
+  scrollToIndex(index: number): void {
+    tools.scrollToIndex(this.element, index);
+  }
+
+  /** Up/Down move one image, Home/End go to the ends. True when the key was used. */
+  handleKey(evt: Pick<KeyboardEvent, "key" | "altKey" | "ctrlKey" | "metaKey" | "target">): boolean {
+    const action = KEY_SCROLL[evt.key];
+    if (!action || evt.altKey || evt.ctrlKey || evt.metaKey) return false;
+    const target = evt.target as HTMLElement | null;
+    const isSlider = target?.classList?.contains("stack-viewport__slider");
+    if (!isSlider && target && (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName))) return false;
+    const stack = tools.getStack(this.element);
+    if (!stack || stack.imageIds.length === 0) return false;
+    try {
+      if (!core.getEnabledElement(this.element).image) return false;
+    } catch {
+      return false;
+    }
+    if (action === "prev") tools.scroll(this.element, -1);
+    else if (action === "next") tools.scroll(this.element, 1);
+    else tools.scrollToIndex(this.element, action === "first" ? 0 : stack.imageIds.length - 1);
+    return true;
+  }
+
+  /**
+   * Watches `outer`'s size (not its first report) and, `rateMs` after the last
+   * change, resizes the canvas. Returns the function that stops watching.
+   */
+  watchSize(outer: HTMLElement, enabled: boolean, rateMs: number): () => void {
+    const element = this.element;
+    this.update({ elementHeight: element.clientHeight });
+    if (!enabled || typeof ResizeObserver === "undefined") return () => undefined;
+    let first = true;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const observer = new ResizeObserver(() => {
+      if (first) {
+        first = false;
+        return;
+      }
+      clearTimeout(timer);
+      timer = setTimeout(() => {
+        this.update({ elementHeight: element.clientHeight });
+        if (core.isEnabled(element)) core.resize(element);
+      }, rateMs);
+    });
+    observer.observe(outer);
+    return () => {
+      clearTimeout(timer);
+      observer.disconnect();
+    };
+  }
+
+  private showFirstImage(ids: string[], index: number, freshView: boolean, onFailure: (error: unknown) => void): void {
+    const element = this.element;
+    const myGeneration = ++this.generation;
+    this.stack = ids;
+    tools.clearToolState(element, "stack");
+    tools.addToolState(element, "stack", { imageIds: [...ids], currentImageIdIndex: index });
+    if (ids.length === 0) {
+      this.update({ isLoading: false });
+      return;
+    }
+    core.loadAndCacheImage(ids[index]).then(
+      (image) => {
+        if (myGeneration !== this.generation || !core.isEnabled(element)) return;
+        const stack = tools.getStack(element);
+        if (stack && stack.currentImageIdIndex !== index) {
+          // The user has already moved on (the slider works before the first
+          // image arrives): that scroll shows its own image and ends the
+          // loading form, but the tools must still be there for it.
+          this.setUpToolsOnce();
+          return;
+        }
+        core.displayImage(element, image, freshView ? core.getDefaultViewportForImage(element, image) : undefined);
+        // A new stack may start with the image already on screen, which
+        // raises no new-image event: its position is set here.
+        this.setUpToolsOnce();
+        // A scroll of the previous stack may still have its loading timer running.
+        clearTimeout(this.loadTimer);
+        this.freshViewPending = false;
+        this.update({ displayedImageId: image.imageId, imageIdIndex: index, error: undefined, isLoading: false });
+      },
+      (failure: unknown) => {
+        if (myGeneration !== this.generation) return;
+        onFailure(failure);
+      },
+    );
+  }
+
+  private setUpToolsOnce(): void {
+    if (this.toolsReady) return;
+    this.toolsReady = true;
+    setUpTools(this.element, this.settings().toolEntries);
+  }
+}
+
+function clampIndex(index: number, count: number): number {
+  return Math.min(Math.max(0, index), Math.max(0, count - 1));
+}
