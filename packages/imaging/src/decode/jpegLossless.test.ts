@@ -23,9 +23,11 @@ function image(width: number, height: number, components: number, bits: number, 
       }
     }
   }
-  // Extremes next to each other: differences of ±(2^bits − 1).
-  out[0] = max;
-  out[components] = 0;
+  // The first sample 0 differs from its prediction 2^(bits − 1) by −2^(bits − 1): at 16 bits,
+  // the one difference coded without extra bits (32768). Then the extremes next to each other.
+  out[0] = 0;
+  out[components] = max;
+  out[2 * components] = 0;
   return out;
 }
 
