@@ -52,6 +52,7 @@ async function frameBytesOf(url: string, imageId: string, frame: number): Promis
     if (file.whole) return { dataSet: file.whole, bytes: getFrameBytes(file.whole, frame) };
     const span = nativeFrameSpan(file.header, frame, file.total);
     if (!span) throw new Error("The frame cannot be read without its file"); // the cache keeps such files whole
+    if (span.length === 0) return { dataSet: file.header, bytes: new Uint8Array(0) }; // the decoder reports it
     const read = await readFileSpan(url, imageId, span);
     const from = span.start - read.start;
     const bytes =
