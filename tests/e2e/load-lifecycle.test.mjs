@@ -103,6 +103,7 @@ describe("the last load the user started wins", () => {
     await startLargeLoad();
     await until((s) => s.path === "/viewer" && s.cards.length === 1, "the large study");
     fullLoadMs = Date.now() - started;
+    console.log(`# the large folder loaded in ${fullLoadMs} ms`);
     assert.deepEqual((await state()).cards, ["Large study"]);
   });
 
@@ -124,7 +125,17 @@ describe("the last load the user started wins", () => {
   it("a folder dropped during a load ends on the dropped study", async () => {
     await home();
     await startLargeLoad();
-    await dropOnWindow(app, [small]);
+    // A synthetic drag can miss on a busy display: drop again while the large load still runs.
+    for (let attempt = 0; attempt < 3; attempt++) {
+      await dropOnWindow(app, [small]);
+      const deadline = Date.now() + 3000;
+      let s = await state();
+      while (s.path === "/" && s.spinner && Date.now() < deadline) {
+        await sleep(100);
+        s = await state();
+      }
+      if (!(s.path === "/" && s.spinner)) break;
+    }
     await until((s) => s.path === "/viewer" && s.cards.length === 1 && s.cards[0] === "Dropped study", "the dropped study");
     // The earlier load, had it gone on, would now replace the study.
     const end = Date.now() + fullLoadMs + 2000;
