@@ -13,6 +13,7 @@ import {
   TAG_SERIES_NUMBER,
 } from "../common/constants";
 import { imageIdFromUrl, withFrame } from "@zel/imaging";
+import { TAG } from "@zel/imaging/dicom";
 import { type IntegerString, parseIntegerString } from "./integerString";
 import type { MetadataFile } from "./metadata";
 
@@ -138,13 +139,13 @@ interface ReadOutcome {
 
 /** Bits one frame takes in the pixel data, or undefined when the data set does not say. */
 function frameBits(dataSet: DataSet): number | undefined {
-  const rows = dataSet.uint16("x00280010");
-  const columns = dataSet.uint16("x00280011");
-  const bitsAllocated = dataSet.uint16("x00280100");
+  const rows = dataSet.uint16(TAG.rows);
+  const columns = dataSet.uint16(TAG.columns);
+  const bitsAllocated = dataSet.uint16(TAG.bitsAllocated);
   if (!rows || !columns || !bitsAllocated) return undefined;
-  const samples = dataSet.uint16("x00280002") || 1;
+  const samples = dataSet.uint16(TAG.samplesPerPixel) || 1;
   // YBR_FULL_422 keeps two samples per pixel when native.
-  const perPixel = (dataSet.string("x00280004") ?? "") === "YBR_FULL_422" && samples === 3 ? 2 : samples;
+  const perPixel = (dataSet.string(TAG.photometricInterpretation) ?? "") === "YBR_FULL_422" && samples === 3 ? 2 : samples;
   return rows * columns * perPixel * bitsAllocated;
 }
 
@@ -265,7 +266,7 @@ function locatePixelData(head: Uint8Array): PixelDataLayout | undefined {
     return undefined;
   }
   const element = dataSet.elements[TAG_PIXEL_DATA];
-  const syntax = dataSet.elements["x00020010"];
+  const syntax = dataSet.elements[TAG.transferSyntaxUID];
   if (!element || !syntax || element.hadUndefinedLength) return undefined;
   // The parser decides implicit VR on the untrimmed text, as read here.
   const explicit = dicomParser.readFixedString(head, syntax.dataOffset, syntax.length) !== IMPLICIT_VR_LITTLE_ENDIAN;

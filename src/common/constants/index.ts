@@ -1,11 +1,14 @@
-// DICOM attributes the reader uses, by tag string ("x" + group + element).
-export const TAG_SERIES_DESCRIPTION = "x0008103e";
-export const TAG_SERIES_ID = "x0020000e";
-export const TAG_SERIES_NUMBER = "x00200011";
-export const TAG_INSTANCE_NUMBER = "x00200013";
-export const TAG_FRAMES_NUMBER = "x00280008";
-export const TAG_PIXEL_DATA = "x7fe00010";
-export const TAG_FLOATING_POINT_IMAGE_PIXEL = "x7fe00008";
+import { TAG } from "@zel/imaging/dicom";
+
+// DICOM attributes the reader uses, by the names the documents give them; the
+// tag strings come from the imaging kit's dictionary.
+export const TAG_SERIES_DESCRIPTION = TAG.seriesDescription;
+export const TAG_SERIES_ID = TAG.seriesInstanceUID;
+export const TAG_SERIES_NUMBER = TAG.seriesNumber;
+export const TAG_INSTANCE_NUMBER = TAG.instanceNumber;
+export const TAG_FRAMES_NUMBER = TAG.numberOfFrames;
+export const TAG_PIXEL_DATA = TAG.pixelData;
+export const TAG_FLOATING_POINT_IMAGE_PIXEL = TAG.floatPixelData;
 
 // Folder conventions of a delivered study.
 export const PACS_METADATA_FOLDER_NAME = ".meta";

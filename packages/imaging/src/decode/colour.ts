@@ -1,5 +1,6 @@
 import type { DataSetLike } from "./frames";
 import type { DecodedFrame } from "./types";
+import { TAG } from "../tags";
 
 export const NO_COLOUR_CONVERSION = "No color space conversion for photometric interpretation ";
 
@@ -122,13 +123,13 @@ function readPalette(dataSet: DataSetLike, descriptorTag: string, dataTag: strin
   if (count === undefined || !element) throw new Error("PALETTE COLOR image without its palette tables");
   const n = count === 0 ? 65536 : count;
   // The first mapped value follows Pixel Representation.
-  const signed = (dataSet.uint16("x00280103") ?? 0) === 1;
+  const signed = (dataSet.uint16(TAG.pixelRepresentation) ?? 0) === 1;
   const first = signed && firstRaw >= 0x8000 ? firstRaw - 0x10000 : firstRaw;
   const bytes = dataSet.byteArray;
   const start = element.dataOffset;
   const end = Math.min(start + element.length, bytes.length);
   const entries = new Uint8Array(n);
-  const bigEndian = dataSet.string("x00020010")?.trim() === "1.2.840.10008.1.2.2";
+  const bigEndian = dataSet.string(TAG.transferSyntaxUID)?.trim() === "1.2.840.10008.1.2.2";
   if (bits === 8 && element.length === n) {
     // 8-bit entries packed one per byte.
     for (let i = 0; i < n && start + i < end; i++) entries[i] = bytes[start + i];
@@ -144,9 +145,9 @@ function readPalette(dataSet: DataSetLike, descriptorTag: string, dataTag: strin
 }
 
 function paletteToRgb(src: Samples, pixels: number, dataSet: DataSetLike, out: Uint8ClampedArray): void {
-  const red = readPalette(dataSet, "x00281101", "x00281201");
-  const green = readPalette(dataSet, "x00281102", "x00281202");
-  const blue = readPalette(dataSet, "x00281103", "x00281203");
+  const red = readPalette(dataSet, TAG.redPaletteColorLookupTableDescriptor, TAG.redPaletteColorLookupTableData);
+  const green = readPalette(dataSet, TAG.greenPaletteColorLookupTableDescriptor, TAG.greenPaletteColorLookupTableData);
+  const blue = readPalette(dataSet, TAG.bluePaletteColorLookupTableDescriptor, TAG.bluePaletteColorLookupTableData);
   const look = (p: Palette, v: number) => {
     let k = v - p.first;
     if (k < 0) k = 0;

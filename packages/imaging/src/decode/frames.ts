@@ -1,4 +1,5 @@
 import type { FrameInfo } from "./types";
+import { TAG } from "../tags";
 
 /** The parts of a parsed dicom-parser data set that frame location reads. */
 export interface DataSetLike {
@@ -34,32 +35,32 @@ export const UNSUPPORTED_PIXEL_FORMAT = "unsupported pixel format";
 const BIG_ENDIAN = "1.2.840.10008.1.2.2";
 
 export function getPixelDataElement(dataSet: DataSetLike): ElementLike {
-  const element = dataSet.elements.x7fe00010 ?? dataSet.elements.x7fe00008;
+  const element = dataSet.elements[TAG.pixelData] ?? dataSet.elements[TAG.floatPixelData];
   if (!element) throw new Error(NO_IMAGE_DATA);
   return element;
 }
 
 /** Number of Frames (0028,0008); 1 when absent or not a positive number. */
 export function getNumberOfFrames(dataSet: DataSetLike): number {
-  const n = dataSet.intString("x00280008");
+  const n = dataSet.intString(TAG.numberOfFrames);
   return n !== undefined && Number.isFinite(n) && n > 0 ? n : 1;
 }
 
 /** The attributes that describe the stored samples of the data set's frames. */
 export function getFrameInfo(dataSet: DataSetLike): FrameInfo {
-  const bitsAllocated = dataSet.uint16("x00280100") ?? 0;
-  const bitsStored = dataSet.uint16("x00280101") ?? bitsAllocated;
+  const bitsAllocated = dataSet.uint16(TAG.bitsAllocated) ?? 0;
+  const bitsStored = dataSet.uint16(TAG.bitsStored) ?? bitsAllocated;
   return {
-    rows: dataSet.uint16("x00280010") ?? 0,
-    columns: dataSet.uint16("x00280011") ?? 0,
-    samplesPerPixel: dataSet.uint16("x00280002") ?? 1,
+    rows: dataSet.uint16(TAG.rows) ?? 0,
+    columns: dataSet.uint16(TAG.columns) ?? 0,
+    samplesPerPixel: dataSet.uint16(TAG.samplesPerPixel) ?? 1,
     bitsAllocated,
     bitsStored,
-    highBit: dataSet.uint16("x00280102") ?? bitsStored - 1,
-    pixelRepresentation: dataSet.uint16("x00280103") ?? 0,
-    photometricInterpretation: (dataSet.string("x00280004") ?? "").trim(),
-    planarConfiguration: dataSet.uint16("x00280006") ?? 0,
-    floatPixelData: !dataSet.elements.x7fe00010 && !!dataSet.elements.x7fe00008,
+    highBit: dataSet.uint16(TAG.highBit) ?? bitsStored - 1,
+    pixelRepresentation: dataSet.uint16(TAG.pixelRepresentation) ?? 0,
+    photometricInterpretation: (dataSet.string(TAG.photometricInterpretation) ?? "").trim(),
+    planarConfiguration: dataSet.uint16(TAG.planarConfiguration) ?? 0,
+    floatPixelData: !dataSet.elements[TAG.pixelData] && !!dataSet.elements[TAG.floatPixelData],
   };
 }
 
@@ -115,7 +116,7 @@ function nativeLayout(dataSet: DataSetLike, element: ElementLike, fileLength: nu
     pixelsPerFrame: rows * columns * samples,
     start,
     end: Math.min(start + element.length, fileLength),
-    swapPairs: dataSet.string("x00020010")?.trim() === BIG_ENDIAN && element.vr === "OW" && bitsAllocated <= 8,
+    swapPairs: dataSet.string(TAG.transferSyntaxUID)?.trim() === BIG_ENDIAN && element.vr === "OW" && bitsAllocated <= 8,
   };
 }
 

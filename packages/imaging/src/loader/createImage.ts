@@ -3,7 +3,7 @@ import { computeMinMax } from "../pixels/minMax";
 import type { Image } from "../types";
 import type { FrameAttributes } from "./frameAttributes";
 import { firstLutOfSequence } from "./readLut";
-import { TAG } from "./tags";
+import { TAG } from "../tags";
 
 export const COLOR_INTERPRETATIONS = [
   "RGB",
@@ -73,9 +73,9 @@ export function createImage(
   pixels: ArrayLike<number> & { length: number; byteLength?: number },
   frame: FrameAttributes = {},
 ): Image {
-  const photometricInterpretation = (dataSet.string("x00280004") ?? "").trim();
+  const photometricInterpretation = (dataSet.string(TAG.photometricInterpretation) ?? "").trim();
   const color = isColor(photometricInterpretation);
-  const pixelRepresentation = dataSet.uint16("x00280103") ?? 0;
+  const pixelRepresentation = dataSet.uint16(TAG.pixelRepresentation) ?? 0;
   // Pixel Spacing is "row spacing\column spacing".
   const rowPixelSpacing = frame.pixelSpacing?.[0] ?? numberAt(dataSet, TAG.pixelSpacing, 0);
   const columnPixelSpacing = frame.pixelSpacing?.[1] ?? numberAt(dataSet, TAG.pixelSpacing, 1);
@@ -97,11 +97,11 @@ export function createImage(
     slope,
     intercept,
   );
-  const sopClass = (dataSet.string("x00080016") ?? "").trim();
+  const sopClass = (dataSet.string(TAG.sopClassUID) ?? "").trim();
   const modalityLUT = SOP_CLASSES_WITHOUT_MODALITY_LUT.includes(sopClass)
     ? undefined
-    : firstLutOfSequence(dataSet, "x00283000", pixelRepresentation);
-  const voiLUT = firstLutOfSequence(dataSet, "x00283010", pixelRepresentation);
+    : firstLutOfSequence(dataSet, TAG.modalityLUTSequence, pixelRepresentation);
+  const voiLUT = firstLutOfSequence(dataSet, TAG.voiLUTSequence, pixelRepresentation);
   const sizeInBytes =
     typeof pixels.byteLength === "number" ? pixels.byteLength : pixels.length * (color ? 1 : 2);
   return {

@@ -1,6 +1,7 @@
 import type { DataSet, Element, ParseDicomOptions } from "dicom-parser";
 import { checkFrameSize, getFrameInfo, getNumberOfFrames, nativeFrameSpan } from "../decode";
 import { readFileSpan, requestFileBytes } from "./fileRequest";
+import { TAG } from "../tags";
 
 /** Parsed files are kept up to this many bytes (file bytes plus an estimate of each header's objects). */
 export const DEFAULT_FILE_CACHE_BYTES = 256 * 1024 * 1024;
@@ -10,9 +11,6 @@ export const HEAD_BYTES = 8 * 1024;
 export const MAX_HEAD_BYTES = 1024 * 1024;
 /** Rough cost of one parsed element's objects, beside its bytes. */
 const ELEMENT_COST = 200;
-
-const PIXEL_DATA = "x7fe00010";
-const FLOAT_PIXEL_DATA = "x7fe00008";
 
 /** The parser's own message, whatever form it threw in (string, Error or {exception}). */
 export function parserErrorMessage(e: unknown): string {
@@ -46,7 +44,7 @@ export function parseDicomBytes(bytes: ArrayBuffer | Uint8Array): DataSet {
 }
 
 const pixelElement = (dataSet: DataSet): Element | undefined =>
-  dataSet.elements[PIXEL_DATA] ?? dataSet.elements[FLOAT_PIXEL_DATA];
+  dataSet.elements[TAG.pixelData] ?? dataSet.elements[TAG.floatPixelData];
 
 /**
  * The attributes before the pixel data, parsed from a copy of just their
@@ -74,12 +72,12 @@ export function readHead(head: Uint8Array, total: number): DataSet | undefined {
   if (head.length >= 132 && !hasDicmPrefix(head)) return parse(head);
   let dataSet: DataSet;
   try {
-    dataSet = parse(head, PIXEL_DATA);
+    dataSet = parse(head, TAG.pixelData);
   } catch {
     return undefined; // an element runs past the head
   }
   const pixel = pixelElement(dataSet);
-  if (!pixel || pixel.tag !== PIXEL_DATA) return undefined;
+  if (!pixel || pixel.tag !== TAG.pixelData) return undefined;
   return headerOf(dataSet);
 }
 

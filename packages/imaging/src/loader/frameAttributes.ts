@@ -1,5 +1,5 @@
 import type { DataSet } from "dicom-parser";
-import { TAG } from "./tags";
+import { TAG } from "../tags";
 
 /**
  * What an enhanced multi-frame file says about one frame in its functional
@@ -87,32 +87,32 @@ function locationAlongNormal(position: number[], orientation: number[]): number 
 
 function readFrame(top: DataSet, groups: DataSet[]): FrameAttributes {
   const out: FrameAttributes = {};
-  const spacing = lookup(groups, TAG.pixelMeasures, (m) => decimals(m, TAG.pixelSpacing, 2));
+  const spacing = lookup(groups, TAG.pixelMeasuresSequence, (m) => decimals(m, TAG.pixelSpacing, 2));
   if (spacing) out.pixelSpacing = [spacing[0], spacing[1]];
-  const thickness = lookup(groups, TAG.pixelMeasures, (m) => decimal(m, TAG.sliceThickness));
+  const thickness = lookup(groups, TAG.pixelMeasuresSequence, (m) => decimal(m, TAG.sliceThickness));
   if (thickness !== undefined) out.sliceThickness = thickness;
-  const position = lookup(groups, TAG.planePosition, (m) => decimals(m, TAG.imagePositionPatient, 3));
+  const position = lookup(groups, TAG.planePositionSequence, (m) => decimals(m, TAG.imagePositionPatient, 3));
   if (position) out.imagePositionPatient = [position[0], position[1], position[2]];
-  const orientation = lookup(groups, TAG.planeOrientation, (m) => decimals(m, TAG.imageOrientationPatient, 6));
+  const orientation = lookup(groups, TAG.planeOrientationSequence, (m) => decimals(m, TAG.imageOrientationPatient, 6));
   if (orientation) out.imageOrientationPatient = orientation;
 
-  const given = lookup(groups, TAG.unassignedPerFrameConverted, (m) => decimal(m, TAG.sliceLocation)) ??
-    lookup(groups, TAG.unassignedSharedConverted, (m) => decimal(m, TAG.sliceLocation));
+  const given = lookup(groups, TAG.unassignedPerFrameConvertedAttributesSequence, (m) => decimal(m, TAG.sliceLocation)) ??
+    lookup(groups, TAG.unassignedSharedConvertedAttributesSequence, (m) => decimal(m, TAG.sliceLocation));
   const planeOrientation = orientation ?? decimals(top, TAG.imageOrientationPatient, 6);
   const location = given ?? (position && planeOrientation ? locationAlongNormal(position, planeOrientation) : undefined);
   if (location !== undefined) out.sliceLocation = location;
 
-  const intercept = lookup(groups, TAG.pixelValueTransformation, (m) => decimal(m, TAG.rescaleIntercept));
+  const intercept = lookup(groups, TAG.pixelValueTransformationSequence, (m) => decimal(m, TAG.rescaleIntercept));
   if (intercept !== undefined) out.rescaleIntercept = intercept;
-  const slope = lookup(groups, TAG.pixelValueTransformation, (m) => decimal(m, TAG.rescaleSlope));
+  const slope = lookup(groups, TAG.pixelValueTransformationSequence, (m) => decimal(m, TAG.rescaleSlope));
   if (slope !== undefined) out.rescaleSlope = slope;
-  const type = lookup(groups, TAG.pixelValueTransformation, (m) => m.string(TAG.rescaleType));
+  const type = lookup(groups, TAG.pixelValueTransformationSequence, (m) => m.string(TAG.rescaleType));
   if (type !== undefined) out.rescaleType = type;
 
-  const window = lookup(groups, TAG.frameVoiLut, (m) => {
+  const window = lookup(groups, TAG.frameVOILUTSequence, (m) => {
     const center = decimals(m, TAG.windowCenter);
     const width = decimals(m, TAG.windowWidth);
-    return center && width ? { center, width, explanation: m.string(TAG.windowExplanation) } : undefined;
+    return center && width ? { center, width, explanation: m.string(TAG.windowCenterWidthExplanation) } : undefined;
   });
   if (window) {
     out.windowCenter = window.center;
@@ -129,8 +129,8 @@ function readFrame(top: DataSet, groups: DataSet[]): FrameAttributes {
  * frame's lookup afterwards costs nothing whatever the number of frames.
  */
 export function readFrameTable(ds: DataSet): FrameTable {
-  const shared = firstItem(ds, TAG.sharedFunctionalGroups);
-  const perFrameItems = ds.elements[TAG.perFrameFunctionalGroups]?.items ?? [];
+  const shared = firstItem(ds, TAG.sharedFunctionalGroupsSequence);
+  const perFrameItems = ds.elements[TAG.perFrameFunctionalGroupsSequence]?.items ?? [];
   if (!shared && perFrameItems.length === 0) return CLASSIC_FRAME_TABLE;
   const sharedGroups = shared ? [shared] : [];
   const sharedFrame = Object.freeze(readFrame(ds, sharedGroups));

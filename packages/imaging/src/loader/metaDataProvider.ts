@@ -4,6 +4,7 @@ import { getLoadedDataSet } from "./fileCache";
 import type { FrameAttributes } from "./frameAttributes";
 import { fileRecordFor, getFileRecord } from "./fileRecords";
 import { firstLutOfSequence } from "./readLut";
+import { TAG } from "../tags";
 
 const str = (ds: DataSet, tag: string) => ds.string(tag);
 /** Integer string: a number, NaN when the text is not a number, undefined when absent. */
@@ -20,59 +21,59 @@ function decimals(ds: DataSet, tag: string, min = 1): number[] | undefined {
 
 /** Builds one metadata module from the parsed file. */
 export function moduleFromDataSet(type: string, ds: DataSet): Record<string, unknown> | undefined {
-  const pixelRepresentation = ds.uint16("x00280103") ?? 0;
+  const pixelRepresentation = ds.uint16(TAG.pixelRepresentation) ?? 0;
   switch (type) {
     case "patientModule":
-      return { patientName: str(ds, "x00100010"), patientId: str(ds, "x00100020") };
+      return { patientName: str(ds, TAG.patientName), patientId: str(ds, TAG.patientID) };
     case "patientStudyModule":
       return {
-        patientAge: str(ds, "x00101010"),
-        patientSize: dec(ds, "x00101020"),
-        patientWeight: dec(ds, "x00101030"),
+        patientAge: str(ds, TAG.patientAge),
+        patientSize: dec(ds, TAG.patientSize),
+        patientWeight: dec(ds, TAG.patientWeight),
       };
     case "generalStudyModule":
       return {
-        studyDescription: str(ds, "x00081030"),
-        studyDate: str(ds, "x00080020"),
-        studyTime: str(ds, "x00080030"),
-        accessionNumber: str(ds, "x00080050"),
-        studyInstanceUID: str(ds, "x0020000d"),
-        studyId: str(ds, "x00200010"),
-        referringPhysicianName: str(ds, "x00080090"),
+        studyDescription: str(ds, TAG.studyDescription),
+        studyDate: str(ds, TAG.studyDate),
+        studyTime: str(ds, TAG.studyTime),
+        accessionNumber: str(ds, TAG.accessionNumber),
+        studyInstanceUID: str(ds, TAG.studyInstanceUID),
+        studyId: str(ds, TAG.studyID),
+        referringPhysicianName: str(ds, TAG.referringPhysicianName),
       };
     case "generalSeriesModule":
       return {
-        modality: str(ds, "x00080060"),
-        seriesInstanceUID: str(ds, "x0020000e"),
-        seriesNumber: int(ds, "x00200011"),
-        seriesDescription: str(ds, "x0008103e"),
-        seriesDate: str(ds, "x00080021"),
-        seriesTime: str(ds, "x00080031"),
+        modality: str(ds, TAG.modality),
+        seriesInstanceUID: str(ds, TAG.seriesInstanceUID),
+        seriesNumber: int(ds, TAG.seriesNumber),
+        seriesDescription: str(ds, TAG.seriesDescription),
+        seriesDate: str(ds, TAG.seriesDate),
+        seriesTime: str(ds, TAG.seriesTime),
       };
     case "generalImageModule":
       return {
-        sopInstanceUID: str(ds, "x00080018"),
-        instanceNumber: int(ds, "x00200013"),
-        imageType: str(ds, "x00080008"),
-        acquisitionDate: str(ds, "x00080022"),
-        acquisitionTime: str(ds, "x00080032"),
-        lossyImageCompression: str(ds, "x00282110"),
-        lossyImageCompressionRatio: dec(ds, "x00282112"),
-        lossyImageCompressionMethod: str(ds, "x00282114"),
+        sopInstanceUID: str(ds, TAG.sopInstanceUID),
+        instanceNumber: int(ds, TAG.instanceNumber),
+        imageType: str(ds, TAG.imageType),
+        acquisitionDate: str(ds, TAG.acquisitionDate),
+        acquisitionTime: str(ds, TAG.acquisitionTime),
+        lossyImageCompression: str(ds, TAG.lossyImageCompression),
+        lossyImageCompressionRatio: dec(ds, TAG.lossyImageCompressionRatio),
+        lossyImageCompressionMethod: str(ds, TAG.lossyImageCompressionMethod),
       };
     case "imagePlaneModule": {
-      const orientation = decimals(ds, "x00200037", 6);
-      const spacing = decimals(ds, "x00280030", 2);
+      const orientation = decimals(ds, TAG.imageOrientationPatient, 6);
+      const spacing = decimals(ds, TAG.pixelSpacing, 2);
       return {
-        frameOfReferenceUID: str(ds, "x00200052"),
-        rows: ds.uint16("x00280010"),
-        columns: ds.uint16("x00280011"),
+        frameOfReferenceUID: str(ds, TAG.frameOfReferenceUID),
+        rows: ds.uint16(TAG.rows),
+        columns: ds.uint16(TAG.columns),
         imageOrientationPatient: orientation,
         rowCosines: orientation?.slice(0, 3),
         columnCosines: orientation?.slice(3, 6),
-        imagePositionPatient: decimals(ds, "x00200032", 3),
-        sliceThickness: dec(ds, "x00180050"),
-        sliceLocation: dec(ds, "x00201041"),
+        imagePositionPatient: decimals(ds, TAG.imagePositionPatient, 3),
+        sliceThickness: dec(ds, TAG.sliceThickness),
+        sliceLocation: dec(ds, TAG.sliceLocation),
         pixelSpacing: spacing,
         rowPixelSpacing: spacing?.[0],
         columnPixelSpacing: spacing?.[1],
@@ -80,38 +81,38 @@ export function moduleFromDataSet(type: string, ds: DataSet): Record<string, unk
     }
     case "imagePixelModule":
       return {
-        samplesPerPixel: ds.uint16("x00280002"),
-        photometricInterpretation: str(ds, "x00280004"),
-        rows: ds.uint16("x00280010"),
-        columns: ds.uint16("x00280011"),
-        bitsAllocated: ds.uint16("x00280100"),
-        bitsStored: ds.uint16("x00280101"),
-        highBit: ds.uint16("x00280102"),
+        samplesPerPixel: ds.uint16(TAG.samplesPerPixel),
+        photometricInterpretation: str(ds, TAG.photometricInterpretation),
+        rows: ds.uint16(TAG.rows),
+        columns: ds.uint16(TAG.columns),
+        bitsAllocated: ds.uint16(TAG.bitsAllocated),
+        bitsStored: ds.uint16(TAG.bitsStored),
+        highBit: ds.uint16(TAG.highBit),
         pixelRepresentation,
-        planarConfiguration: ds.uint16("x00280006"),
-        pixelAspectRatio: str(ds, "x00280034"),
-        numberOfFrames: int(ds, "x00280008"),
+        planarConfiguration: ds.uint16(TAG.planarConfiguration),
+        pixelAspectRatio: str(ds, TAG.pixelAspectRatio),
+        numberOfFrames: int(ds, TAG.numberOfFrames),
       };
     case "cineModule":
-      return { frameTime: dec(ds, "x00181063") };
+      return { frameTime: dec(ds, TAG.frameTime) };
     case "modalityLutModule":
       return {
-        rescaleIntercept: dec(ds, "x00281052"),
-        rescaleSlope: dec(ds, "x00281053"),
-        rescaleType: str(ds, "x00281054"),
-        modalityLUTSequence: firstLutOfSequence(ds, "x00283000", pixelRepresentation),
+        rescaleIntercept: dec(ds, TAG.rescaleIntercept),
+        rescaleSlope: dec(ds, TAG.rescaleSlope),
+        rescaleType: str(ds, TAG.rescaleType),
+        modalityLUTSequence: firstLutOfSequence(ds, TAG.modalityLUTSequence, pixelRepresentation),
       };
     case "voiLutModule":
       return {
-        windowCenter: decimals(ds, "x00281050"),
-        windowWidth: decimals(ds, "x00281051"),
-        windowCenterWidthExplanation: str(ds, "x00281055"),
-        voiLUTSequence: firstLutOfSequence(ds, "x00283010", pixelRepresentation),
+        windowCenter: decimals(ds, TAG.windowCenter),
+        windowWidth: decimals(ds, TAG.windowWidth),
+        windowCenterWidthExplanation: str(ds, TAG.windowCenterWidthExplanation),
+        voiLUTSequence: firstLutOfSequence(ds, TAG.voiLUTSequence, pixelRepresentation),
       };
     case "sopCommonModule":
-      return { sopClassUID: str(ds, "x00080016"), sopInstanceUID: str(ds, "x00080018") };
+      return { sopClassUID: str(ds, TAG.sopClassUID), sopInstanceUID: str(ds, TAG.sopInstanceUID) };
     case "transferSyntax":
-      return { transferSyntaxUID: str(ds, "x00020010") };
+      return { transferSyntaxUID: str(ds, TAG.transferSyntaxUID) };
     default:
       return undefined;
   }

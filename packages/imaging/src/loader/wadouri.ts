@@ -8,6 +8,7 @@ import { readFileSpan } from "./fileRequest";
 import type { FrameAttributes } from "./frameAttributes";
 import { fileRecordFor } from "./fileRecords";
 import { readModules } from "./metaDataProvider";
+import { TAG } from "../tags";
 
 export const WADOURI_SCHEME = "wadouri";
 
@@ -22,7 +23,7 @@ export async function createImageFromFrame(
   frameBytes: Uint8Array,
   attributes: FrameAttributes = {},
 ): Promise<Image> {
-  const transferSyntax = (dataSet.string("x00020010") ?? "").trim();
+  const transferSyntax = (dataSet.string(TAG.transferSyntaxUID) ?? "").trim();
   const info = getFrameInfo(dataSet);
   checkFrameSize(info);
   const decoded = await decodeFrame(transferSyntax, frameBytes, info, { transfer: true });

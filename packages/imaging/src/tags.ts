@@ -1,0 +1,98 @@
+// The data elements the kit and the application read, by keyword, in the
+// parser's tag form: "x" followed by the group and element numbers in eight
+// lower-case hexadecimal digits (DICOM PS3.6, section 6, the data dictionary).
+// Every tag the code reads is named here once; code uses TAG.name, never the
+// string itself.
+
+export const TAG = {
+  // File Meta Information (DICOM PS3.10, section 7.1).
+  transferSyntaxUID: "x00020010",
+
+  // Identification of the instance, study and series.
+  imageType: "x00080008",
+  sopClassUID: "x00080016",
+  sopInstanceUID: "x00080018",
+  studyDate: "x00080020",
+  seriesDate: "x00080021",
+  acquisitionDate: "x00080022",
+  studyTime: "x00080030",
+  seriesTime: "x00080031",
+  acquisitionTime: "x00080032",
+  accessionNumber: "x00080050",
+  modality: "x00080060",
+  referringPhysicianName: "x00080090",
+  studyDescription: "x00081030",
+  seriesDescription: "x0008103e",
+  patientName: "x00100010",
+  patientID: "x00100020",
+  patientAge: "x00101010",
+  patientSize: "x00101020",
+  patientWeight: "x00101030",
+  studyInstanceUID: "x0020000d",
+  seriesInstanceUID: "x0020000e",
+  studyID: "x00200010",
+  seriesNumber: "x00200011",
+  instanceNumber: "x00200013",
+
+  // Geometry.
+  sliceThickness: "x00180050",
+  frameTime: "x00181063",
+  imagePositionPatient: "x00200032",
+  imageOrientationPatient: "x00200037",
+  frameOfReferenceUID: "x00200052",
+  sliceLocation: "x00201041",
+  pixelSpacing: "x00280030",
+  pixelAspectRatio: "x00280034",
+
+  // Image Pixel module (DICOM PS3.3, section C.7.6.3).
+  samplesPerPixel: "x00280002",
+  photometricInterpretation: "x00280004",
+  planarConfiguration: "x00280006",
+  numberOfFrames: "x00280008",
+  rows: "x00280010",
+  columns: "x00280011",
+  bitsAllocated: "x00280100",
+  bitsStored: "x00280101",
+  highBit: "x00280102",
+  pixelRepresentation: "x00280103",
+  redPaletteColorLookupTableDescriptor: "x00281101",
+  greenPaletteColorLookupTableDescriptor: "x00281102",
+  bluePaletteColorLookupTableDescriptor: "x00281103",
+  redPaletteColorLookupTableData: "x00281201",
+  greenPaletteColorLookupTableData: "x00281202",
+  bluePaletteColorLookupTableData: "x00281203",
+  pixelData: "x7fe00010",
+  floatPixelData: "x7fe00008",
+
+  // Grey-scale transforms and their lookup tables (DICOM PS3.3, section C.11).
+  windowCenter: "x00281050",
+  windowWidth: "x00281051",
+  rescaleIntercept: "x00281052",
+  rescaleSlope: "x00281053",
+  rescaleType: "x00281054",
+  windowCenterWidthExplanation: "x00281055",
+  modalityLUTSequence: "x00283000",
+  lutDescriptor: "x00283002",
+  lutExplanation: "x00283003",
+  lutData: "x00283006",
+  voiLUTSequence: "x00283010",
+
+  lossyImageCompression: "x00282110",
+  lossyImageCompressionRatio: "x00282112",
+  lossyImageCompressionMethod: "x00282114",
+
+  // Enhanced multi-frame objects (DICOM PS3.3, section C.7.6.16).
+  sharedFunctionalGroupsSequence: "x52009229",
+  perFrameFunctionalGroupsSequence: "x52009230",
+  pixelMeasuresSequence: "x00289110",
+  planePositionSequence: "x00209113",
+  planeOrientationSequence: "x00209116",
+  pixelValueTransformationSequence: "x00289145",
+  frameVOILUTSequence: "x00289132",
+  // Legacy converted enhanced objects keep attributes that belong to no
+  // functional group macro in these two (same section).
+  unassignedSharedConvertedAttributesSequence: "x00209170",
+  unassignedPerFrameConvertedAttributesSequence: "x00209171",
+} as const;
+
+export type TagName = keyof typeof TAG;
