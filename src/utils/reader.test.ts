@@ -2,6 +2,7 @@ import { readFileSync, truncateSync, writeFileSync } from "node:fs";
 import type { ByteRange, FetchBytesResult } from "@zel/host";
 import { setHostServices } from "@zel/host";
 import { NodeHostServices } from "@zel/host/node";
+import { FRAME_SIZE_CASES } from "@zel/imaging/testing/frameSizeCases";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { isNotANumber, parseIntegerString } from "./integerString";
 import type { MetadataFile } from "./metadata";
@@ -56,6 +57,8 @@ async function read(layout: TreeSpec, metadata?: MetadataFile | null, options = 
   return records.map((r) => ({ ...r, path: r.path.slice(root.length + 1) }));
 }
 
+const uint16 = (n: number) => Uint8Array.of(n & 0xff, n >> 8);
+
 const paths = (records: { path: string }[]) => records.map((r) => r.path);
 
 describe("getSafeDicomFiles", () => {
@@ -95,6 +98,24 @@ describe("getSafeDicomFiles", () => {
     const records = await read({ IM: imageFile({ frames, pixelFrames }) });
     expect(paths(records)).toEqual(suffixes.map((s) => "IM" + s));
     expect(errors).toHaveLength(logLines);
+  });
+
+  it.each(FRAME_SIZE_CASES)("$name: two frames fit pixel data of their size, not less", async ({ layout, twoFrames }) => {
+    const file = (pixelBytes: number) =>
+      dicomFile([
+        ["x00080016", "UI", "1.2.840.10008.5.1.4.1.1.7"],
+        ["x00280002", "US", uint16(layout.samplesPerPixel)],
+        ["x00280004", "CS", layout.photometricInterpretation],
+        ["x00280008", "IS", "2"],
+        ["x00280010", "US", uint16(layout.rows)],
+        ["x00280011", "US", uint16(layout.columns)],
+        ["x00280100", "US", uint16(layout.bitsAllocated)],
+        // The writer pads an odd length with one byte: two bytes less always falls short.
+        ["x7fe00010", "OB", new Uint8Array(pixelBytes)],
+      ]);
+    const records = await read({ fits: file(twoFrames), short: file(twoFrames - 2) });
+    expect(paths(records)).toEqual(["fits&frame=0", "fits&frame=1"]);
+    expect(errors).toEqual([expect.stringMatching(/Number of Frames 2 .* File name: short$/)]);
   });
 
   it("drops a file whose Number of Frames its pixel data cannot hold, with a console line", async () => {

@@ -13,7 +13,7 @@ import {
   TAG_SERIES_NUMBER,
 } from "../common/constants";
 import { imageIdFromUrl, withFrame } from "@zel/imaging";
-import { TAG } from "@zel/imaging/dicom";
+import { type NativeFrameLayout, nativeFramesLength, TAG } from "@zel/imaging/dicom";
 import { type IntegerString, parseIntegerString } from "./integerString";
 import type { MetadataFile } from "./metadata";
 
@@ -137,16 +137,15 @@ interface ReadOutcome {
   logLine?: string; // console line owed for this file
 }
 
-/** Bits one frame takes in the pixel data, or undefined when the data set does not say. */
-function frameBits(dataSet: DataSet): number | undefined {
+/** The layout that fixes one native frame's size, or undefined when the data set does not say. */
+function frameLayout(dataSet: DataSet): NativeFrameLayout | undefined {
   const rows = dataSet.uint16(TAG.rows);
   const columns = dataSet.uint16(TAG.columns);
   const bitsAllocated = dataSet.uint16(TAG.bitsAllocated);
   if (!rows || !columns || !bitsAllocated) return undefined;
-  const samples = dataSet.uint16(TAG.samplesPerPixel) || 1;
-  // YBR_FULL_422 keeps two samples per pixel when native.
-  const perPixel = (dataSet.string(TAG.photometricInterpretation) ?? "") === "YBR_FULL_422" && samples === 3 ? 2 : samples;
-  return rows * columns * perPixel * bitsAllocated;
+  const samplesPerPixel = dataSet.uint16(TAG.samplesPerPixel) ?? 1;
+  const photometricInterpretation = dataSet.string(TAG.photometricInterpretation) ?? "";
+  return { rows, columns, bitsAllocated, samplesPerPixel, photometricInterpretation };
 }
 
 /** Whether the pixel data can hold n frames; unknown layouts are given the benefit of the doubt. */
@@ -157,8 +156,8 @@ function pixelDataHolds(dataSet: DataSet, n: number): boolean {
     // Every frame takes at least one fragment of its own.
     return !element.fragments || n <= element.fragments.length;
   }
-  const bits = frameBits(dataSet);
-  return bits === undefined || Math.ceil((n * bits) / 8) <= element.length;
+  const layout = frameLayout(dataSet);
+  return layout === undefined || nativeFramesLength(layout, n) <= element.length;
 }
 
 function readFetchedFile(

@@ -3,6 +3,7 @@ import { decodeRLE } from "./rle";
 import { decodeJpeg2000, decodeJpeg8, decodeJpegLS, type CodecOutput } from "./codecs";
 import { decodeJpegLossless } from "./jpegLossless";
 import { floatToUint16, swapBytes, toStoredValues, viewSamples } from "./pixels";
+import { nativeFrameSamples } from "../frameSize";
 import { UNSUPPORTED_PIXEL_FORMAT } from "./frames";
 import type { DecodedFrame, FrameInfo, PixelArray } from "./types";
 import { decoderKind, NO_DECODER } from "./transferSyntaxes";
@@ -178,10 +179,10 @@ export async function decodeFrameSync(
   const bitsStored = info.bitsAllocated === 1 ? 1 : info.bitsStored;
   const highBit = info.bitsAllocated === 1 ? 0 : info.highBit;
   const { pixelData, min, max } = toStoredValues(raw.samples, bitsAllocated, bitsStored, highBit, info.pixelRepresentation);
-  // Native YBR_FULL_422 frames hold two samples per pixel (Y Y Cb Cr per pair).
+  // A native frame holds the samples the frame size rule gives (two per pixel
+  // for YBR_FULL_422); a codec's output holds every sample of every pixel.
   const native = decoder === decodeLittleEndian || decoder === decodeBigEndian;
-  const perPixel = native && info.photometricInterpretation === "YBR_FULL_422" ? 2 : raw.samplesPerPixel;
-  const expected = raw.rows * raw.columns * perPixel;
+  const expected = native ? nativeFrameSamples(raw) : raw.rows * raw.columns * raw.samplesPerPixel;
   if (pixelData.length < expected) throw new Error("decoded frame is shorter than its rows and columns");
   return {
     ...info,

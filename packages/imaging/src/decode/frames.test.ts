@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { getFrameBytes, getFrameInfo, FRAME_EXCEEDS, NO_IMAGE_DATA, UNSUPPORTED_PIXEL_FORMAT } from "./frames";
+import { FRAME_SIZE_CASES } from "../testing/frameSizeCases";
+import { getFrameBytes, getFrameInfo, nativeFrameSpan, FRAME_EXCEEDS, NO_IMAGE_DATA, UNSUPPORTED_PIXEL_FORMAT } from "./frames";
 import type { DataSetLike, ElementLike } from "./frames";
 
 /** A hand-made data set: attribute values by tag and a pixel data element over `bytes`. */
@@ -36,6 +37,28 @@ describe("native frames", () => {
     expect(Array.from(getFrameBytes(dataSet(grey(1, 1, 32), bytes, {}), 1))).toEqual([4, 5, 6, 7]);
     const ybr = dataSet({ ...grey(1, 2, 8), x00280002: 3, x00280004: "YBR_FULL_422" }, bytes, {});
     expect(Array.from(getFrameBytes(ybr, 1))).toEqual([4, 5, 6, 7]);
+  });
+
+  it.each(FRAME_SIZE_CASES)("$name: pixel data of two frames holds frame 1 and not frame 2", ({ layout, oneFrame, twoFrames }) => {
+    const values = {
+      x00280010: layout.rows,
+      x00280011: layout.columns,
+      x00280002: layout.samplesPerPixel,
+      x00280100: layout.bitsAllocated,
+      x00280101: layout.bitsAllocated,
+      x00280004: layout.photometricInterpretation,
+    };
+    const ds = dataSet(values, seq(twoFrames), {});
+    const frame = getFrameBytes(ds, 1);
+    if (layout.bitsAllocated === 1) {
+      expect(frame.length).toBe(layout.rows * layout.columns); // unpacked, one byte per pixel
+    } else {
+      expect(frame.length).toBe(oneFrame);
+      expect(Array.from(frame)).toEqual(Array.from(seq(oneFrame, oneFrame)));
+      expect(nativeFrameSpan(ds, 1, twoFrames)).toEqual({ start: oneFrame, length: oneFrame });
+    }
+    expect(() => getFrameBytes(ds, 2)).toThrow(new Error(FRAME_EXCEEDS));
+    expect(() => getFrameBytes(dataSet(values, seq(twoFrames - 1), {}), 1)).toThrow(new Error(FRAME_EXCEEDS));
   });
 
   it("starts at the element's data offset and returns a copy", () => {

@@ -1,4 +1,5 @@
 import type { FrameInfo } from "./types";
+import { nativeFrameBits, nativeFrameSamples } from "../frameSize";
 import { TAG } from "../tags";
 
 /** The parts of a parsed dicom-parser data set that frame location reads. */
@@ -94,7 +95,9 @@ export function checkFrameSize(info: Pick<FrameInfo, "rows" | "columns" | "sampl
 
 interface NativeLayout {
   info: FrameInfo;
-  pixelsPerFrame: number;
+  /** Samples one frame holds, and the bits it takes (the frame size rule of ../frameSize). */
+  samplesPerFrame: number;
+  bitsPerFrame: number;
   /** Pixel data's first byte, and the end of what the file really holds of it. */
   start: number;
   end: number;
@@ -104,16 +107,15 @@ interface NativeLayout {
 
 function nativeLayout(dataSet: DataSetLike, element: ElementLike, fileLength: number): NativeLayout {
   const info = getFrameInfo(dataSet);
-  const { rows, columns, bitsAllocated } = info;
+  const { bitsAllocated } = info;
   if (bitsAllocated !== 1 && bitsAllocated !== 8 && bitsAllocated !== 16 && bitsAllocated !== 32) {
     throw new Error(UNSUPPORTED_PIXEL_FORMAT);
   }
-  // YBR_FULL_422 stores two samples per pixel: Y Y Cb Cr for each pair of pixels.
-  const samples = info.photometricInterpretation === "YBR_FULL_422" ? 2 : info.samplesPerPixel;
   const start = element.dataOffset;
   return {
     info,
-    pixelsPerFrame: rows * columns * samples,
+    samplesPerFrame: nativeFrameSamples(info),
+    bitsPerFrame: nativeFrameBits(info),
     start,
     end: Math.min(start + element.length, fileLength),
     swapPairs: dataSet.string(TAG.transferSyntaxUID)?.trim() === BIG_ENDIAN && element.vr === "OW" && bitsAllocated <= 8,
@@ -137,7 +139,7 @@ export function nativeFrameSpan(
   if (!Number.isInteger(frameIndex) || frameIndex < 0) throw new Error(FRAME_EXCEEDS);
   const layout = nativeLayout(dataSet, element, fileLength);
   if (layout.info.bitsAllocated === 1 || layout.swapPairs) return undefined;
-  const frameLength = (layout.pixelsPerFrame * layout.info.bitsAllocated) / 8;
+  const frameLength = layout.bitsPerFrame / 8;
   const frameStart = layout.start + frameIndex * frameLength;
   if (frameStart >= layout.end || frameStart + frameLength > layout.end) throw new Error(FRAME_EXCEEDS);
   return { start: frameStart, length: frameLength };
@@ -145,16 +147,16 @@ export function nativeFrameSpan(
 
 function getNativeFrame(dataSet: DataSetLike, element: ElementLike, frameIndex: number): Uint8Array {
   const bytes = dataSet.byteArray;
-  const { info, pixelsPerFrame, start, end, swapPairs } = nativeLayout(dataSet, element, bytes.length);
+  const { info, samplesPerFrame, bitsPerFrame, start, end, swapPairs } = nativeLayout(dataSet, element, bytes.length);
   const { bitsAllocated } = info;
 
   if (bitsAllocated === 1) {
-    const firstBit = frameIndex * pixelsPerFrame;
+    const firstBit = frameIndex * bitsPerFrame;
     const firstByte = start + Math.floor(firstBit / 8);
-    const lastByte = start + Math.ceil((firstBit + pixelsPerFrame) / 8);
+    const lastByte = start + Math.ceil((firstBit + bitsPerFrame) / 8);
     if (firstByte >= end || lastByte > end) throw new Error(FRAME_EXCEEDS);
-    const out = new Uint8Array(pixelsPerFrame);
-    for (let i = 0; i < pixelsPerFrame; i++) {
+    const out = new Uint8Array(samplesPerFrame);
+    for (let i = 0; i < samplesPerFrame; i++) {
       const bit = firstBit + i;
       let rel = bit >> 3;
       if (swapPairs) rel ^= 1;
@@ -163,7 +165,7 @@ function getNativeFrame(dataSet: DataSetLike, element: ElementLike, frameIndex: 
     return out;
   }
 
-  const frameLength = (pixelsPerFrame * bitsAllocated) / 8;
+  const frameLength = bitsPerFrame / 8;
   const frameStart = start + frameIndex * frameLength;
   if (frameStart >= end || frameStart + frameLength > end) throw new Error(FRAME_EXCEEDS);
   const out = bytes.slice(frameStart, frameStart + frameLength);
