@@ -2,6 +2,8 @@
 # make test   install what is missing, build, run every test
 # make build  build the interface and the host (host/out/), run nothing
 # make bench  run every benchmark under bench/
+# make lint   the static checks alone (types, ESLint, Prettier, clang-format,
+#             clang-tidy, declared imports); make test runs them first
 # make windows  cross-build the Windows program (host/out/windows/)
 # make install   install the program as a desktop application under PREFIX
 #                (default /usr/local), staged below DESTDIR when set
@@ -21,10 +23,10 @@ APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-d
 # test data; ImageMagick for screenshots, iproute2 for the offline check, and
 # GNU time for the benches' memory figures; x11-utils (xwininfo, xprop) to
 # read windows, desktop-file-utils and appstream to validate the package's
-# desktop entry and metadata.
+# desktop entry and metadata; clang-format and clang-tidy for the static checks.
 APT_TEST_PACKAGES := libgtest-dev clang libclang-rt-14-dev xvfb xauth xdotool webkit2gtk-driver \
 	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick iproute2 time \
-	x11-utils desktop-file-utils appstream
+	x11-utils desktop-file-utils appstream clang-format clang-tidy
 # The Windows cross build and its tests under Wine (make windows, make test).
 # The .NET SDK (dotnet), which restores the WebView2 SDK from NuGet, comes
 # with this project's kind of machine.
@@ -41,7 +43,7 @@ WIN_BUILD := host/build-windows
 WIN_DEPS := host/out/windows-deps
 export ZEL_CORPUS ?= $(CURDIR)/.testdata/corpus
 
-.PHONY: all deps apt-deps apt-test-deps npm-deps build interface host host-tests fuzzers run install package test test-host test-fuzz test-ui test-e2e corpus bench clean \
+.PHONY: all deps apt-deps apt-test-deps npm-deps build interface host host-tests fuzzers run install package lint test test-host test-fuzz test-ui test-e2e corpus bench clean \
 	windows windows-apt-deps test-windows
 
 all: build
@@ -123,7 +125,21 @@ package: build
 corpus: apt-test-deps
 	tests/data/make-testdata "$(ZEL_CORPUS)"
 
-test: build host-tests package corpus test-host test-fuzz test-ui test-e2e test-windows
+# Static checks; each stops at the first fault it finds. clang-tidy reads the
+# native build's compile_commands.json and checks the host/src files it
+# compiles (not the Windows back end), two at a time.
+TIDY_JOBS ?= 2
+lint: build apt-test-deps
+	npx tsc --noEmit -p tsconfig.json
+	npx tsc --noEmit -p tsconfig.scripts.json
+	npx eslint --max-warnings 0 .
+	npx prettier --check --log-level warn "**/*.{ts,tsx,js,mjs,css,json}"
+	node build-tools/check-workspace-imports.mjs
+	clang-format --dry-run -Werror $$(git ls-files 'host/*.cpp' 'host/*.h' 'host/*.c')
+	git ls-files 'host/src/core/*.cpp' 'host/src/gtk/*.cpp' host/src/main.cpp \
+	  | xargs -P $(TIDY_JOBS) -n 1 clang-tidy -p $(APP_BUILD) --quiet
+
+test: build lint host-tests package corpus test-host test-fuzz test-ui test-e2e test-windows
 	@echo "All tests passed."
 
 test-host:

@@ -24,9 +24,7 @@ export default defineConfig({
         inlineDynamicImports: true,
         entryFileNames: "static/js/main.[hash].js",
         assetFileNames: (info) =>
-          (info.names?.[0] ?? info.name ?? "").endsWith(".css")
-            ? "static/css/main.[hash][extname]"
-            : "static/media/[name].[hash][extname]",
+          (info.names?.[0] ?? info.name ?? "").endsWith(".css") ? "static/css/main.[hash][extname]" : "static/media/[name].[hash][extname]",
       },
     },
   },

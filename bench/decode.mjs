@@ -53,7 +53,9 @@ for (const tool of ["dcmcjpeg", "dcmcrle", "dcmcjpls", "gdcmconv", "dcmdjpeg", "
 // --- test files -------------------------------------------------------------
 // A synthetic CT-like 512² series, unsigned 12 bits stored in 16 (what every
 // encoder here accepts), written as native files of 1 and K frames.
-const makeNative = PYDICOM_PRELUDE + `
+const makeNative =
+  PYDICOM_PRELUDE +
+  `
 out, frames = sys.argv[1], int(sys.argv[2])
 rng = np.random.default_rng(7)
 y, x = np.mgrid[0:512, 0:512]
@@ -91,7 +93,12 @@ const encodings = [
   { uid: "1.2.840.10008.1.2.4.80", name: "JPEG-LS Lossless", encode: ["dcmcjpls", "+el"], native: ["dcmdjpls"] },
   { uid: "1.2.840.10008.1.2.4.81", name: "JPEG-LS Near-Lossless", encode: ["dcmcjpls", "+en"], native: ["dcmdjpls"] },
   { uid: "1.2.840.10008.1.2.4.90", name: "JPEG 2000 Lossless", encode: ["gdcmconv", "--j2k"], native: ["gdcmconv", "--raw"] },
-  { uid: "1.2.840.10008.1.2.4.91", name: "JPEG 2000 Lossy", encode: ["gdcmconv", "--j2k", "--lossy", "--irreversible", "-q", "40"], native: ["gdcmconv", "--raw"] },
+  {
+    uid: "1.2.840.10008.1.2.4.91",
+    name: "JPEG 2000 Lossy",
+    encode: ["gdcmconv", "--j2k", "--lossy", "--irreversible", "-q", "40"],
+    native: ["gdcmconv", "--raw"],
+  },
   { uid: "1.2.840.10008.1.2.2", name: "Explicit VR Big Endian", encode: ["dcmconv", "+tb"], native: ["gdcmconv", "--raw"] },
 ];
 
@@ -149,10 +156,7 @@ function nativePerFrame(e) {
 }
 
 async function loadDecoders() {
-  const { server, modules } = await loadInterfaceModules(
-    "/packages/imaging/src/decode/decoders.ts",
-    "/packages/imaging/src/decode/frames.ts",
-  );
+  const { server, modules } = await loadInterfaceModules("/packages/imaging/src/decode/decoders.ts", "/packages/imaging/src/decode/frames.ts");
   const [decoders, frames] = modules;
   return { server, decoders, frames };
 }

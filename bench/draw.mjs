@@ -26,7 +26,9 @@ const DRAWS = numberOption("--draws", 200);
 const RUNS = numberOption("--runs", 3);
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "zel-bench-draw-"));
-const makeFile = PYDICOM_PRELUDE + `
+const makeFile =
+  PYDICOM_PRELUDE +
+  `
 out, frames = sys.argv[1], int(sys.argv[2])
 rng = np.random.default_rng(3)
 y, x = np.mgrid[0:512, 0:512]
@@ -105,7 +107,9 @@ try {
   if (r.error) throw new Error(r.error);
   const fmt = (ms) => ms.toFixed(3).padStart(8) + " ms";
   console.log(`draw a cached 512² frame (${DRAWS} draws, native: dcm2pnm over ${K} frames, best of ${RUNS})`);
-  console.log(`  ours, other image each draw : ${fmt(r.swap)}   ratio to native ${(r.swap / nativeMs).toFixed(2)}   goal < 5 ms: ${r.swap < 5 ? "met" : "NOT met"}`);
+  console.log(
+    `  ours, other image each draw : ${fmt(r.swap)}   ratio to native ${(r.swap / nativeMs).toFixed(2)}   goal < 5 ms: ${r.swap < 5 ? "met" : "NOT met"}`,
+  );
   console.log(`  ours, same image panned     : ${fmt(r.pan)}   ratio to native ${(r.pan / nativeMs).toFixed(2)}`);
   console.log(`  native dcm2pnm per frame    : ${fmt(nativeMs)}`);
 } finally {

@@ -25,7 +25,9 @@ const NATIVE_SAMPLE = numberOption("--native-sample", 200);
 
 // --- the stack ----------------------------------------------------------------
 // One series of native 16-bit signed CT-like slices, written with numpy.
-const MAKE_STACK = PYDICOM_PRELUDE + String.raw`
+const MAKE_STACK =
+  PYDICOM_PRELUDE +
+  String.raw`
 out, n = sys.argv[1], int(sys.argv[2])
 os.makedirs(out, exist_ok=True)
 rng = np.random.default_rng(11)

@@ -107,16 +107,27 @@ await server.close();
 
 const studyBytes = fs.readdirSync(images).reduce((n, f) => n + fs.statSync(path.join(images, f)).size, 0);
 console.log(`scan + read of a ${SLICES}-slice study (${mb(studyBytes)} MB), best of ${RUNS}; ratio = ours ÷ gdcmscanner`);
-console.log(["".padEnd(26), "ms".padStart(8), "ratio".padStart(7), "protocol MB".padStart(12), "requests".padStart(9), "peak MB".padStart(8)].join(" "));
+console.log(
+  ["".padEnd(26), "ms".padStart(8), "ratio".padStart(7), "protocol MB".padStart(12), "requests".padStart(9), "peak MB".padStart(8)].join(" "),
+);
 const row = (label, r) =>
   console.log(
-    [label.padEnd(26), r.ms.toFixed(0).padStart(8), (r.ms / native).toFixed(2).padStart(7), mb(r.bytes).padStart(12), String(r.requests).padStart(9), mb(r.peak).padStart(8)].join(" "),
+    [
+      label.padEnd(26),
+      r.ms.toFixed(0).padStart(8),
+      (r.ms / native).toFixed(2).padStart(7),
+      mb(r.bytes).padStart(12),
+      String(r.requests).padStart(9),
+      mb(r.peak).padStart(8),
+    ].join(" "),
   );
 row("ours, header-only", heads);
 row("ours, whole files", whole);
 console.log(["gdcmscanner".padEnd(26), native.toFixed(0).padStart(8), "1.00".padStart(7)].join(" "));
 console.log(`images: ${heads.records} (whole files: ${whole.records})`);
-console.log(`peak memory, ${Math.ceil(SLICES / 4)} slices vs ${SLICES}: ${mb(quarter.peak)} MB vs ${mb(heads.peak)} MB (ratio ${(heads.peak / quarter.peak).toFixed(2)}; bounded ≈ 1)`);
+console.log(
+  `peak memory, ${Math.ceil(SLICES / 4)} slices vs ${SLICES}: ${mb(quarter.peak)} MB vs ${mb(heads.peak)} MB (ratio ${(heads.peak / quarter.peak).toFixed(2)}; bounded ≈ 1)`,
+);
 console.log(
   `at the measured 25-38 MB/s of the web view's scheme path, the protocol bytes alone would take ` +
     `${((heads.bytes / 38e6) * 1000).toFixed(0)}-${((heads.bytes / 25e6) * 1000).toFixed(0)} ms header-only, ` +

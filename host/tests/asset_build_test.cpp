@@ -10,12 +10,14 @@
 namespace {
 
 TEST(AssetBuild, PolicyIsTheLastElementOfTheHead) {
-  const std::string page = "<!doctype html><html><head><meta charset=\"utf-8\"/><title>x</title></HEAD><body></body></html>";
+  const std::string page =
+      "<!doctype html><html><head><meta charset=\"utf-8\"/><title>x</title></HEAD><body></body></html>";
   const auto out = zel::addPolicyToPage(page);
   ASSERT_TRUE(out);
-  const std::string meta = "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src asset: blob: data: "
-                           "filesystem: ws: wss: http: https: zel: 'unsafe-eval' 'unsafe-inline' 'self' img-src: "
-                           "'self'\">";
+  const std::string meta =
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src asset: blob: data: "
+      "filesystem: ws: wss: http: https: zel: 'unsafe-eval' 'unsafe-inline' 'self' img-src: "
+      "'self'\">";
   EXPECT_EQ(*out, "<!doctype html><html><head><meta charset=\"utf-8\"/><title>x</title>" + meta +
                       "</HEAD><body></body></html>");
   EXPECT_FALSE(zel::addPolicyToPage("<html><body>no head</body></html>"));

@@ -27,9 +27,9 @@ TEST(AssetUrlToPath, DecodesThePathAfterThePrefix) {
       {"asset://localhost/tmp/a%2fb", "/tmp/a/b"},
       {"asset://localhost/tmp/%2541", "/tmp/%41"},
       {"asset://localhost/tmp/a%23b%3Fc", "/tmp/a#b?c"},
-      {"asset://localhost/tmp/x%E9y", "/tmp/x\xEF\xBF\xBDy"},   // lone Latin-1 byte → U+FFFD
+      {"asset://localhost/tmp/x%E9y", "/tmp/x\xEF\xBF\xBDy"},  // lone Latin-1 byte → U+FFFD
       {"asset://localhost/tmp/%zz%4", "/tmp/%zz%4"},           // not escapes: kept
-      {"asset://localhost/tmp/a?frame=1", "/tmp/a?frame=1"},    // a query stays part of the path
+      {"asset://localhost/tmp/a?frame=1", "/tmp/a?frame=1"},   // a query stays part of the path
       {"asset://localhost", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(assetUrlToPath(c.url), c.path) << c.url;
@@ -93,8 +93,8 @@ TEST(RangeHeader, ServesAtMostAThirdOrOneChunk) {
     uint64_t start, length;
   } cases[] = {
       {{0, 100}, 1000, 0, 100},
-      {{0, 333}, 1000, 0, 333},                  // exactly a third: as asked
-      {{0, 334}, 1000, 0, 1000},                 // more than a third: a chunk, cut at the end
+      {{0, 333}, 1000, 0, 333},   // exactly a third: as asked
+      {{0, 334}, 1000, 0, 1000},  // more than a third: a chunk, cut at the end
       {{0, 1000}, 1000, 0, 1000},
       {{600, 400}, 1000, 600, 400},
       {{0, 2000000}, 2000000, 0, 409600},
@@ -137,11 +137,16 @@ class AssetAnswer : public ::testing::Test {
   static std::string urlFor(const std::string& path) {
     std::string url = "asset://localhost";
     for (char c : path) {
-      if (c == '%') url += "%25";
-      else if (c == '#') url += "%23";
-      else if (c == '?') url += "%3F";
-      else if (c == ' ') url += "%20";
-      else url += c;
+      if (c == '%')
+        url += "%25";
+      else if (c == '#')
+        url += "%23";
+      else if (c == '?')
+        url += "%3F";
+      else if (c == ' ')
+        url += "%20";
+      else
+        url += c;
     }
     return url;
   }
@@ -188,8 +193,8 @@ TEST_F(AssetAnswer, RangeAnswersFollowTheRules) {
     const std::string* content;
     std::optional<std::string> range;
     int status;
-    uint64_t start, length;      // of the served bytes
-    const char* contentRange;    // nullptr: no such header
+    uint64_t start, length;    // of the served bytes
+    const char* contentRange;  // nullptr: no such header
   } cases[] = {
       {&smallPath, &small, std::nullopt, 200, 0, 1000, nullptr},
       {&smallPath, &small, "bytes=0-99", 206, 0, 100, "bytes 0-99/1000"},
@@ -270,13 +275,19 @@ TEST_F(AssetAnswer, UnreadablePathsAnswer404WithTheCorsHeader) {
   ASSERT_EQ(::mkfifo((dir_ + "/fifo").c_str(), 0644), 0);
   ASSERT_EQ(::symlink((dir_ + "/gone").c_str(), (dir_ + "/dead").c_str()), 0);
   const std::string urls[] = {
-      urlFor(dir_ + "/missing"), urlFor(dir_ + "/folder"), urlFor(dir_ + "/dead"), urlFor(dir_ + "/fifo"),
-      "asset://localhost", "asset://localhost/", urlFor(dir_ + "/IM1/x"),
+      urlFor(dir_ + "/missing"),
+      urlFor(dir_ + "/folder"),
+      urlFor(dir_ + "/dead"),
+      urlFor(dir_ + "/fifo"),
+      "asset://localhost",
+      "asset://localhost/",
+      urlFor(dir_ + "/IM1/x"),
       "asset://localhost" + file.substr(1),  // not absolute once the prefix is gone
       urlFor(file) + "%00.dcm",              // an escaped NUL must not cut the path short
   };
   for (const auto& url : urls) {
-    for (const std::optional<std::string>& range : {std::optional<std::string>(), std::optional<std::string>("bytes=0-0")}) {
+    for (const std::optional<std::string>& range :
+         {std::optional<std::string>(), std::optional<std::string>("bytes=0-0")}) {
       SCOPED_TRACE(url + " range " + range.value_or("(none)"));
       const SchemeResponse r = get(url, range);
       EXPECT_EQ(r.status, 404);

@@ -53,8 +53,8 @@ TEST_F(Channel, RefusedRequestsRunNothingAndGetNoReply) {
   while (keys_.isValid(madeUp)) ++madeUp;
   const std::vector<std::string> refused = {
       request("Os", "type", madeUp),
-      request("Os", "type", json()),                  // no key
-      request("Os", "type", std::to_string(key_)),    // key as text
+      request("Os", "type", json()),                // no key
+      request("Os", "type", std::to_string(key_)),  // key as text
       request("Os", "type", -1),
       request("Os", "type", uint64_t(key_) + (uint64_t(1) << 32)),  // beyond 32 bits
       request("Os", "type", 1.5),
@@ -107,8 +107,8 @@ TEST_F(Channel, ExactlyOnceWhateverTheHandlerDoes) {
 
 TEST_F(Channel, RepliesAreSafeToEvaluate) {
   json args = {{"text", "line\u2028sep\u2029end </script> \"q\" \\"}};
-  json j = {{"module", "Test"}, {"cmd", "echo"}, {"args", args}, {"key", key_},
-            {"callback", "\"]);alert(1);//"}, {"error", "e"}};
+  json j = {{"module", "Test"}, {"cmd", "echo"}, {"args", args}, {"key", key_}, {"callback", "\"]);alert(1);//"},
+            {"error", "e"}};
   channel_.handle(j.dump());
   ASSERT_EQ(scripts_.size(), 1u);
   const std::string& s = scripts_[0];
@@ -118,7 +118,9 @@ TEST_F(Channel, RepliesAreSafeToEvaluate) {
   // the callback name stays inside one string literal
   EXPECT_EQ(s.rfind("window[\"\\\"]);alert(1);//\"](", 0), 0u) << s;
   // invalid UTF-8 in a value cannot break the reply
-  EXPECT_EQ(zel::scriptJson(json("a\xFF" "b")), "\"a\\ufffdb\"");
+  EXPECT_EQ(zel::scriptJson(json("a\xFF"
+                                 "b")),
+            "\"a\\ufffdb\"");
 }
 
 // Only the dialogs matter here.

@@ -30,13 +30,17 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"%C0%AF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
                       DecodeCase{"%ED%A0%80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
                       DecodeCase{"%F4%90%80%80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-                      DecodeCase{"%F0%9F%98%80", "\xF0\x9F\x98\x80"}, DecodeCase{std::string("%00", 3), std::string(1, '\0')}));
+                      DecodeCase{"%F0%9F%98%80", "\xF0\x9F\x98\x80"},
+                      DecodeCase{std::string("%00", 3), std::string(1, '\0')}));
 
 TEST(Utf8Lossy, RawBytesAndMaximalSubparts) {
   EXPECT_EQ(zel::utf8Lossy("plain"), "plain");
   EXPECT_EQ(zel::utf8Lossy("a\x80z"), "a\xEF\xBF\xBDz");
   // a truncated 3-byte sequence counts as one replacement, then the next byte is read afresh
-  EXPECT_EQ(zel::utf8Lossy("\xE2\x82" "A"), "\xEF\xBF\xBD" "A");
+  EXPECT_EQ(zel::utf8Lossy("\xE2\x82"
+                           "A"),
+            "\xEF\xBF\xBD"
+            "A");
   EXPECT_EQ(zel::utf8Lossy("\xF0\x9F\x98"), "\xEF\xBF\xBD");
   EXPECT_EQ(zel::utf8Lossy("\xC3\xA9\xC3"), "\xC3\xA9\xEF\xBF\xBD");
 }

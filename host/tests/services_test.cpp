@@ -268,7 +268,8 @@ TEST_F(Services, FolderDialog) {
   EXPECT_TRUE(cancelled.value.is_null());
   EXPECT_EQ(shell_.pickerShown, 2);
 
-  for (const json& args : {json{{"options", {{"directory", false}}}}, json{{"options", json::object()}}, json::object()}) {
+  for (const json& args :
+       {json{{"options", {{"directory", false}}}}, json{{"options", json::object()}}, json::object()}) {
     const Outcome o = call("Dialog", "open", args);
     EXPECT_FALSE(o.ok) << args.dump();
     EXPECT_NE(o.error.find("only folder selection"), std::string::npos);
@@ -314,7 +315,8 @@ TEST(FileDrops, BecomePageEvents) {
   ASSERT_EQ(shell.scripts.size(), 3u);
   EXPECT_EQ(shell.scripts[0], R"(window.__ZEL_EVENTS__.emit("file-drop-hover", ["/home/ana/a"]);)");
   EXPECT_EQ(shell.scripts[1],
-            "window.__ZEL_EVENTS__.emit(\"file-drop\", [\"/home/ana/Estudio 1\",\"/media/x\\\"y\",\"/tmp/bad\xEF\xBF\xBD\"]);");
+            "window.__ZEL_EVENTS__.emit(\"file-drop\", [\"/home/ana/Estudio "
+            "1\",\"/media/x\\\"y\",\"/tmp/bad\xEF\xBF\xBD\"]);");
   EXPECT_EQ(shell.scripts[2], R"(window.__ZEL_EVENTS__.emit("file-drop-cancelled", null);)");
 }
 

@@ -35,7 +35,9 @@ class UiScheme : public ::testing::Test {
     for (const auto& [key, frame] : frames_) entries_.push_back(AssetEntry{key, frame});
   }
 
-  void add(const std::string& key, const std::string& bytes) { frames_.emplace_back(key, zel::compressFrame(bytes, 3)); }
+  void add(const std::string& key, const std::string& bytes) {
+    frames_.emplace_back(key, zel::compressFrame(bytes, 3));
+  }
 
   std::optional<zel::UiResponse> get(const std::string& url) { return zel::serveUiRequest(table(), keys_, url); }
   zel::AssetTable table() const { return zel::AssetTable(entries_); }
@@ -58,8 +60,8 @@ const std::vector<Served> kServed = {
     // a client route falls back to the start page, without a key
     {"zel://localhost/viewer", "/index.html", "text/html", false},
     {"zel://localhost/viewer/", "/index.html", "text/html", false},
-    {"zel://localhost/static/js/main.6017d9af.chunk.js?v=1#top", "/static/js/main.6017d9af.chunk.js",
-     "text/javascript", true},
+    {"zel://localhost/static/js/main.6017d9af.chunk.js?v=1#top", "/static/js/main.6017d9af.chunk.js", "text/javascript",
+     true},
     // a missing .svg gets the start page's bytes, labelled by its suffix
     {"zel://localhost/assets/missing.svg", "/index.html", "image/svg+xml", false},
     // a missing script gets the start page, and sniffing wins over the suffix
@@ -75,7 +77,8 @@ const std::vector<Served> kServed = {
     // keys are compared byte for byte
     {"zel://localhost/INDEX.HTML", "/index.html", "text/html", false},
     {"zel://localhost/static//js/main.6017d9af.chunk.js", "/static/js/main.6017d9af.chunk.js", "text/javascript", true},
-    {"zel://localhost/static/./js/main.6017d9af.chunk.js", "/static/js/main.6017d9af.chunk.js", "text/javascript", true},
+    {"zel://localhost/static/./js/main.6017d9af.chunk.js", "/static/js/main.6017d9af.chunk.js", "text/javascript",
+     true},
     // ".." never climbs: the detour names no entry and falls back
     {"zel://localhost/static/js/../js/main.6017d9af.chunk.js", "/index.html", "text/html", true},
     // a folder finds its index.html
@@ -141,15 +144,11 @@ TEST_F(UiScheme, NoStartPageMeansNoResponse) {
 
 TEST(UiRequestPath, Steps) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"zel://localhost", "index.html"},
-      {"zel://localhost/", "index.html"},
+      {"zel://localhost", "index.html"}, {"zel://localhost/", "index.html"},
       {"zel://localhost//", ""},  // one trailing slash only, then the leading one
-      {"zel://localhost/a/b/", "a/b"},
-      {"zel://localhost/a?b/c#d", "a"},
-      {"zel://localhost/a#b?c", "a"},
-      {"zel://localhost/%E9t%C3%A9", "\xEF\xBF\xBDt\xC3\xA9"},
-      {"zel://localhost/100%", "100%"},
-      {"zel://localhost/a%2Fb", "a/b"},
+      {"zel://localhost/a/b/", "a/b"},   {"zel://localhost/a?b/c#d", "a"},
+      {"zel://localhost/a#b?c", "a"},    {"zel://localhost/%E9t%C3%A9", "\xEF\xBF\xBDt\xC3\xA9"},
+      {"zel://localhost/100%", "100%"},  {"zel://localhost/a%2Fb", "a/b"},
       {"zel://localhost/a%3Fb", "a?b"},
   };
   for (const auto& [url, path] : cases) EXPECT_EQ(zel::uiRequestPath(url), path) << url;
@@ -157,9 +156,15 @@ TEST(UiRequestPath, Steps) {
 
 TEST(AssetKey, Normalisation) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"index.html", "/index.html"}, {"/index.html", "/index.html"}, {"a//b///c", "/a/b/c"},
-      {"./a/./b/.", "/a/b"},         {"a/../b", "/a/../b"},          {"a/b/", "/a/b"},
-      {"", "/"},                     {"/", "/"},                     {"...", "/..."},
+      {"index.html", "/index.html"},
+      {"/index.html", "/index.html"},
+      {"a//b///c", "/a/b/c"},
+      {"./a/./b/.", "/a/b"},
+      {"a/../b", "/a/../b"},
+      {"a/b/", "/a/b"},
+      {"", "/"},
+      {"/", "/"},
+      {"...", "/..."},
       {"a\\b", "/a\\b"},  // a backslash is an ordinary character here
   };
   for (const auto& [path, key] : cases) EXPECT_EQ(zel::assetKeyFromPath(path, zel::PathStyle::Posix), key) << path;
@@ -167,7 +172,8 @@ TEST(AssetKey, Normalisation) {
 
 TEST(AssetKey, ScriptOrPage) {
   for (const char* p : {"a.js", "a.cjs", "a.mjs", "index.html", "a/b.js"}) EXPECT_TRUE(zel::isScriptOrPage(p)) << p;
-  for (const char* p : {"viewer", "a.svg", "a.js.map", "a.JS", "a.htm", "a.json"}) EXPECT_FALSE(zel::isScriptOrPage(p)) << p;
+  for (const char* p : {"viewer", "a.svg", "a.js.map", "a.JS", "a.htm", "a.json"})
+    EXPECT_FALSE(zel::isScriptOrPage(p)) << p;
 }
 
 }  // namespace

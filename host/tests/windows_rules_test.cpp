@@ -22,11 +22,11 @@ TEST(WindowsPaths, RootsAndAbsolutePaths) {
       {"C:\\Users\\ana", 3, true},
       {"C:/Users/ana", 3, true},
       {"D:\\", 3, true},
-      {"E://", 3, true},          // how discovery names a drive root
-      {"C:", 2, false},           // drive-relative
+      {"E://", 3, true},  // how discovery names a drive root
+      {"C:", 2, false},   // drive-relative
       {"C:Estudio", 2, false},
-      {"\\Estudio", 1, false},    // rooted on the current drive
-      {"/home/ana", 1, false},    // a POSIX path names nothing on Windows
+      {"\\Estudio", 1, false},  // rooted on the current drive
+      {"/home/ana", 1, false},  // a POSIX path names nothing on Windows
       {"\\\\server\\share\\Estudio_1", 15, true},
       {"//server/share", 14, true},
       {"\\\\?\\C:\\Estudio", 7, true},
@@ -54,8 +54,8 @@ TEST(WindowsPaths, ResolveIsLexical) {
       {"C:\\app", {"E://"}, "E:\\"},
       {"C:\\app", {"sub\\.\\dir", "..", "x"}, "C:\\app\\sub\\x"},
       {"C:\\app", {"\\Estudio"}, "C:\\Estudio"},
-      {"C:\\app", {"c:rel"}, "C:\\app\\rel"},   // the current drive: relative to the folder
-      {"C:\\app", {"D:rel"}, "D:\\rel"},        // another drive: from its root
+      {"C:\\app", {"c:rel"}, "C:\\app\\rel"},  // the current drive: relative to the folder
+      {"C:\\app", {"D:rel"}, "D:\\rel"},       // another drive: from its root
       {"C:\\app", {"..", "..", ".."}, "C:\\"},
       {"C:\\app", {"\\\\srv\\share\\a\\..\\b"}, "\\\\srv\\share\\b"},
       {"C:\\app", {"\\\\srv\\share", ".."}, "\\\\srv\\share\\"},
@@ -170,7 +170,7 @@ TEST(WindowsAddresses, LocalFileUrlsBecomeWindowsPaths) {
       // the interface encodes "%", "#" and "?" so that such names arrive whole
       {"asset://localhost/D:/a%231/b%3Fc/%2541", "D:/a#1/b?c/%41"},
       {"asset://localhost/D:/x%E9y", "D:/x\xEF\xBF\xBDy"},
-      {"asset://localhost/D:/x?frame=1", "D:/x?frame=1"},  // a query stays part of the path
+      {"asset://localhost/D:/x?frame=1", "D:/x?frame=1"},    // a query stays part of the path
       {"asset://localhost/asset://localhost/E:/x", "E:/x"},  // every occurrence goes
       {"asset://localhost///srv/share/IM1", "//srv/share/IM1"},
   };
@@ -212,7 +212,9 @@ TEST(WindowsText, Utf16RoundTrips) {
   // A lone surrogate is a name that no JSON text can carry.
   const std::u16string lone = {u'a', char16_t(0xD800), u'b'};
   EXPECT_EQ(utf16ToUtf8(lone), std::nullopt);
-  EXPECT_EQ(utf16ToUtf8Lossy(lone), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(utf16ToUtf8Lossy(lone),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 TEST(WindowsText, SystemMessagesBecomeOsErrorTexts) {

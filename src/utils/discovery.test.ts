@@ -73,18 +73,19 @@ describe("getStudyDirectories", () => {
 
   it("offers a study once when standard folders coincide", async () => {
     host("Linux", { downloads: `${root}/home/ana/`, documents: `${root}/home/ana/Documents` });
-    expect((await getStudyDirectories()).map((e) => e.name)).toEqual([
-      "Estudio_3",
-      "Estudio_MetaFile",
-      "Estudio_2",
-      "Vol - USB1",
-    ]);
+    expect((await getStudyDirectories()).map((e) => e.name)).toEqual(["Estudio_3", "Estudio_MetaFile", "Estudio_2", "Vol - USB1"]);
   });
 
   it("on Windows offers a study once when standard folders differ only in a trailing backslash", async () => {
     setHostServices(
       new MappedHostServices(
-        { home: "C:\\Users\\ana\\", downloads: "C:\\Users\\ana", documents: `${root}/home/ana/Documents`, desktop: `${root}/empty`, osType: "Windows_NT" },
+        {
+          home: "C:\\Users\\ana\\",
+          downloads: "C:\\Users\\ana",
+          documents: `${root}/home/ana/Documents`,
+          desktop: `${root}/empty`,
+          osType: "Windows_NT",
+        },
         { "C:\\Users\\ana\\": `${root}/home/ana/`, "C:\\Users\\ana": `${root}/home/ana`, "E://": `${root}/E/` },
       ),
     );

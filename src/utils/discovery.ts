@@ -49,9 +49,7 @@ export async function getVolumesDirectories(home?: string, knownType?: OsType): 
   if (osType === "Linux") {
     const user = lastComponent(home ?? (await homeDir()));
     if (!user) return [];
-    const listings = await Promise.all(
-      LINUX_VOLUME_ROOTS.map((root) => readDir(`${root}${user}/`).catch((): FileEntry[] => [])),
-    );
+    const listings = await Promise.all(LINUX_VOLUME_ROOTS.map((root) => readDir(`${root}${user}/`).catch((): FileEntry[] => [])));
     return listings.flat().map(volumeEntry);
   }
   return (await readDir(MACOS_VOLUMES_FOLDER)).map(volumeEntry);
@@ -86,15 +84,10 @@ export async function getStudyDirectories(): Promise<FileEntry[]> {
   const key = (folder: string) => folder.replace(osType === "Windows_NT" ? /[\\/]+$/ : /\/+$/, "");
   const listings = await Promise.all(
     principal.map((folder, i) =>
-      principal.findIndex((other) => key(other) === key(folder)) < i
-        ? []
-        : readDir(folder).catch((): FileEntry[] => []),
+      principal.findIndex((other) => key(other) === key(folder)) < i ? [] : readDir(folder).catch((): FileEntry[] => []),
     ),
   );
-  const candidates = [
-    ...listings.flatMap((listing) => listing.filter((entry) => isAStudy(entry) && isNotAStudy(entry))),
-    ...volumes,
-  ];
+  const candidates = [...listings.flatMap((listing) => listing.filter((entry) => isAStudy(entry) && isNotAStudy(entry))), ...volumes];
   const keep = await Promise.all(candidates.map(hasMetadataFolder));
   return candidates.filter((_, i) => keep[i]);
 }

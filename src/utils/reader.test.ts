@@ -66,7 +66,10 @@ describe("getSafeDicomFiles", () => {
     const records = await read({
       "S/A.dcm": imageFile({ seriesUid: "1.2.3", seriesNumber: "4", instanceNumber: "1", description: "CT" }),
       "S/B": imageFile({ seriesUid: "1.2.3", frames: "3" }),
-      "S/C": dicomFile([["x00080016", "UI", "1.2.840.10008.5.1.4.1.1.88.11"], ["x0020000e", "UI", "9.9"]]),
+      "S/C": dicomFile([
+        ["x00080016", "UI", "1.2.840.10008.5.1.4.1.1.88.11"],
+        ["x0020000e", "UI", "9.9"],
+      ]),
       "S/D.txt": "plain text, not DICOM",
     });
     expect(paths(records)).toEqual(["S/A.dcm", "S/B&frame=0", "S/B&frame=1", "S/B&frame=2"]);
@@ -156,14 +159,19 @@ describe("getSafeDicomFiles", () => {
   it("drops a deflated file with a console line", async () => {
     const records = await read({ IM: imageFile({ syntax: DEFLATED }) });
     expect(records).toEqual([]);
-    expect(errors).toEqual(["Error parsing byte stream: dicomParser.parseDicom: no inflater available to handle deflate transfer syntax File name: IM"]);
+    expect(errors).toEqual([
+      "Error parsing byte stream: dicomParser.parseDicom: no inflater available to handle deflate transfer syntax File name: IM",
+    ]);
   });
 
   it("keeps a truncated implicit-VR image and drops a truncated explicit-VR one", async () => {
     const ts = `${corpusDir()}/ts`;
     const implicit = readFileSync(`${ts}/gray16_implicit_le.dcm`);
     const explicit = readFileSync(`${ts}/gray16_explicit_le.dcm`);
-    const records = await read({ implicitCut: implicit.subarray(0, implicit.length - 5000), explicitCut: explicit.subarray(0, explicit.length - 5000) });
+    const records = await read({
+      implicitCut: implicit.subarray(0, implicit.length - 5000),
+      explicitCut: explicit.subarray(0, explicit.length - 5000),
+    });
     expect(paths(records)).toEqual(["implicitCut"]);
     expect(errors).toEqual([expect.stringMatching(/^Error parsing byte stream: .*buffer overrun File name: explicitCut$/)]);
   });
@@ -226,7 +234,10 @@ describe("series from the metadata", () => {
   it.each<[string, MetadataFile | null | undefined, string, string | undefined]>([
     [
       "the later match wins (integer keys in numeric order)",
-      hierarchy({ "2": { dicom_series_id: "S2", instances: [{ file_path: "IMAGENES/IM10" }] }, "1": { dicom_series_id: "S1", instances: [{ file_path: "IMAGENES/IM1" }] } }),
+      hierarchy({
+        "2": { dicom_series_id: "S2", instances: [{ file_path: "IMAGENES/IM10" }] },
+        "1": { dicom_series_id: "S1", instances: [{ file_path: "IMAGENES/IM1" }] },
+      }),
       "IM1",
       "S2",
     ],
@@ -245,8 +256,14 @@ describe("series from the metadata", () => {
   });
 
   it("falls back to the file's Series Instance UID, then to the empty text", async () => {
-    const metadata = hierarchy({ a: { dicom_series_id: "", instances: [{ file_path: "X/IM1" }, { file_path: "X/IM2" }] }, b: { dicom_series_id: "META", instances: [{ file_path: "X/IM3" }] } });
-    const records = await read({ IM1: imageFile({ seriesUid: "1.2.840.1" }), IM2: imageFile(), IM3: imageFile({ seriesUid: "1.2.840.3" }) }, metadata);
+    const metadata = hierarchy({
+      a: { dicom_series_id: "", instances: [{ file_path: "X/IM1" }, { file_path: "X/IM2" }] },
+      b: { dicom_series_id: "META", instances: [{ file_path: "X/IM3" }] },
+    });
+    const records = await read(
+      { IM1: imageFile({ seriesUid: "1.2.840.1" }), IM2: imageFile(), IM3: imageFile({ seriesUid: "1.2.840.3" }) },
+      metadata,
+    );
     expect(records.map((r) => r.serieId)).toEqual(["1.2.840.1", "", "META"]);
   });
 
@@ -342,12 +359,19 @@ describe("the corpus", () => {
     const expected: Partial<PacsFileOffline>[] = [];
     for (const f of manifest.files) {
       if (!["image", "multiframe_image"].includes(f.kind)) continue;
-      const base = { path: `${corpus}/study/${f.path}`, serieId: f.series_instance_uid, seriesNumber: f.series_number, instanceNumber: f.instance_number };
+      const base = {
+        path: `${corpus}/study/${f.path}`,
+        serieId: f.series_instance_uid,
+        seriesNumber: f.series_number,
+        instanceNumber: f.instance_number,
+      };
       const n = f.number_of_frames_attribute ? Number(f.number_of_frames_attribute) : 0;
       if (n === 0) expected.push(base);
       for (let i = 0; i < n; i++) expected.push({ ...base, path: `${base.path}&frame=${i}` });
     }
-    expect(records.map(({ path, serieId, seriesNumber, instanceNumber }) => ({ path, serieId, seriesNumber, instanceNumber }))).toEqual(expected);
+    expect(records.map(({ path, serieId, seriesNumber, instanceNumber }) => ({ path, serieId, seriesNumber, instanceNumber }))).toEqual(
+      expected,
+    );
     expect(paths(records).some((p) => p.includes("ARCHIVOS_ADICIONALES"))).toBe(false);
     expect(errors).toEqual([expect.stringMatching(/^Error parsing byte stream: .* File name: LEEME\.txt$/)]);
   });
@@ -389,10 +413,13 @@ describe("the corpus", () => {
       const mine = records.filter((r) => r.path.split("&frame=")[0] === `${root}/${f.file}`);
       const expected = f.transfer_syntax_uid === DEFLATED ? 0 : f.number_of_frames;
       expect([f.file, mine.length]).toEqual([f.file, expected]);
-      if (f.number_of_frames_attribute) expect(mine.map((r) => r.path.split("&frame=")[1])).toEqual(Array.from({ length: expected }, (_, i) => String(i)));
+      if (f.number_of_frames_attribute)
+        expect(mine.map((r) => r.path.split("&frame=")[1])).toEqual(Array.from({ length: expected }, (_, i) => String(i)));
     }
     // .pixels.raw references are not DICOM: each logged once, with the deflated files.
-    expect(errors.filter((e) => e.includes("no inflater"))).toHaveLength(manifest.files.filter((f: { transfer_syntax_uid: string }) => f.transfer_syntax_uid === DEFLATED).length);
+    expect(errors.filter((e) => e.includes("no inflater"))).toHaveLength(
+      manifest.files.filter((f: { transfer_syntax_uid: string }) => f.transfer_syntax_uid === DEFLATED).length,
+    );
   });
 
   it("gives identical results and console lines through heads and through whole files", async () => {

@@ -114,7 +114,7 @@ function dataFromDataSet(dataSet: DataSet, file: { name: string }, metadata: Met
   const hasImage = getPixelDataLength(dataSet.elements) !== 0;
   const description = dataSet.string(TAG_SERIES_DESCRIPTION) ?? "";
   const fromMetadata = resolveSerieId(file, metadata);
-  const serieId = typeof fromMetadata === "string" && fromMetadata !== "" ? fromMetadata : dataSet.string(TAG_SERIES_ID) ?? "";
+  const serieId = typeof fromMetadata === "string" && fromMetadata !== "" ? fromMetadata : (dataSet.string(TAG_SERIES_ID) ?? "");
   return {
     hasImage,
     serieId,
@@ -160,11 +160,7 @@ function pixelDataHolds(dataSet: DataSet, n: number): boolean {
   return layout === undefined || nativeFramesLength(layout, n) <= element.length;
 }
 
-function readFetchedFile(
-  file: FetchedFile,
-  metadata: MetadataFile | null | undefined,
-  parsed?: DataSet,
-): ReadOutcome {
+function readFetchedFile(file: FetchedFile, metadata: MetadataFile | null | undefined, parsed?: DataSet): ReadOutcome {
   let dataSet: DataSet;
   let data: DicomFileData;
   let frames: number;

@@ -30,7 +30,11 @@ describe("getSafeFiles", () => {
       { "Estudio.xml.d/IM1": "x", "user.json.bak/IM2": "x", "x.inf/IM3": "x", "S/IM1.information": "x", "S/IM4": "x" },
       ["S/IM4"],
     ],
-    ["only lower-case .jpeg and .pdf are patterns", { "scan.jpg": "x", "photo.JPEG": "x", "report.PDF": "x" }, ["photo.JPEG", "report.PDF", "scan.jpg"]],
+    [
+      "only lower-case .jpeg and .pdf are patterns",
+      { "scan.jpg": "x", "photo.JPEG": "x", "report.PDF": "x" },
+      ["photo.JPEG", "report.PDF", "scan.jpg"],
+    ],
     ["paths sort as text", { "S/IM2": "x", "S/IM10": "x" }, ["S/IM10", "S/IM2"]],
     ["letter case is ignored", { "S/A2": "x", "S/a1": "x" }, ["S/a1", "S/A2"]],
     ["separators take part ('/' sorts before '2')", { "S/IMAGENES2/A": "x", "S/IMAGENES/Z": "x" }, ["S/IMAGENES/Z", "S/IMAGENES2/A"]],
@@ -61,9 +65,7 @@ describe("getSafeFiles", () => {
   it("rejects with a sub-folder's listing error, without a partial list", async () => {
     const root = makeTree({ "S/IM1": "x", "S/locked/IM2": "x" });
     roots.push(root);
-    setHostServices(
-      new MappedHostServices({}, {}, { [`${root}/S/locked`]: "failed to execute API: Permission denied (os error 13)" }),
-    );
+    setHostServices(new MappedHostServices({}, {}, { [`${root}/S/locked`]: "failed to execute API: Permission denied (os error 13)" }));
     await expect(getSafeFiles(`${root}/S`)).rejects.toBe("failed to execute API: Permission denied (os error 13)");
   });
 
@@ -76,7 +78,7 @@ describe("folder link cycles", () => {
   it.each<[string, TreeSpec, string[]]>([
     [
       "a link back to the scanned folder is listed once",
-      { "IM1": "x", "a/IM2": "x", "a/up": { link: "." } },
+      { IM1: "x", "a/IM2": "x", "a/up": { link: "." } },
       ["a/IM2", "a/up/a/IM2", "a/up/IM1", "IM1"],
     ],
     ["a link to itself's parent", { "S/IM1": "x", "S/self": { link: "S" } }, ["S/IM1", "S/self/IM1"]],

@@ -20,7 +20,9 @@ import { PYDICOM_PRELUDE } from "./pydicom-prelude.mjs";
 // oversized FILE DECLARED WRITTEN: the header of a 65535 × 65535 8-bit image
 // of series 2 whose Pixel Data declares DECLARED bytes, of which the file
 // holds WRITTEN (zeros, left as a hole in the file).
-const MAKE = PYDICOM_PRELUDE + String.raw`
+const MAKE =
+  PYDICOM_PRELUDE +
+  String.raw`
 import io, struct
 def dataset(series_uid, series_number, rows, cols, bits):
     ds = new_dataset("1.2.840.10008.5.1.4.1.1.7", "2.25.88%d" % series_number)

@@ -27,7 +27,9 @@ export const MR_FRAMES = [
   { center: 500, width: 1000, orientation: [0, 1, 0, 0, 0, -1], position: [12, 0, 0] }, // sagittal
 ];
 
-const SCRIPT = PYDICOM_PRELUDE + String.raw`
+const SCRIPT =
+  PYDICOM_PRELUDE +
+  String.raw`
 import json
 from pydicom.dataset import Dataset
 
@@ -119,6 +121,7 @@ else:
 
 const run = (args) => execFileSync("/usr/bin/python3", ["-c", SCRIPT, JSON.stringify(args)], { stdio: ["ignore", "ignore", "inherit"] });
 
+/** @param {string} file @param {{ frames?: number, rows?: number, columns?: number, study?: string, classicDir?: string, commentBytes?: number }} [options] */
 export function writeEnhancedCt(file, { frames = 4, rows = 64, columns = 64, study = "2.25.880", classicDir, commentBytes = 0 } = {}) {
   run({ kind: "ct", file, frames, rows, columns, study, classicDir, commentBytes });
 }

@@ -138,9 +138,7 @@ async function interProbe(pngFile) {
     `,
       { lines: PROBE_LINES, text: PROBE_TEXT },
     );
-    const resources = await app.execute(
-      `return [location.href].concat(performance.getEntriesByType("resource").map((e) => e.name));`,
-    );
+    const resources = await app.execute(`return [location.href].concat(performance.getEntriesByType("resource").map((e) => e.name));`);
     await app.screenshot(pngFile);
     process.stdout.write(JSON.stringify({ faces, rects, resources }) + "\n");
   } finally {
@@ -155,11 +153,10 @@ if (process.argv[2] === "--inter-probe") {
 
 function runProbeOffline(pngFile) {
   const probe = [THIS_FILE, "--inter-probe", pngFile];
-  const isolated = spawnSync(
-    "unshare",
-    ["-n", "sh", "-c", 'ip link set lo up && exec "$0" "$@"', process.execPath, ...probe],
-    { encoding: "utf8", timeout: 180000 },
-  );
+  const isolated = spawnSync("unshare", ["-n", "sh", "-c", 'ip link set lo up && exec "$0" "$@"', process.execPath, ...probe], {
+    encoding: "utf8",
+    timeout: 180000,
+  });
   if (isolated.status !== 0) {
     throw new Error(`the probe failed in a network namespace (status ${isolated.status}):\n${isolated.stderr}`);
   }
@@ -175,9 +172,7 @@ describe("frame in the real executable", () => {
     const base = await origin();
     // The mark goes with the old document, so the wait ends only on the new one.
     await app.execute("window.__frameTestOldPage = true; location.href = arguments[0];", [base + pathname]);
-    await app.waitFor(
-      `return !window.__frameTestOldPage && document.readyState === "complete" && !!document.querySelector("#root *");`,
-    );
+    await app.waitFor(`return !window.__frameTestOldPage && document.readyState === "complete" && !!document.querySelector("#root *");`);
   };
   const versionLabel = `
     const el = [...document.querySelectorAll("#root *")].find((e) => e.children.length === 0 && e.textContent === "v1.0.14");
@@ -209,7 +204,7 @@ describe("frame in the real executable", () => {
     await app.run(`await document.fonts.ready; await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));`);
     let png;
     let drawn = 0;
-    for (const end = Date.now() + 5000; ; ) {
+    for (const end = Date.now() + 5000; ;) {
       png = decodePng(fs.readFileSync(await app.screenshot(path.join(OUT_DIR, "version-label.png"))));
       drawn = brightPixels(region(png, label));
       if (drawn >= 10 || Date.now() > end) break;
@@ -232,9 +227,7 @@ describe("frame in the real executable", () => {
   it("keeps the frame at /viewer, which without a study returns to the home screen", async () => {
     await visit("/viewer");
     assert.ok(await app.run(versionLabel), "no version label after opening /viewer");
-    await app.waitFor(
-      `return location.pathname === "/" && document.body.innerText.includes(${JSON.stringify(HOME_TITLE_ES)});`,
-    );
+    await app.waitFor(`return location.pathname === "/" && document.body.innerText.includes(${JSON.stringify(HOME_TITLE_ES)});`);
     assert.ok(await app.run(versionLabel));
   });
 

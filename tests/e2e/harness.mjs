@@ -83,6 +83,7 @@ async function stopGroup(child, timeout = 3000) {
 
 export async function waitUntil(fn, { timeout = 20000, interval = 100, what = "condition" } = {}) {
   const end = Date.now() + timeout;
+  /** @type {any} */
   let last;
   for (;;) {
     try {
@@ -95,6 +96,8 @@ export async function waitUntil(fn, { timeout = 20000, interval = 100, what = "c
     await sleep(interval);
   }
 }
+
+/** @typedef {{ display: string, stop: () => Promise<void> }} Xvfb */
 
 /** Starts Xvfb on a display number it picks itself (-displayfd). */
 export async function startXvfb({ width = 1280, height = 1024 } = {}) {
@@ -119,7 +122,7 @@ function freePort() {
     const server = net.createServer();
     server.once("error", reject);
     server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
+      const { port } = /** @type {import("node:net").AddressInfo} */ (server.address());
       server.close(() => resolve(port));
     });
   });
@@ -156,6 +159,7 @@ function visibleWindows(display, pid) {
 const ENV_BASE = { GDK_BACKEND: "x11", LIBGL_ALWAYS_SOFTWARE: "1", NO_AT_BRIDGE: "1" };
 
 /** The shipped executable under its own Xvfb. */
+/** @param {{ args?: string[], env?: Record<string, string>, xvfb?: Xvfb, executable?: string }} [options] */
 export async function runExecutable({ args = [], env = {}, xvfb, executable = APP } = {}) {
   const x = xvfb ?? (await startXvfb());
   const child = startGroup(executable, args, {
@@ -164,9 +168,7 @@ export async function runExecutable({ args = [], env = {}, xvfb, executable = AP
   });
   let stderr = "";
   child.stderr.on("data", (d) => (stderr += d));
-  const exited = new Promise((resolve) =>
-    child.once("exit", (code, signal) => resolve({ code, signal, stderr })),
-  );
+  const exited = new Promise((resolve) => child.once("exit", (code, signal) => resolve({ code, signal, stderr })));
   return {
     display: x.display,
     child,
@@ -181,6 +183,7 @@ export async function runExecutable({ args = [], env = {}, xvfb, executable = AP
 }
 
 /** The automation build driven by WebKitWebDriver. */
+/** @param {{ env?: Record<string, string>, xvfb?: Xvfb, timeout?: number }} [options] */
 export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
   const x = xvfb ?? (await startXvfb());
   const port = await freePort();
@@ -197,7 +200,7 @@ export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
     const json = await res.json();
     if (json.value && json.value.error) {
       const error = new Error(`${json.value.error}: ${json.value.message}`);
-      error.webdriver = json.value;
+      Object.assign(error, { webdriver: json.value });
       throw error;
     }
     return json.value;
@@ -228,8 +231,11 @@ export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
     throw error;
   }
   const S = (p) => `/session/${session}${p}`;
+  /** @type {(body: string, args?: any) => Promise<any>} */
   const execute = (body, args = []) => call("POST", S("/execute/sync"), { script: body, args });
+  /** @type {(body: string, args?: any) => Promise<any>} */
   const executeAsync = (body, args = []) => call("POST", S("/execute/async"), { script: body, args });
+  /** @type {(body: string, args?: any) => Promise<any>} */
   const run = async (body, args = []) => {
     const result = await executeAsync(
       `const done = arguments[arguments.length - 1];
@@ -253,6 +259,7 @@ export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
     execute,
     executeAsync,
     run,
+    /** @type {(body: string, options?: { timeout?: number, args?: any }) => Promise<any>} */
     waitFor: (body, { timeout: t = 20000, args = [] } = {}) => waitUntil(() => run(body, args), { timeout: t, what: body }),
     find: async (css) => ref(await call("POST", S("/element"), { using: "css selector", value: css })),
     findAll: async (css) => (await call("POST", S("/elements"), { using: "css selector", value: css })).map(ref),

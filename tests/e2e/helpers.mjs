@@ -32,10 +32,7 @@ export async function clickButton(app, text) {
   await app.waitFor(`return [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === args[0]);`, {
     args: [text],
   });
-  const el = await app.execute(
-    `return [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === arguments[0]);`,
-    [text],
-  );
+  const el = await app.execute(`return [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === arguments[0]);`, [text]);
   await app.click(el);
 }
 
@@ -74,7 +71,10 @@ export async function loadStudyManually(app, folder, options) {
 
 export async function dropOnWindow(app, paths, { cancelFirst = false } = {}) {
   const g = Object.fromEntries(
-    app.xdotool("getwindowgeometry", "--shell", app.windowId()).split("\n").map((l) => l.split("=")),
+    app
+      .xdotool("getwindowgeometry", "--shell", app.windowId())
+      .split("\n")
+      .map((l) => l.split("=")),
   );
   const target = [Number(g.X) + Math.floor(Number(g.WIDTH) / 2), Number(g.Y) + Math.floor(Number(g.HEIGHT) / 2)];
   const source = [Number(g.X) + Number(g.WIDTH) + 40, Number(g.Y) + 40];
@@ -122,7 +122,6 @@ export function installStandInBrowser({ dataHome, configHome, opened }) {
   );
   fs.writeFileSync(
     path.join(configHome, "mimeapps.list"),
-    "[Default Applications]\nx-scheme-handler/https=zel-stand-in-browser.desktop\n" +
-      "x-scheme-handler/http=zel-stand-in-browser.desktop\n",
+    "[Default Applications]\nx-scheme-handler/https=zel-stand-in-browser.desktop\n" + "x-scheme-handler/http=zel-stand-in-browser.desktop\n",
   );
 }

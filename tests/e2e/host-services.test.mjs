@@ -120,8 +120,12 @@ describe("asset protocol", () => {
     assert.deepEqual(got.dicom, [200, "application/dicom", 500]);
     assert.equal(got.length, big.length);
     assert.equal(got.sum, sum);
-    assert.deepEqual(got.range, [206, `bytes ${big.length - 100}-${big.length - 1}/${big.length}`, "100",
-      Array.from(big.subarray(big.length - 100, big.length - 96))]);
+    assert.deepEqual(got.range, [
+      206,
+      `bytes ${big.length - 100}-${big.length - 1}/${big.length}`,
+      "100",
+      Array.from(big.subarray(big.length - 100, big.length - 96)),
+    ]);
     assert.deepEqual(got.bad, [416, `bytes */${big.length}`]);
   });
 });
@@ -146,9 +150,7 @@ describe("host services", () => {
   });
 
   it("lets the page show desktop notifications without asking first", async () => {
-    const got = await app.run(
-      `return typeof Notification === "function" ? Notification.permission : "missing";`,
-    );
+    const got = await app.run(`return typeof Notification === "function" ? Notification.permission : "missing";`);
     assert.equal(got, "granted");
   });
 
@@ -196,7 +198,10 @@ describe("host services", () => {
     await dropOnWindow(app, folders, { cancelFirst: true });
     const events = await app.run(`return window.__drops;`);
     const names = events.map((e) => e[0]);
-    assert.deepEqual(names.filter((n) => n !== "file-drop-hover"), ["file-drop-cancelled", "file-drop"]);
+    assert.deepEqual(
+      names.filter((n) => n !== "file-drop-hover"),
+      ["file-drop-cancelled", "file-drop"],
+    );
     assert.deepEqual(events.find((e) => e[0] === "file-drop")[1], folders);
     for (const e of events.filter((e) => e[0] === "file-drop-hover")) assert.deepEqual(e[1], folders);
   });

@@ -131,10 +131,10 @@ function copyWith(source, name, changes) {
 describe("drawing", () => {
   const gray16 = readInt16(path.join(CORPUS, "ts/gray16_explicit_le.pixels.raw"));
 
-  for (const [name, file, c, w, invert] of [
+  for (const [name, file, c, w, invert] of /** @type {[string, string, number, number, boolean][]} */ ([
     ["the file's first window", "render/ct_file_window.dcm", 40, 400, false],
     ["MONOCHROME1 inverted", "render/ct_monochrome1_file_window.dcm", 40, 400, true],
-  ]) {
+  ])) {
     it(`draws the window formula on the reference pixels: ${name}`, async () => {
       const shown = await app.executeAsync(SHOW, [await blobId(path.join(CORPUS, file)), 128, 128, atScaleOne]);
       assert.ok(shown.ok, shown.message);
@@ -149,12 +149,18 @@ describe("drawing", () => {
     assert.ok(shown.ok, shown.message);
     let min = Infinity;
     let max = -Infinity;
-    for (const v of gray16) (min = Math.min(min, v)), (max = Math.max(max, v));
+    for (const v of gray16) {
+      min = Math.min(min, v);
+      max = Math.max(max, v);
+    }
     const low = min - 1024;
     const high = max - 1024;
     assert.deepEqual([shown.image.windowWidth, shown.image.windowCenter], [high - low, (high + low) / 2]);
     const p = { slope: 1, intercept: -1024, c: (high + low) / 2, w: high - low, invert: false };
-    assert.deepEqual(greysOf(shown), Array.from(gray16, (x) => drawn(x, p)));
+    assert.deepEqual(
+      greysOf(shown),
+      Array.from(gray16, (x) => drawn(x, p)),
+    );
     // The extremes reach both ends of the grey scale.
     assert.equal(Math.min(...greysOf(shown)), 0);
     assert.equal(Math.max(...greysOf(shown)), 255);
@@ -171,7 +177,11 @@ describe("drawing", () => {
     const reference = fs.readFileSync(path.join(CORPUS, "ts/rgb8_explicit_le.pixels.raw"));
     const rgba = Buffer.from(shown.rgba, "base64");
     const rgb = Buffer.alloc(reference.length);
-    for (let i = 0, j = 0; i < rgba.length; i += 4) (rgb[j++] = rgba[i]), (rgb[j++] = rgba[i + 1]), (rgb[j++] = rgba[i + 2]);
+    for (let i = 0, j = 0; i < rgba.length; i += 4) {
+      rgb[j++] = rgba[i];
+      rgb[j++] = rgba[i + 1];
+      rgb[j++] = rgba[i + 2];
+    }
     assert.ok(rgb.equals(reference));
   });
 
@@ -179,14 +189,28 @@ describe("drawing", () => {
     // Rows 1 mm apart, columns 0.5 mm: the 128² image is twice as tall as wide.
     const file = copyWith(path.join(CORPUS, "ts/gray16_explicit_le.dcm"), "nonsquare.dcm", [["-m", "(0028,0030)=1.0\\0.5"]]);
     // A window far below every value draws the whole image white.
-    const shown = await app.executeAsync(SHOW, [await blobId(file), 300, 300, { pixelReplication: true, voi: { windowCenter: -1e6, windowWidth: 1 } }]);
+    const shown = await app.executeAsync(SHOW, [
+      await blobId(file),
+      300,
+      300,
+      { pixelReplication: true, voi: { windowCenter: -1e6, windowWidth: 1 } },
+    ]);
     assert.ok(shown.ok, shown.message);
     assert.equal(shown.viewport.scale, 300 / 128 / 2);
     const g = greysOf(shown);
-    let x0 = 300, x1 = -1, y0 = 300, y1 = -1;
-    for (let y = 0; y < 300; y++)
-      for (let x = 0; x < 300; x++)
-        if (g[y * 300 + x] === 255) (x0 = Math.min(x0, x)), (x1 = Math.max(x1, x)), (y0 = Math.min(y0, y)), (y1 = Math.max(y1, y));
+    let x0 = 300,
+      x1 = -1,
+      y0 = 300,
+      y1 = -1;
+    for (let y = 0; y < 300; y++) {
+      for (let x = 0; x < 300; x++) {
+        if (g[y * 300 + x] !== 255) continue;
+        x0 = Math.min(x0, x);
+        x1 = Math.max(x1, x);
+        y0 = Math.min(y0, y);
+        y1 = Math.max(y1, y);
+      }
+    }
     assert.deepEqual([x0, x1 + 1, y0, y1 + 1], [75, 225, 0, 300]);
   });
 });

@@ -71,8 +71,13 @@ function openedUrls() {
 function region(file, { x, y, width, height }) {
   const crop = `${Math.round(width)}x${Math.round(height)}+${Math.round(x)}+${Math.round(y)}`;
   const out = execFileSync("convert", [
-    file, "-crop", crop, "+repage", "-format",
-    "%[fx:255*mean.r] %[fx:255*mean.g] %[fx:255*mean.b] %[fx:255*standard_deviation]", "info:",
+    file,
+    "-crop",
+    crop,
+    "+repage",
+    "-format",
+    "%[fx:255*mean.r] %[fx:255*mean.g] %[fx:255*mean.b] %[fx:255*standard_deviation]",
+    "info:",
   ]).toString();
   const [r, g, b, spread] = out.trim().split(" ").map(Number);
   return { r, g, b, spread };
@@ -121,13 +126,16 @@ async function launch(desktop) {
              return { x: r.x, y: r.y, width: r.width, height: r.height };`);
   app.route = () => app.run(`return window.location.pathname;`);
   app.clickText = async (text, selector = "button") => {
-    const id = await app.waitFor(
-      `for (const el of document.querySelectorAll(args[0])) if (el.textContent.trim() === args[1]) return true; return false;`,
-      { args: [selector, text] },
-    ).then(() => app.execute(
-      `for (const el of document.querySelectorAll(arguments[0])) if (el.textContent.trim() === arguments[1]) return el;`,
-      [selector, text],
-    ));
+    const id = await app
+      .waitFor(`for (const el of document.querySelectorAll(args[0])) if (el.textContent.trim() === args[1]) return true; return false;`, {
+        args: [selector, text],
+      })
+      .then(() =>
+        app.execute(`for (const el of document.querySelectorAll(arguments[0])) if (el.textContent.trim() === arguments[1]) return el;`, [
+          selector,
+          text,
+        ]),
+      );
     await app.click(id);
   };
   app.modalState = () =>
@@ -150,7 +158,10 @@ async function cancelDialog(app) {
   await waitUntil(
     () => {
       try {
-        return !app.xdotool("search", "--onlyvisible", "--class", WINDOW_CLASS).split("\n").some((w) => w && w !== app.windowId());
+        return !app
+          .xdotool("search", "--onlyvisible", "--class", WINDOW_CLASS)
+          .split("\n")
+          .some((w) => w && w !== app.windowId());
       } catch {
         return true;
       }
@@ -187,13 +198,20 @@ async function viewerState(app) {
 }
 
 async function checkDemoViewer(app, state, name) {
-  assert.deepEqual(state.cards.map((c) => c.box), ["Torax 5mm", "Abdomen 5mm", "Multiframe 3 frames"]);
+  assert.deepEqual(
+    state.cards.map((c) => c.box),
+    ["Torax 5mm", "Abdomen 5mm", "Multiframe 3 frames"],
+  );
   assert.match(state.cards[0].footer, /S:\s*1/);
   assert.equal(state.cards[0].active, true);
   assert.match(state.overlay, /DEMO/);
   // The drawn image in the screenshot: greys, not a flat panel.
-  const inner = { x: state.viewport.x + state.viewport.width / 4, y: state.viewport.y + state.viewport.height / 4,
-    width: state.viewport.width / 2, height: state.viewport.height / 2 };
+  const inner = {
+    x: state.viewport.x + state.viewport.width / 4,
+    y: state.viewport.y + state.viewport.height / 4,
+    width: state.viewport.width / 2,
+    height: state.viewport.height / 2,
+  };
   await app.shotShowing(name, (shot) => region(shot, inner).spread > 10, "the screenshot shows an image in the viewport");
 }
 
@@ -257,7 +275,10 @@ describe("manual loading", () => {
     await checkDemoViewer(app, state, "drop-viewer");
   });
 
-  for (const [name, target] of [["a single file", () => singleFile], ["a folder without DICOM files", () => noDicom]]) {
+  for (const [name, target] of /** @type {[string, () => string][]} */ ([
+    ["a single file", () => singleFile],
+    ["a folder without DICOM files", () => noDicom],
+  ])) {
     it(`shows the error panel and stays home after dropping ${name}`, async () => {
       await app.home();
       await app.clickText(TEXT.upload);
@@ -268,8 +289,11 @@ describe("manual loading", () => {
       const texts = await app.run(`return document.querySelector(".study-uploader").textContent;`);
       assert.ok(texts.includes(TEXT.error) && texts.includes(TEXT.tryAgain));
       const panel = await panelRect(app);
-      await app.shotShowing(`drop-error-${name.replace(/\W+/g, "-")}`, (shot) => hasColour(shot, panel, [255, 92, 97]),
-        "the red border and icon are on screen");
+      await app.shotShowing(
+        `drop-error-${name.replace(/\W+/g, "-")}`,
+        (shot) => hasColour(shot, panel, [255, 92, 97]),
+        "the red border and icon are on screen",
+      );
     });
   }
 
@@ -365,7 +389,7 @@ describe("the main button", () => {
     try {
       fs.mkdirSync(mediaUser, { recursive: true });
       volume = study(path.join(mediaUser, "USB DEMO"), "https://viewer.example/s?id=usb");
-    } catch (error) {
+    } catch (/** @type {any} */ error) {
       t.diagnostic(`no volume under /media (${error.code}): the list holds two home studies instead`);
       study(path.join(desktop.home, "Estudio_2"), "https://viewer.example/s?id=2");
     }

@@ -58,7 +58,10 @@ function wmClass(display, id) {
 // The first image of an X window's _NET_WM_ICON as RGBA bytes.
 function windowIcon(display, id) {
   const out = run("xprop", ["-id", id, "-notype", "32c", "_NET_WM_ICON"], { env: { ...process.env, DISPLAY: display } });
-  const values = out.slice(out.indexOf("=") + 1).split(",").map((v) => Number(v.trim()));
+  const values = out
+    .slice(out.indexOf("=") + 1)
+    .split(",")
+    .map((v) => Number(v.trim()));
   const [width, height] = values;
   const rgba = Buffer.alloc(width * height * 4);
   values.slice(2, 2 + width * height).forEach((argb, i) => {
@@ -151,10 +154,10 @@ describe("the Debian package", () => {
   it("installs a desktop entry and AppStream metadata that validate and name the program, its icon and window class", () => {
     const desktopFile = path.join(root, `usr/share/applications/${ID}.desktop`);
     const metainfo = path.join(root, `usr/share/metainfo/${ID}.metainfo.xml`);
-    for (const [cmd, args] of [
+    for (const [cmd, args] of /** @type {[string, string[]][]} */ ([
       ["desktop-file-validate", [desktopFile]],
       ["appstreamcli", ["validate", "--no-net", "--no-color", metainfo]],
-    ]) {
+    ])) {
       const result = spawnSync(cmd, args, { encoding: "utf8" });
       assert.equal(result.status, 0, `${cmd}: ${result.stdout}${result.stderr}`);
       assert.doesNotMatch(result.stdout + result.stderr, /error|warning/i);

@@ -29,7 +29,10 @@ async function openViewerApp() {
   }
   const geometry = () =>
     Object.fromEntries(
-      app.xdotool("getwindowgeometry", "--shell", app.windowId()).split("\n").map((l) => l.split("=")),
+      app
+        .xdotool("getwindowgeometry", "--shell", app.windowId())
+        .split("\n")
+        .map((l) => l.split("=")),
     );
   // Screen point of an element's centre, plus an offset.
   const screenPoint = async (css, dx = 0, dy = 0) => {
@@ -83,7 +86,9 @@ async function openViewerApp() {
 // Ten images of one series with shuffled instance numbers and an axial
 // orientation, plus a one-image series of another size; a second study holds
 // only a file whose transfer syntax has no decoder.
-const MAKE_STUDY = PYDICOM_PRELUDE + String.raw`
+const MAKE_STUDY =
+  PYDICOM_PRELUDE +
+  String.raw`
 out = sys.argv[1]
 os.makedirs(out, exist_ok=True)
 def write(name, series_uid, series_number, instance, rows, cols, desc):

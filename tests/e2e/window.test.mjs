@@ -8,7 +8,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { REPO, runExecutable, startApp, startXvfb, waitUntil } from "./harness.mjs";
+import { REPO, runExecutable, startApp, waitUntil } from "./harness.mjs";
 
 const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-window-"));
 const HOME_ENV = { HOME: path.join(T, "home"), XDG_DATA_HOME: path.join(T, "data"), XDG_CACHE_HOME: path.join(T, "cache") };
@@ -43,7 +43,10 @@ describe("the shipped executable", () => {
     it(`opens one 800×600 window titled Zel Viewer showing the start page (arguments: ${args.length ? args.join(" ") : "none"})`, async () => {
       const { app, main, titled } = await openWindow(args);
       try {
-        assert.deepEqual(titled.map((w) => w.title), ["Zel Viewer"]);
+        assert.deepEqual(
+          titled.map((w) => w.title),
+          ["Zel Viewer"],
+        );
         assert.equal(main.width, 800);
         assert.equal(main.height, 600);
         // the web view's data lives under the identifier in the XDG folders

@@ -17,8 +17,8 @@ std::optional<std::string> addPolicyToPage(std::string_view html) {
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   const size_t at = lower.find("</head>");
   if (at == std::string::npos) return std::nullopt;
-  const std::string meta = "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-                           std::string(kManifest.contentSecurityPolicy) + "\">";
+  const std::string meta =
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"" + std::string(kManifest.contentSecurityPolicy) + "\">";
   return std::string(html.substr(0, at)) + meta + std::string(html.substr(at));
 }
 

@@ -15,6 +15,8 @@ struct Signature {
 using namespace std::string_view_literals;
 
 // Plain prefix signatures, checked in order after the special cases below.
+// One a line, kept by hand: a byte string is split where a hex escape ends.
+// clang-format off
 constexpr std::array kSignatures = {
     // images
     Signature{0, "\x89PNG\r\n\x1A\n"sv, "image/png"sv},
@@ -70,13 +72,14 @@ constexpr std::array kSignatures = {
     Signature{0, "\xFE\xFF"sv, "text/plain"sv},
     Signature{0, "\xFF\xFE"sv, "text/plain"sv},
 };
+// clang-format on
 
 // Tags that mark a document as HTML when they open it (after white space),
 // compared without regard to case and followed by a space or ">".
 constexpr std::array kHtmlPrefixes = {
-    "<!DOCTYPE HTML"sv, "<HTML"sv, "<HEAD"sv, "<SCRIPT"sv, "<IFRAME"sv, "<H1"sv,
-    "<DIV"sv, "<FONT"sv, "<TABLE"sv, "<A"sv, "<STYLE"sv, "<TITLE"sv,
-    "<B"sv, "<BODY"sv, "<BR"sv, "<P"sv, "<!--"sv,
+    "<!DOCTYPE HTML"sv, "<HTML"sv, "<HEAD"sv,  "<SCRIPT"sv, "<IFRAME"sv, "<H1"sv,   "<DIV"sv, "<FONT"sv,
+    "<TABLE"sv,         "<A"sv,    "<STYLE"sv, "<TITLE"sv,  "<B"sv,      "<BODY"sv, "<BR"sv,  "<P"sv,
+    "<!--"sv,
 };
 
 bool hasAt(std::string_view bytes, size_t offset, std::string_view magic) {

@@ -54,8 +54,8 @@ constexpr std::array<uint8_t, kDefaultIconSize> makeIcon() {
   a[7] = 16;  // height
   a[8] = 0;   // 256 colours
   a[9] = 0;
-  put16(a, 10, 1);   // planes
-  put16(a, 12, 8);   // bits per pixel
+  put16(a, 10, 1);  // planes
+  put16(a, 12, 8);  // bits per pixel
   put32(a, 14, kImageSize);
   put32(a, 18, kImageOffset);
   // BITMAPINFOHEADER (height counts the XOR and AND bitmaps)
@@ -71,22 +71,23 @@ constexpr std::array<uint8_t, kDefaultIconSize> makeIcon() {
   p += 40;
   // Palette, B G R 0.
   constexpr uint8_t kPalette[3][3] = {{0x27, 0x18, 0x11}, {0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00}};
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < 3; ++i) {
     a[p + i * 4] = kPalette[i][0];
     a[p + i * 4 + 1] = kPalette[i][1];
     a[p + i * 4 + 2] = kPalette[i][2];
   }
-  p += 256 * 4;
+  p += size_t{256} * 4;
   // Pixels, bottom row first.
   for (int row = 0; row < 16; ++row) {
-    for (int x = 0; x < 16; ++x) a[p + row * 16 + x] = pixel(x, 15 - row);
+    for (int x = 0; x < 16; ++x) a[p + static_cast<size_t>(row) * 16 + x] = pixel(x, 15 - row);
   }
-  p += 16 * 16;
+  p += size_t{16} * 16;
   // AND mask, bottom row first, one bit per pixel (most significant first),
   // each row padded to four bytes: a set bit is a transparent pixel.
   for (int row = 0; row < 16; ++row) {
     for (int x = 0; x < 16; ++x) {
-      if (transparent(x, 15 - row)) a[p + row * 4 + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+      if (transparent(x, 15 - row))
+        a[p + static_cast<size_t>(row) * 4 + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     }
   }
   return a;

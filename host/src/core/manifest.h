@@ -55,8 +55,9 @@ inline constexpr Manifest kManifest{
     .version = "0.1.0",
     .identifier = "com.quorvik.viewer",
     .icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico"},
-    .contentSecurityPolicy = "default-src asset: blob: data: filesystem: ws: wss: http: https: zel: "
-                             "'unsafe-eval' 'unsafe-inline' 'self' img-src: 'self'",
+    .contentSecurityPolicy =
+        "default-src asset: blob: data: filesystem: ws: wss: http: https: zel: "
+        "'unsafe-eval' 'unsafe-inline' 'self' img-src: 'self'",
     .windows = {WindowConfig{
         .label = "main",
         .url = "index.html",

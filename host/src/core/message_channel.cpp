@@ -25,8 +25,7 @@ ParsedMessage parseMessage(std::string_view text) {
     out.kind = MessageKind::PageLoaded;
     return out;
   }
-  if (auto key = doc.find("key"); key != doc.end() && key->is_number_unsigned() &&
-                                  key->get<uint64_t>() <= UINT32_MAX) {
+  if (auto key = doc.find("key"); key != doc.end() && key->is_number_unsigned() && key->get<uint64_t>() <= UINT32_MAX) {
     r.key = static_cast<uint32_t>(key->get<uint64_t>());
   }
   const auto callback = doc.find("callback");
@@ -61,7 +60,9 @@ namespace {
 class Reply {
  public:
   Reply(EvaluateScript evaluate, std::string callback, std::string error, std::string what)
-      : evaluate_(std::move(evaluate)), callback_(std::move(callback)), error_(std::move(error)),
+      : evaluate_(std::move(evaluate)),
+        callback_(std::move(callback)),
+        error_(std::move(error)),
         what_(std::move(what)) {}
   Reply(const Reply&) = delete;
   Reply& operator=(const Reply&) = delete;
@@ -69,7 +70,7 @@ class Reply {
     if (!done_) send(Outcome::failure("no answer to " + what_));
   }
 
-  void send(Outcome outcome) {
+  void send(const Outcome& outcome) {
     if (done_) {
       std::fprintf(stderr, "zel: second answer to %s ignored\n", what_.c_str());
       return;
@@ -110,8 +111,8 @@ void MessageChannel::handle(std::string_view text) const {
   }
 }
 
-void registerChannelModules(ServiceRegistry& registry, Shell& shell, EvaluateScript evaluate) {
-  registry.add("Event", "emit", [evaluate](const json& args, Complete done) {
+void registerChannelModules(ServiceRegistry& registry, Shell& shell, const EvaluateScript& evaluate) {
+  registry.add("Event", "emit", [evaluate](const json& args, const Complete& done) {
     const auto event = args.find("event");
     if (event == args.end() || !event->is_string()) {
       done(Outcome::failure("Event.emit needs an event name"));
@@ -126,11 +127,11 @@ void registerChannelModules(ServiceRegistry& registry, Shell& shell, EvaluateScr
     if (m == args.end()) return {};
     return m->is_string() ? m->get<std::string>() : m->dump();
   };
-  registry.add("Dialog", "message", [&shell, messageText](const json& args, Complete done) {
+  registry.add("Dialog", "message", [&shell, messageText](const json& args, const Complete& done) {
     shell.messageDialog(messageText(args));
     done(Outcome::success(nullptr));
   });
-  registry.add("Dialog", "ask", [&shell, messageText](const json& args, Complete done) {
+  registry.add("Dialog", "ask", [&shell, messageText](const json& args, const Complete& done) {
     done(Outcome::success(shell.confirmDialog(messageText(args))));
   });
 }

@@ -65,6 +65,6 @@ class MessageChannel {
 
 // The modules the channel itself serves: Event.emit (to the page's own
 // registry) and Dialog.message / Dialog.ask (host dialogs).
-void registerChannelModules(ServiceRegistry& registry, Shell& shell, EvaluateScript evaluate);
+void registerChannelModules(ServiceRegistry& registry, Shell& shell, const EvaluateScript& evaluate);
 
 }  // namespace zel

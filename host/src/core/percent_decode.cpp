@@ -26,20 +26,20 @@ std::string utf8Lossy(std::string_view s) {
       ++i;
       continue;
     }
-    size_t need = 0;             // continuation bytes expected
+    size_t need = 0;                     // continuation bytes expected
     unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the first continuation byte
     if (b0 >= 0xC2 && b0 <= 0xDF) {
       need = 1;
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
       need = 2;
-      if (b0 == 0xE0) lo = 0xA0;       // no overlong forms
-      if (b0 == 0xED) hi = 0x9F;       // no surrogates
+      if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
+      if (b0 == 0xED) hi = 0x9F;  // no surrogates
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
       need = 3;
-      if (b0 == 0xF0) lo = 0x90;       // no overlong forms
-      if (b0 == 0xF4) hi = 0x8F;       // nothing above U+10FFFF
+      if (b0 == 0xF0) lo = 0x90;  // no overlong forms
+      if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
     } else {
-      out.append(kReplacement);        // stray continuation byte or invalid lead
+      out.append(kReplacement);  // stray continuation byte or invalid lead
       ++i;
       continue;
     }

@@ -29,7 +29,7 @@ RangeParse parseRangeHeader(std::string_view value, uint64_t size);
 
 // Upper bound of a range answer once the request asks for more than a third
 // of the file.
-inline constexpr uint64_t kLargeRangeChunk = 400 * 1024;
+inline constexpr uint64_t kLargeRangeChunk = uint64_t{400} * 1024;
 
 // The part of the file actually sent for the first requested range: the range
 // itself when it is at most a third of the file, otherwise kLargeRangeChunk

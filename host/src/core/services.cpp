@@ -26,7 +26,7 @@ Outcome missingArg(const char* cmd, const char* name) {
 }
 
 Handler standardFolder(Shell& shell, SpecialDir which) {
-  return [&shell, which](const json&, Complete done) {
+  return [&shell, which](const json&, const Complete& done) {
     std::optional<std::string> dir = shell.specialDir(which);
     if (!dir || dir->empty()) {
       done(apiFailure("Path Error: unable to determine base dir path"));
@@ -101,7 +101,9 @@ bool isWebUrl(std::string_view url) {
 }
 
 std::string fileDropScript(DropKind kind, const std::vector<std::string>& paths) {
-  const char* name = kind == DropKind::Hover ? "file-drop-hover" : kind == DropKind::Drop ? "file-drop" : "file-drop-cancelled";
+  const char* name = kind == DropKind::Hover  ? "file-drop-hover"
+                     : kind == DropKind::Drop ? "file-drop"
+                                              : "file-drop-cancelled";
   json payload = nullptr;
   if (kind != DropKind::Cancelled) payload = paths;
   return std::string("window.__ZEL_EVENTS__.emit(\"") + name + "\", " +
@@ -119,20 +121,22 @@ void registerHostServices(ServiceRegistry& registry, Shell& shell) {
   registry.add("Path", "documentDir", standardFolder(shell, SpecialDir::Documents));
   registry.add("Path", "desktopDir", standardFolder(shell, SpecialDir::Desktop));
   registry.add("Path", "homeDir", standardFolder(shell, SpecialDir::Home));
-  registry.add("Path", "resolve", [](const json& args, Complete done) { done(resolve(args)); });
+  registry.add("Path", "resolve", [](const json& args, const Complete& done) { done(resolve(args)); });
 
   registry.add("Fs", "readDir", [&shell](const json& args, Complete done) {
     auto path = stringArg(args, "path");
     if (!path) return done(missingArg("readDir", "path"));
-    inBackground(shell, [p = std::move(*path)] { return listDirectory(p); }, std::move(done));
+    inBackground(
+        shell, [p = std::move(*path)] { return listDirectory(p); }, std::move(done));
   });
   registry.add("Fs", "readTextFile", [&shell](const json& args, Complete done) {
     auto path = stringArg(args, "path");
     if (!path) return done(missingArg("readTextFile", "path"));
-    inBackground(shell, [p = std::move(*path)] { return readUtf8File(p); }, std::move(done));
+    inBackground(
+        shell, [p = std::move(*path)] { return readUtf8File(p); }, std::move(done));
   });
 
-  registry.add("Os", "type", [](const json&, Complete done) { done(Outcome::success(std::string(kOsType))); });
+  registry.add("Os", "type", [](const json&, const Complete& done) { done(Outcome::success(std::string(kOsType))); });
 
   registry.add("Dialog", "open", [&shell](const json& args, Complete done) {
     const json* options = nullptr;
@@ -150,7 +154,7 @@ void registerHostServices(ServiceRegistry& registry, Shell& shell) {
     });
   });
 
-  registry.add("Shell", "open", [&shell](const json& args, Complete done) {
+  registry.add("Shell", "open", [&shell](const json& args, const Complete& done) {
     auto url = stringArg(args, "path");
     if (!url || !isWebUrl(*url)) {
       done(apiFailure("shell error: not an http or https URL"));

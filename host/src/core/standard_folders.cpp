@@ -8,10 +8,14 @@ std::optional<std::string> standardFolderOrDefault(SpecialDir which, const char*
   std::string base(home);
   if (base.back() != '/') base.push_back('/');
   switch (which) {
-    case SpecialDir::Downloads: return base + "Downloads";
-    case SpecialDir::Documents: return base + "Documents";
-    case SpecialDir::Desktop: return base + "Desktop";
-    case SpecialDir::Home: break;
+    case SpecialDir::Downloads:
+      return base + "Downloads";
+    case SpecialDir::Documents:
+      return base + "Documents";
+    case SpecialDir::Desktop:
+      return base + "Desktop";
+    case SpecialDir::Home:
+      break;
   }
   return std::nullopt;
 }

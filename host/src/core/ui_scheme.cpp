@@ -62,7 +62,8 @@ std::optional<UiResponse> serveUiRequest(const AssetTable& table, InvocationKeys
 
   UiResponse response;
   std::optional<std::string> bytes;
-  for (const std::string& key : {assetKeyFromPath(path), assetKeyFromPath(path + "/index.html"), std::string("/index.html")}) {
+  for (const std::string& key :
+       {assetKeyFromPath(path), assetKeyFromPath(path + "/index.html"), std::string("/index.html")}) {
     bytes = table.get(key);
     if (bytes) {
       response.servedKey = key;
@@ -91,7 +92,7 @@ SchemeResponse toSchemeResponse(UiResponse response) {
 }
 
 void registerUiScheme(Shell& shell, const AssetTable& table, InvocationKeys& keys) {
-  shell.registerScheme(std::string(kUiScheme), [&table, &keys](const SchemeRequest& request, SchemeReply reply) {
+  shell.registerScheme(std::string(kUiScheme), [&table, &keys](const SchemeRequest& request, const SchemeReply& reply) {
     auto response = serveUiRequest(table, keys, request.url);
     if (!response) {
       reply(std::nullopt);

@@ -11,10 +11,18 @@ namespace zel {
 std::optional<std::string> GtkShell::specialDir(SpecialDir which) {
   const char* dir = nullptr;
   switch (which) {
-    case SpecialDir::Downloads: dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD); break;
-    case SpecialDir::Documents: dir = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS); break;
-    case SpecialDir::Desktop: dir = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP); break;
-    case SpecialDir::Home: dir = g_get_home_dir(); break;
+    case SpecialDir::Downloads:
+      dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+      break;
+    case SpecialDir::Documents:
+      dir = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+      break;
+    case SpecialDir::Desktop:
+      dir = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP);
+      break;
+    case SpecialDir::Home:
+      dir = g_get_home_dir();
+      break;
   }
   // GLib names no Downloads or Documents folder for an account without a
   // user-dirs configuration; the search for studies must still look there.
@@ -23,8 +31,8 @@ std::optional<std::string> GtkShell::specialDir(SpecialDir which) {
 
 void GtkShell::pickFolder(std::function<void(std::optional<std::string>)> done) {
   // GTK's own wording for this dialog's title, in the user's language when installed.
-  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
-      g_dgettext("gtk30", "Select a folder"), window_, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(g_dgettext("gtk30", "Select a folder"), window_,
+                                                              GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
   gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(chooser), TRUE);
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), FALSE);
   gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), g_get_home_dir());
@@ -66,8 +74,7 @@ std::optional<std::string> GtkShell::openUrl(const std::string& url) {
 namespace {
 
 int runDialog(GtkWindow* parent, GtkMessageType type, GtkButtonsType buttons, const std::string& text) {
-  GtkWidget* dialog =
-      gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, buttons, "%s", text.c_str());
+  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, buttons, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), parent ? gtk_window_get_title(parent) : "");
   const int response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
@@ -76,9 +83,7 @@ int runDialog(GtkWindow* parent, GtkMessageType type, GtkButtonsType buttons, co
 
 }  // namespace
 
-void GtkShell::messageDialog(const std::string& text) {
-  runDialog(window_, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, text);
-}
+void GtkShell::messageDialog(const std::string& text) { runDialog(window_, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, text); }
 
 bool GtkShell::confirmDialog(const std::string& text) {
   return runDialog(window_, GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, text) == GTK_RESPONSE_OK;

@@ -14,7 +14,7 @@ struct DropState {
   GdkDragContext* hovering = nullptr;  // the drag whose hover paths were requested
   int hoverRequests = 0;               // data requests for the hover notice, answered in order
   bool dropRequested = false;
-  GdkDragContext* dropped = nullptr;   // the drag that ended in a drop: its leave is no cancellation
+  GdkDragContext* dropped = nullptr;  // the drag that ended in a drop: its leave is no cancellation
   guint leaveIdle = 0;
 
   ~DropState() {

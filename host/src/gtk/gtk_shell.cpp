@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -32,7 +33,8 @@ void scheduleOnMain(std::function<void()> fn) {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
-      new std::function<void()>(std::move(fn)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+      new std::function<void()>(std::move(fn)),
+      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
 // Runs work on GIO's worker threads and then done on the main loop.
@@ -42,11 +44,10 @@ void inBackground(std::function<void()> work, std::function<void()> done) {
   };
   GTask* task = g_task_new(
       nullptr, nullptr,
-      [](GObject*, GAsyncResult* result, gpointer) {
-        static_cast<Job*>(g_task_get_task_data(G_TASK(result)))->done();
-      },
+      [](GObject*, GAsyncResult* result, gpointer) { static_cast<Job*>(g_task_get_task_data(G_TASK(result)))->done(); },
       nullptr);
-  g_task_set_task_data(task, new Job{std::move(work), std::move(done)}, [](gpointer p) { delete static_cast<Job*>(p); });
+  g_task_set_task_data(task, new Job{std::move(work), std::move(done)},
+                       [](gpointer p) { delete static_cast<Job*>(p); });
   g_task_run_in_thread(task, [](GTask* t, gpointer, gpointer data, GCancellable*) {
     static_cast<Job*>(data)->work();
     g_task_return_boolean(t, TRUE);
@@ -80,8 +81,8 @@ void finishWithStream(WebKitURISchemeRequest* request, const SchemeResponse& r, 
 
 void finishWithBytes(WebKitURISchemeRequest* request, const SchemeResponse& r, std::string body) {
   auto* held = new std::string(std::move(body));
-  GBytes* bytes = g_bytes_new_with_free_func(held->data(), held->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, held);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      held->data(), held->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, held);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   finishWithStream(request, r, stream, static_cast<gint64>(g_bytes_get_size(bytes)));
   g_object_unref(stream);
@@ -95,7 +96,8 @@ void finishWithFile(WebKitURISchemeRequest* request, SchemeResponse r) {
   GFile* file = g_file_new_for_path(span.path.c_str());
   GError* error = nullptr;
   GFileInputStream* stream = g_file_read(file, nullptr, &error);
-  GFileInfo* info = stream ? g_file_input_stream_query_info(stream, G_FILE_ATTRIBUTE_STANDARD_SIZE, nullptr, &error) : nullptr;
+  GFileInfo* info =
+      stream ? g_file_input_stream_query_info(stream, G_FILE_ATTRIBUTE_STANDARD_SIZE, nullptr, &error) : nullptr;
   g_object_unref(file);
   if (!stream || !info) {
     std::fprintf(stderr, "zel: cannot read %s: %s\n", span.path.c_str(), error ? error->message : "unknown error");
@@ -108,7 +110,8 @@ void finishWithFile(WebKitURISchemeRequest* request, SchemeResponse r) {
   const auto size = static_cast<uint64_t>(g_file_info_get_size(info));
   g_object_unref(info);
   if (span.offset + span.length == size &&
-      (span.offset == 0 || g_seekable_seek(G_SEEKABLE(stream), static_cast<goffset>(span.offset), G_SEEK_SET, nullptr, nullptr))) {
+      (span.offset == 0 ||
+       g_seekable_seek(G_SEEKABLE(stream), static_cast<goffset>(span.offset), G_SEEK_SET, nullptr, nullptr))) {
     finishWithStream(request, r, G_INPUT_STREAM(stream), static_cast<gint64>(span.length));
     g_object_unref(stream);
     g_object_unref(request);
@@ -118,7 +121,8 @@ void finishWithFile(WebKitURISchemeRequest* request, SchemeResponse r) {
   auto ok = std::make_shared<bool>(false);
   inBackground(
       [stream, span, body, ok] {
-        if (!g_seekable_seek(G_SEEKABLE(stream), static_cast<goffset>(span.offset), G_SEEK_SET, nullptr, nullptr)) return;
+        if (!g_seekable_seek(G_SEEKABLE(stream), static_cast<goffset>(span.offset), G_SEEK_SET, nullptr, nullptr))
+          return;
         body->resize(span.length);
         gsize got = 0;
         *ok = g_input_stream_read_all(G_INPUT_STREAM(stream), body->data(), span.length, &got, nullptr, nullptr) &&
@@ -168,7 +172,9 @@ std::optional<std::string> GtkShell::init() {
   return std::nullopt;
 }
 
-void GtkShell::registerScheme(const std::string& scheme, SchemeHandler handler) { schemes_[scheme] = std::move(handler); }
+void GtkShell::registerScheme(const std::string& scheme, SchemeHandler handler) {
+  schemes_[scheme] = std::move(handler);
+}
 
 void GtkShell::addInitScript(const std::string& source) { initScripts_.push_back(source); }
 
@@ -202,7 +208,10 @@ void GtkShell::onSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
           finishError(r, "no answer");
           g_object_unref(r);
         };
-        if (onMainThread()) fail(); else scheduleOnMain(fail);
+        if (onMainThread())
+          fail();
+        else
+          scheduleOnMain(fail);
       }
     }
   };
@@ -249,7 +258,8 @@ gboolean GtkShell::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision
       webkit_policy_decision_use(decision);
       return TRUE;
     case NavigationVerdict::OpenInBrowser:
-      if (auto error = self->openUrl(uri)) std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), error->c_str());
+      if (auto error = self->openUrl(uri))
+        std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), error->c_str());
       break;
     case NavigationVerdict::Refuse:
       std::fprintf(stderr, "zel: navigation to %s refused\n", uri.c_str());
@@ -278,10 +288,9 @@ std::optional<std::string> GtkShell::createWindow(const WindowConfig& config, co
                                                   const std::string& startUrl) {
   WebKitWebsiteDataManager* data = nullptr;
   if (!dataDir.empty()) {
-    data = cacheDir_.empty()
-               ? webkit_website_data_manager_new("base-data-directory", dataDir.c_str(), nullptr)
-               : webkit_website_data_manager_new("base-data-directory", dataDir.c_str(), "base-cache-directory",
-                                                 cacheDir_.c_str(), nullptr);
+    data = cacheDir_.empty() ? webkit_website_data_manager_new("base-data-directory", dataDir.c_str(), nullptr)
+                             : webkit_website_data_manager_new("base-data-directory", dataDir.c_str(),
+                                                               "base-cache-directory", cacheDir_.c_str(), nullptr);
   }
   context_ = data ? WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr))
                   : webkit_web_context_new();
@@ -322,9 +331,8 @@ std::optional<std::string> GtkShell::createWindow(const WindowConfig& config, co
   g_signal_connect(content, "script-message-received::zel", G_CALLBACK(&GtkShell::onScriptMessage), this);
   webkit_user_content_manager_register_script_message_handler(content, "zel");
   for (const std::string& source : initScripts_) {
-    WebKitUserScript* script =
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
   }
@@ -342,7 +350,8 @@ std::optional<std::string> GtkShell::createWindow(const WindowConfig& config, co
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window_, std::string(config.title).c_str());
-  gtk_window_set_default_size(window_, static_cast<int>(config.width + 0.5), static_cast<int>(config.height + 0.5));
+  gtk_window_set_default_size(window_, static_cast<int>(std::lround(config.width)),
+                              static_cast<int>(std::lround(config.height)));
   gtk_window_set_resizable(window_, config.resizable);
   gtk_window_set_decorated(window_, config.decorations);
   gtk_window_set_keep_above(window_, config.alwaysOnTop);

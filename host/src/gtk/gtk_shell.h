@@ -43,11 +43,11 @@ class GtkShell final : public Shell {
   const DropHandler& dropHandler() const { return dropHandler_; }
 
  private:
-  static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self);
-  static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+  static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer data);
+  static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data);
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                 gpointer self);
-  static gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
+                                 gpointer data);
+  static gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data);
 
   std::map<std::string, SchemeHandler> schemes_;
   std::vector<std::string> initScripts_;

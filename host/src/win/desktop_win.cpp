@@ -17,10 +17,18 @@ namespace win {
 std::optional<std::string> knownFolder(SpecialDir which) {
   const KNOWNFOLDERID* id = nullptr;
   switch (which) {
-    case SpecialDir::Downloads: id = &FOLDERID_Downloads; break;
-    case SpecialDir::Documents: id = &FOLDERID_Documents; break;
-    case SpecialDir::Desktop: id = &FOLDERID_Desktop; break;
-    case SpecialDir::Home: id = &FOLDERID_Profile; break;
+    case SpecialDir::Downloads:
+      id = &FOLDERID_Downloads;
+      break;
+    case SpecialDir::Documents:
+      id = &FOLDERID_Documents;
+      break;
+    case SpecialDir::Desktop:
+      id = &FOLDERID_Desktop;
+      break;
+    case SpecialDir::Home:
+      id = &FOLDERID_Profile;
+      break;
   }
   if (!id) return std::nullopt;
   // Where the shell says the folder is (redirections included), without
@@ -36,8 +44,8 @@ std::optional<std::string> knownFolder(SpecialDir which) {
 std::optional<std::string> openWebUrl(const std::string& url) {
   // Only web addresses reach the shell: "open" on anything else could start a program.
   if (!isWebUrl(url)) return "not an http or https URL";
-  const auto result = reinterpret_cast<INT_PTR>(
-      ::ShellExecuteW(nullptr, L"open", widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  const auto result =
+      reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (result > 32) return std::nullopt;
   return systemErrorText(::GetLastError());
 }

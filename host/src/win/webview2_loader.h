@@ -29,7 +29,7 @@ class WebView2Loader {
 
  private:
   using CreateFn = HRESULT(STDAPICALLTYPE*)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
-                                           ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
+                                            ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
   using VersionFn = HRESULT(STDAPICALLTYPE*)(PCWSTR, LPWSTR*);
   HMODULE module_ = nullptr;
   CreateFn create_ = nullptr;

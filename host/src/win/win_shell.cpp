@@ -100,7 +100,9 @@ std::optional<std::string> WinShell::init() {
   return loader_.load();
 }
 
-void WinShell::registerScheme(const std::string& scheme, SchemeHandler handler) { schemes_[scheme] = std::move(handler); }
+void WinShell::registerScheme(const std::string& scheme, SchemeHandler handler) {
+  schemes_[scheme] = std::move(handler);
+}
 
 void WinShell::addInitScript(const std::string& source) { initScripts_.push_back(source); }
 
@@ -284,8 +286,8 @@ std::optional<std::string> WinShell::createNativeWindow(const WindowConfig& conf
     height = mi.rcMonitor.bottom - mi.rcMonitor.top;
   }
 
-  window_ = ::CreateWindowExW(exStyle, kWindowClass, win::widen(config.title).c_str(), style, at.x, at.y, width,
-                              height, nullptr, nullptr, instance(), this);
+  window_ = ::CreateWindowExW(exStyle, kWindowClass, win::widen(config.title).c_str(), style, at.x, at.y, width, height,
+                              nullptr, nullptr, instance(), this);
   if (!window_) return "cannot create the window: " + win::systemErrorText(::GetLastError());
   // A window created on another monitor than the primary one gets that
   // monitor's DPI: size its content again by it.
@@ -484,7 +486,8 @@ void WinShell::configureWebView() {
             args->get_Uri(&raw);
             const std::string uri = takeString(raw);
             if (decideNavigation(uri, true, uiOrigin_) == NavigationVerdict::OpenInBrowser) {
-              if (auto error = openUrl(uri)) std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), error->c_str());
+              if (auto error = openUrl(uri))
+                std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), error->c_str());
             }
             return S_OK;
           })
@@ -540,7 +543,8 @@ void WinShell::configureWebView() {
 
   // File drops reach the window, not the page: the page never sees paths.
   if (fileDrops_) {
-    if (auto c4 = controller_.as<ICoreWebView2Controller4>(IID_ICoreWebView2Controller4)) c4->put_AllowExternalDrop(FALSE);
+    if (auto c4 = controller_.as<ICoreWebView2Controller4>(IID_ICoreWebView2Controller4))
+      c4->put_AllowExternalDrop(FALSE);
     dropTarget_ = makeDropTarget(*this);
     ::RegisterDragDrop(window_, dropTarget_.get());
   }
@@ -566,7 +570,8 @@ void WinShell::onResourceRequested(ICoreWebView2WebResourceRequestedEventArgs* a
                         ComPtr<IStream> body) {
     ComPtr<ICoreWebView2WebResourceResponse> response;
     // The reason phrase is "OK" whatever the status; pages read only the status.
-    if (SUCCEEDED(environment_->CreateWebResourceResponse(body.get(), status, L"OK", headers.c_str(), response.put()))) {
+    if (SUCCEEDED(
+            environment_->CreateWebResourceResponse(body.get(), status, L"OK", headers.c_str(), response.put()))) {
       a->put_Response(response.get());
     }
   };
@@ -623,7 +628,8 @@ void WinShell::onResourceRequested(ICoreWebView2WebResourceRequestedEventArgs* a
         const int status = response->status;
         background(
             [span, body, ok] {
-              if (auto f = NativeFile::openRegular(span.path)) *ok = f->readAt(span.offset, span.length, *body) && body->size() == span.length;
+              if (auto f = NativeFile::openRegular(span.path))
+                *ok = f->readAt(span.offset, span.length, *body) && body->size() == span.length;
             },
             [held, deferral, respond, body, ok, headers, status] {
               if (*ok) {

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     channel.handle(text);
   }
   const zel::ParsedMessage parsed = zel::parseMessage(text);
-  const bool accepted = parsed.kind == zel::MessageKind::Request && parsed.request.key && keys.isValid(*parsed.request.key);
+  const bool accepted =
+      parsed.kind == zel::MessageKind::Request && parsed.request.key && keys.isValid(*parsed.request.key);
   if (replies != (accepted ? 1 : 0)) std::abort();
   if (replies && (last.find('\n') != std::string::npos || last.find("\xE2\x80\xA8") != std::string::npos)) std::abort();
   return 0;

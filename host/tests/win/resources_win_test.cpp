@@ -40,9 +40,10 @@ class ExecutableResources : public ::testing::Test {
 TEST_F(ExecutableResources, ManifestAsksForPerMonitorDpiCommonControlsAndUtf8) {
   const std::string manifest = resource(RT_MANIFEST, MAKEINTRESOURCEW(1));
   ASSERT_FALSE(manifest.empty());
-  for (const char* needed : {"<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2<",
-                             "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
-                             "<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">UTF-8<"}) {
+  for (const char* needed :
+       {"<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2<",
+        "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+        "<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">UTF-8<"}) {
     EXPECT_NE(manifest.find(needed), std::string::npos) << needed;
   }
 }
@@ -50,7 +51,7 @@ TEST_F(ExecutableResources, ManifestAsksForPerMonitorDpiCommonControlsAndUtf8) {
 TEST_F(ExecutableResources, IconGroup32512IsTheDefaultWindowIcon) {
   const std::string group = resource(RT_GROUP_ICON, MAKEINTRESOURCEW(32512));
   ASSERT_GE(group.size(), 6u + 14u);
-  EXPECT_EQ(static_cast<unsigned char>(group[4]), 1u);  // one image
+  EXPECT_EQ(static_cast<unsigned char>(group[4]), 1u);   // one image
   EXPECT_EQ(static_cast<unsigned char>(group[6]), 16u);  // 16 × 16
   EXPECT_EQ(static_cast<unsigned char>(group[7]), 16u);
   const int id = static_cast<unsigned char>(group[18]) | (static_cast<unsigned char>(group[19]) << 8);
@@ -72,7 +73,8 @@ TEST_F(ExecutableResources, VersionInformationComesFromTheManifest) {
     wchar_t* value = nullptr;
     UINT length = 0;
     std::wstring path = std::wstring(L"\\StringFileInfo\\000004b0\\") + key;
-    if (!::VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) || !value) return std::string();
+    if (!::VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) || !value)
+      return std::string();
     return win::narrowLossy(value);
   };
   const std::string product(kManifest.productName), version(kManifest.version);
@@ -90,7 +92,8 @@ TEST_F(ExecutableResources, VersionInformationComesFromTheManifest) {
   EXPECT_EQ(fixed->dwFileVersionLS, patch << 16);
   EXPECT_EQ(fixed->dwProductVersionMS, (major << 16) | minor);
   WORD* translation = nullptr;
-  ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+  ASSERT_TRUE(
+      ::VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
   ASSERT_GE(length, 4u);
   EXPECT_EQ(translation[0], 0x0000);  // language-neutral
   EXPECT_EQ(translation[1], 1200);    // Unicode

@@ -185,8 +185,8 @@ TEST_F(WindowsServices, ReadTextFileIsStrictUtf8) {
 }
 
 TEST_F(WindowsServices, ShellOpenRefusesWhatIsNotAWebUrl) {
-  for (const char* bad : {"file:///C:/Windows/notepad.exe", "C:\\Windows\\notepad.exe", "notepad", "ms-settings:",
-                          "javascript:alert(1)", "https://"}) {
+  for (const char* bad : {"file:///C:/Windows/notepad.exe", "C:\\Windows\\notepad.exe", "notepad",
+                          "ms-settings:", "javascript:alert(1)", "https://"}) {
     const Outcome o = call("Shell", "open", {{"path", bad}});
     EXPECT_FALSE(o.ok) << bad;
     EXPECT_EQ(o.error.rfind("failed to execute API: shell error", 0), 0u) << o.error;

@@ -15,7 +15,14 @@ describe("sortAscElementsByKey", () => {
     ["UTF-16 code units, not collation", ["/S/f", "/S/é", "/S/z"], ["/S/f", "/S/z", "/S/é"]],
     ["underscore before letters", ["/S/a", "/S/_"], ["/S/_", "/S/a"]],
   ])("%s", (_, input, expected) => {
-    expect(paths(sortAscElementsByKey(input.map((path) => ({ path })), "path"))).toEqual(expected);
+    expect(
+      paths(
+        sortAscElementsByKey(
+          input.map((path) => ({ path })),
+          "path",
+        ),
+      ),
+    ).toEqual(expected);
   });
 
   it("is stable for equal lower-cased keys and leaves the input unchanged", () => {

@@ -4,9 +4,7 @@ import { en } from "./en";
 import { es } from "./es";
 
 function keys(node: object, prefix = ""): string[] {
-  return Object.entries(node).flatMap(([k, v]) =>
-    typeof v === "string" ? [prefix + k] : keys(v as object, `${prefix}${k}.`),
-  );
+  return Object.entries(node).flatMap(([k, v]) => (typeof v === "string" ? [prefix + k] : keys(v as object, `${prefix}${k}.`)));
 }
 
 describe("localisation", () => {

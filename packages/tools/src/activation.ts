@@ -70,12 +70,7 @@ function activate(tools: BaseTool[], tool: BaseTool, options: ModeOptions | unde
   }
 }
 
-export function setToolModeForElement(
-  mode: ToolMode,
-  element: HTMLElement,
-  name: string,
-  options?: ModeOptions,
-): void {
+export function setToolModeForElement(mode: ToolMode, element: HTMLElement, name: string, options?: ModeOptions): void {
   const state = getElementState(element);
   const tool = state.tools.find((t) => t.name === name);
   if (!tool) {

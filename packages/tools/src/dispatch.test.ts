@@ -75,9 +75,7 @@ function makeCore(): FakeCore {
     displayImage: vi.fn((element: HTMLElement, image: ToolImage) => {
       shown.get(element)!.image = image;
     }),
-    loadAndCacheImage: vi.fn(
-      (imageId: string) => new Promise<ToolImage>((resolve, reject) => pending.set(imageId, { resolve, reject })),
-    ),
+    loadAndCacheImage: vi.fn((imageId: string) => new Promise<ToolImage>((resolve, reject) => pending.set(imageId, { resolve, reject }))),
     resize: vi.fn(),
     // A 200 × 200 canvas at the page origin, image centred, no rotation.
     pageToPixel(element, x, y) {
@@ -176,9 +174,11 @@ describe("mouse dispatch", () => {
       zoom: vp.scale !== 1,
       pan: vp.translation.x !== 0 || vp.translation.y !== 0,
     };
-    expect(Object.entries(changed).filter(([, v]) => v).map(([k]) => k)).toEqual(
-      effect === "nothing" ? [] : [effect],
-    );
+    expect(
+      Object.entries(changed)
+        .filter(([, v]) => v)
+        .map(([k]) => k),
+    ).toEqual(effect === "nothing" ? [] : [effect]);
   });
 
   it("window: right widens by dx × range/1024, down raises the centre; the VOI LUT is dropped", () => {

@@ -68,9 +68,7 @@ export const toolClasses = {
 /** Looks up the class of a tool name ("Wwwc" → WwwcTool); undefined when there is none. */
 export function getToolClass(name: string) {
   const key = name + "Tool";
-  return Object.prototype.hasOwnProperty.call(toolClasses, key)
-    ? toolClasses[key as keyof typeof toolClasses]
-    : undefined;
+  return Object.prototype.hasOwnProperty.call(toolClasses, key) ? toolClasses[key as keyof typeof toolClasses] : undefined;
 }
 
 /** The library as one object, as published on the page's global object. */

@@ -53,7 +53,13 @@ describe("window/level step", () => {
     [{ windowWidth: 400, windowCenter: 40 }, ct, 1024, 0, { windowWidth: 400 + 4095, windowCenter: 40 }],
     [{ windowWidth: 400, windowCenter: 40 }, ct, 0, 10, { windowWidth: 400, windowCenter: 40 + (10 * 4095) / 1024 }],
     // slope widens the range: (255*2+0) - 0 = 510, m = 510/1024
-    [{ windowWidth: 100, windowCenter: 10 }, { minPixelValue: 0, maxPixelValue: 255, slope: 2, intercept: 0 }, 1024, -1024, { windowWidth: 610, windowCenter: -500 }],
+    [
+      { windowWidth: 100, windowCenter: 10 },
+      { minPixelValue: 0, maxPixelValue: 255, slope: 2, intercept: 0 },
+      1024,
+      -1024,
+      { windowWidth: 610, windowCenter: -500 },
+    ],
     // never below 0.000001
     [{ windowWidth: 10, windowCenter: 0 }, ct, -1000, 0, { windowWidth: 0.000001, windowCenter: 0 }],
   ])("%o with drag → window", (voi, image, dx, dy, expected) => {

@@ -69,13 +69,7 @@ export function wwwcStep(voi: WindowLevel, image: PixelRange, dx: number, dy: nu
  * with the larger pixel spacing is drawn stretched by the spacing ratio, so it
  * divides by that ratio as well. A missing spacing counts as 1.
  */
-export function panDelta(
-  scale: number,
-  dx: number,
-  dy: number,
-  rowPixelSpacing?: number,
-  columnPixelSpacing?: number,
-): Point {
+export function panDelta(scale: number, dx: number, dy: number, rowPixelSpacing?: number, columnPixelSpacing?: number): Point {
   const row = rowPixelSpacing || 1;
   const col = columnPixelSpacing || 1;
   let widthScale = scale;
@@ -98,11 +92,7 @@ export function pixelsPerImage(elementHeight: number, imageCount: number): numbe
  * and, once its magnitude reaches one image, moves by the rounded number of
  * images (halves towards +infinity) and keeps the remainder of the division.
  */
-export function multiTouchScrollStep(
-  accumulated: number,
-  dy: number,
-  perImage: number,
-): { offset: number; accumulated: number } {
+export function multiTouchScrollStep(accumulated: number, dy: number, perImage: number): { offset: number; accumulated: number } {
   const total = accumulated + dy;
   if (Math.abs(total) < perImage) {
     return { offset: 0, accumulated: total };

@@ -24,15 +24,10 @@ export interface LogoProps {
 }
 
 // The symbol: a rounded square with a Z cut out of it.
-const SYMBOL =
-  "M8 0h16a8 8 0 0 1 8 8v16a8 8 0 0 1-8 8H8a8 8 0 0 1-8-8V8a8 8 0 0 1 8-8Z" +
-  "M9 9v3h9.5L9 20v3h14v-3h-9.5L23 12V9Z";
+const SYMBOL = "M8 0h16a8 8 0 0 1 8 8v16a8 8 0 0 1-8 8H8a8 8 0 0 1-8-8V8a8 8 0 0 1 8-8Z" + "M9 9v3h9.5L9 20v3h14v-3h-9.5L23 12V9Z";
 
 // The wordmark "ZEL" in block letters, 79.17 wide and 32 high.
-const WORDMARK =
-  "M0 6h26v4L7 22h19v4H0v-4l19-12H0Z" +
-  "M33 6h20v4H37v4h14v4H37v4h16v4H33Z" +
-  "M60 6h4v16h15.17v4H60Z";
+const WORDMARK = "M0 6h26v4L7 22h19v4H0v-4l19-12H0Z" + "M33 6h20v4H37v4h14v4H37v4h16v4H33Z" + "M60 6h4v16h15.17v4H60Z";
 
 const FORMS: Record<LogoType, { width: number; body: ReactElement }> = {
   symbol: { width: 32, body: <path fillRule="evenodd" d={SYMBOL} /> },

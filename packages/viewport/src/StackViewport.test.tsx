@@ -6,7 +6,6 @@ import { fake } from "./fakeCore.testkit";
 
 vi.mock("@zel/imaging", async () => ({ core: (await import("./fakeCore.testkit")).fake.core }));
 
-
 import tools from "@zel/tools";
 import { StackViewport } from "./StackViewport";
 

@@ -3,7 +3,17 @@
 import { vi } from "vitest";
 
 function makeFake() {
-  type Img = { imageId: string; rows: number; columns: number; width: number; height: number; minPixelValue: number; maxPixelValue: number; slope: number; intercept: number };
+  type Img = {
+    imageId: string;
+    rows: number;
+    columns: number;
+    width: number;
+    height: number;
+    minPixelValue: number;
+    maxPixelValue: number;
+    slope: number;
+    intercept: number;
+  };
   const EVENTS = {
     IMAGE_RENDERED: "imagerendered",
     NEW_IMAGE: "newimage",
@@ -83,7 +93,17 @@ function makeFake() {
     pageToPixel: (_e: HTMLElement, x: number, y: number) => ({ x, y }),
     metaData: { get: (module: string, imageId: string) => meta.get(imageId)?.[module] },
   };
-  const image = (imageId: string): Img => ({ imageId, rows: 64, columns: 32, width: 32, height: 64, minPixelValue: 0, maxPixelValue: 1024, slope: 1, intercept: 0 });
+  const image = (imageId: string): Img => ({
+    imageId,
+    rows: 64,
+    columns: 32,
+    width: 32,
+    height: 64,
+    minPixelValue: 0,
+    maxPixelValue: 1024,
+    slope: 1,
+    intercept: 0,
+  });
   return { core, loads, meta, image, enabled, fire, EVENTS };
 }
 

@@ -22,7 +22,13 @@ export function getOrientationString(vector: Vector3): string {
       abs[single] = 0;
       continue;
     }
-    const twins = ([[0, 1], [0, 2], [1, 2]] as const).find(([i, j]) => pair(i, j));
+    const twins = (
+      [
+        [0, 1],
+        [0, 2],
+        [1, 2],
+      ] as const
+    ).find(([i, j]) => pair(i, j));
     if (!twins) break;
     result += letters[twins[0]] + letters[twins[1]];
     abs[twins[0]] = 0;
@@ -42,9 +48,7 @@ export function invertOrientationString(text: string): string {
  * the top shows where the column direction comes from, the left where the
  * row direction comes from. Undefined without six finite values.
  */
-export function getOrientationMarkers(
-  imageOrientationPatient: ArrayLike<number> | undefined,
-): { top: string; left: string } | undefined {
+export function getOrientationMarkers(imageOrientationPatient: ArrayLike<number> | undefined): { top: string; left: string } | undefined {
   if (!imageOrientationPatient || imageOrientationPatient.length !== 6) return undefined;
   const v = Array.from(imageOrientationPatient);
   if (!v.every(Number.isFinite)) return undefined;

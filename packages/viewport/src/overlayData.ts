@@ -50,11 +50,7 @@ export function readImageTexts(get: MetaDataGet, imageId: string): ImageTexts {
     patientId: patient.patientId ?? "",
     studyDescription: study.studyDescription ?? "",
     studyDateTime: formatStudyDateTime(study.studyDate, study.studyTime),
-    compression: formatCompression(
-      image.lossyImageCompression,
-      image.lossyImageCompressionRatio,
-      image.lossyImageCompressionMethod,
-    ),
+    compression: formatCompression(image.lossyImageCompression, image.lossyImageCompressionRatio, image.lossyImageCompressionMethod),
     seriesLine: formatSeriesNumber(series.seriesNumber),
     instanceNumber: image.instanceNumber,
     frameRate: formatFrameRate(cine.frameTime),

@@ -49,11 +49,7 @@ export function formatWindowLevel(windowWidth: number, windowCenter: number): st
   return `W: ${windowWidth.toFixed(0)} L: ${windowCenter.toFixed(0)}`;
 }
 
-export function formatCompression(
-  lossyImageCompression: string | undefined,
-  ratio: number | undefined,
-  method: string | undefined,
-): string {
+export function formatCompression(lossyImageCompression: string | undefined, ratio: number | undefined, method: string | undefined): string {
   if (lossyImageCompression === "01" && isNumber(ratio)) {
     return `${method ? method + ": " : "Lossy: "}${ratio.toFixed(2)} : 1`;
   }
@@ -66,11 +62,7 @@ export function formatSeriesNumber(seriesNumber: number | undefined): string | u
 }
 
 /** "Img: <instance> <position>/<count>" for stacks of more than one image; undefined otherwise. */
-export function formatImagePosition(
-  instanceNumber: number | undefined,
-  index: number,
-  count: number,
-): string | undefined {
+export function formatImagePosition(instanceNumber: number | undefined, index: number, count: number): string | undefined {
   if (count <= 1) return undefined;
   return `Img: ${isNumber(instanceNumber) ? instanceNumber : ""} ${index + 1}/${count}`;
 }
@@ -87,10 +79,7 @@ export function formatDimensions(columns: number | undefined, rows: number | und
   return `${columns} x ${rows}`;
 }
 
-export function formatLocationThickness(
-  sliceLocation: number | undefined,
-  sliceThickness: number | undefined,
-): string {
+export function formatLocationThickness(sliceLocation: number | undefined, sliceThickness: number | undefined): string {
   let text = "";
   if (isNumber(sliceLocation)) text += `Loc: ${sliceLocation.toFixed(2)} mm `;
   if (isNumber(sliceThickness) && sliceThickness !== 0) text += `Thick: ${sliceThickness.toFixed(2)} mm`;

@@ -5,8 +5,7 @@ import { fake } from "./fakeCore.testkit";
 
 vi.mock("@zel/imaging", async () => ({
   core: (await import("./fakeCore.testkit")).fake.core,
-  fitScale: (await vi.importActual<typeof import("@zel/imaging/src/render/transform")>("@zel/imaging/src/render/transform"))
-    .fitScale,
+  fitScale: (await vi.importActual<typeof import("@zel/imaging/src/render/transform")>("@zel/imaging/src/render/transform")).fitScale,
 }));
 
 import tools from "@zel/tools";

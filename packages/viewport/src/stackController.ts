@@ -152,8 +152,7 @@ export class StackController {
     core.enable(element);
 
     this.listen(element, core.EVENTS.NEW_IMAGE, (evt) => {
-      const detail = (evt as CustomEvent<{ image: Image; viewport?: Viewport; enabledElement?: { canvas?: HTMLCanvasElement } }>)
-        .detail;
+      const detail = (evt as CustomEvent<{ image: Image; viewport?: Viewport; enabledElement?: { canvas?: HTMLCanvasElement } }>).detail;
       const { image, viewport, enabledElement } = detail;
       if (viewport && enabledElement?.canvas) fitNewImage(viewport, image, this.lastImageSize, enabledElement.canvas);
       this.lastImageSize = { width: image.width, height: image.height };

@@ -27,12 +27,7 @@ export const MACOS_VOLUMES_FOLDER = "/Volumes/";
 export const LINUX_VOLUME_ROOTS = ["/media/", "/run/media/"] as const;
 
 // Folder scan: path patterns (substring tests, letter case counting).
-export const EXCLUDED_FOLDER_PATTERNS = [
-  "CodeResources",
-  "ARCHIVOS_ADICIONALES",
-  "zel-pacs-offline.app",
-  "zel-pacs-offline",
-] as const;
+export const EXCLUDED_FOLDER_PATTERNS = ["CodeResources", "ARCHIVOS_ADICIONALES", "zel-pacs-offline.app", "zel-pacs-offline"] as const;
 export const NON_IMAGE_PATTERNS = [
   ".DS_Store",
   ".pdf",

@@ -47,12 +47,8 @@ export const useImageIdsStore = create<ImageIdsStore>()((set) => ({
   currentSerieId: "",
   seriesData: deepFreeze([]),
   parsedDicomFiles: deepFreeze([]),
-  setSeriesData: (seriesData) =>
-    set((state) => (Object.is(state.seriesData, seriesData) ? state : { seriesData: deepFreeze(seriesData) })),
-  setCurrentSerieId: (currentSerieId) =>
-    set((state) => (Object.is(state.currentSerieId, currentSerieId) ? state : { currentSerieId })),
+  setSeriesData: (seriesData) => set((state) => (Object.is(state.seriesData, seriesData) ? state : { seriesData: deepFreeze(seriesData) })),
+  setCurrentSerieId: (currentSerieId) => set((state) => (Object.is(state.currentSerieId, currentSerieId) ? state : { currentSerieId })),
   setParsedDicomFiles: (parsedDicomFiles) =>
-    set((state) =>
-      Object.is(state.parsedDicomFiles, parsedDicomFiles) ? state : { parsedDicomFiles: deepFreeze(parsedDicomFiles) },
-    ),
+    set((state) => (Object.is(state.parsedDicomFiles, parsedDicomFiles) ? state : { parsedDicomFiles: deepFreeze(parsedDicomFiles) })),
 }));

@@ -30,7 +30,10 @@ const renderHome = () =>
 const toastTitles = () => screen.queryAllByRole("alert").map((a) => a.textContent);
 const entry = (name: string) => ({ path: `/home/u/Downloads/${name}`, name, children: [] });
 const pressMain = () => fireEvent.click(screen.getByText(T.homeCtaOpen));
-const settle = () => act(async () => { await new Promise((r) => setTimeout(r, 0)); });
+const settle = () =>
+  act(async () => {
+    await new Promise((r) => setTimeout(r, 0));
+  });
 
 beforeEach(() => {
   host.shellOpen.mockReset().mockResolvedValue(null);
@@ -91,16 +94,25 @@ describe("Home", () => {
   });
 
   it.each([
-    ["the search fails", () => utils.getStudyDirectories.mockRejectedValue("failed to execute API: Path Error: unable to determine base dir path")],
-    ["the metadata is not JSON", () => {
-      utils.getStudyDirectories.mockResolvedValue([entry("Estudio_1")]);
-      utils.findMetaData.mockRejectedValue(new SyntaxError("bad"));
-    }],
-    ["the host refuses the link", () => {
-      utils.getStudyDirectories.mockResolvedValue([entry("Estudio_1")]);
-      utils.findMetaData.mockResolvedValue({ link_web: "ftp://x" });
-      host.shellOpen.mockRejectedValue("refused");
-    }],
+    [
+      "the search fails",
+      () => utils.getStudyDirectories.mockRejectedValue("failed to execute API: Path Error: unable to determine base dir path"),
+    ],
+    [
+      "the metadata is not JSON",
+      () => {
+        utils.getStudyDirectories.mockResolvedValue([entry("Estudio_1")]);
+        utils.findMetaData.mockRejectedValue(new SyntaxError("bad"));
+      },
+    ],
+    [
+      "the host refuses the link",
+      () => {
+        utils.getStudyDirectories.mockResolvedValue([entry("Estudio_1")]);
+        utils.findMetaData.mockResolvedValue({ link_web: "ftp://x" });
+        host.shellOpen.mockRejectedValue("refused");
+      },
+    ],
   ])("changes nothing when %s", async (_label, arrange) => {
     arrange();
     renderHome();
@@ -114,16 +126,17 @@ describe("Home", () => {
   it("lists several studies; each row opens its own link and the list stays open", async () => {
     const dirs = [entry("Estudio_1"), { path: "/media/u/USB", name: "Vol - USB", children: [] }];
     utils.getStudyDirectories.mockResolvedValue(dirs);
-    utils.findMetaData.mockImplementation(async (path: string) =>
-      path.endsWith("USB") ? { link_web: "https://v/usb?a=1" } : undefined);
+    utils.findMetaData.mockImplementation(async (path: string) => (path.endsWith("USB") ? { link_web: "https://v/usb?a=1" } : undefined));
     renderHome();
     pressMain();
     const dialog = await screen.findByRole("dialog", { name: T.uploaderMultiple });
     const rows = within(dialog).getAllByRole("row").slice(1);
     expect(rows.map((r) => within(r).getAllByRole("cell")[0].textContent)).toEqual(["Estudio_1", "Vol - USB"]);
-    expect(within(dialog).getAllByRole("columnheader").map((c) => c.textContent)).toEqual([
-      es.viewer.report.patientHistory.study, es.viewer.report.actionsBtn,
-    ]);
+    expect(
+      within(dialog)
+        .getAllByRole("columnheader")
+        .map((c) => c.textContent),
+    ).toEqual([es.viewer.report.patientHistory.study, es.viewer.report.actionsBtn]);
 
     for (let i = 0; i < 2; i++) fireEvent.click(within(rows[1]).getByText(es.study.openStudy));
     await waitFor(() => expect(host.shellOpen).toHaveBeenCalledTimes(2));

@@ -88,9 +88,7 @@ describe("manual loading of Estudio_Demo", () => {
     const { seriesData, parsedDicomFiles, currentSerieId } = useImageIdsStore.getState();
     // Series Number order, which is the opposite of path order in this study.
     expect(seriesData.map((s) => s.seriesNumber)).toEqual([...numberOf.values()].sort((a, b) => a - b));
-    expect(seriesData.map((s) => s.serieId)).toEqual(
-      [...numberOf.entries()].sort((a, b) => a[1] - b[1]).map(([uid]) => uid),
-    );
+    expect(seriesData.map((s) => s.serieId)).toEqual([...numberOf.entries()].sort((a, b) => a[1] - b[1]).map(([uid]) => uid));
     expect(currentSerieId).toBe(seriesData[0].serieId);
     const multiframe = seriesData.find((s) => s.seriesNumber === 3);
     expect(multiframe?.serieLength).toBe(3);
@@ -137,7 +135,9 @@ describe("manual loading of Estudio_Demo", () => {
     renderApp();
     await act(async () => {});
     drop([demo]);
-    await act(async () => { await new Promise((r) => setTimeout(r, 50)); });
+    await act(async () => {
+      await new Promise((r) => setTimeout(r, 50));
+    });
     expect(where()).toBe("/");
   });
 });

@@ -27,14 +27,7 @@ const file = (serieId: string, instanceNumber: number | undefined, id: string): 
   instanceNumber,
 });
 
-const FILES = [
-  file("A", 3, "a3"),
-  file("B", 2, "b2"),
-  file("A", 1, "a1"),
-  file("A", 2, "a2x"),
-  file("B", 1, "b1"),
-  file("A", 2, "a2y"),
-];
+const FILES = [file("A", 3, "a3"), file("B", 2, "b2"), file("A", 1, "a1"), file("A", 2, "a2x"), file("B", 1, "b1"), file("A", 2, "a2y")];
 
 const SERIES: SerieInfoType[] = [
   { serieId: "B", serieLength: 2, description: "Torax", seriesNumber: 1 },

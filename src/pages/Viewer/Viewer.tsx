@@ -71,11 +71,7 @@ export function Viewer() {
             />
           ))}
         </aside>
-        <StackViewport
-          imageIds={imageIds}
-          tools={VIEWER_TOOLS}
-          style={{ flex: 1, width: size.width, height: size.height }}
-        />
+        <StackViewport imageIds={imageIds} tools={VIEWER_TOOLS} style={{ flex: 1, width: size.width, height: size.height }} />
       </div>
     </main>
   );

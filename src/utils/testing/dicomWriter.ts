@@ -58,12 +58,7 @@ export function dicomFile(elements: DicomElement[], syntax = EXPLICIT_LE): Uint8
   preamble.set(latin1("DICM"), 128);
   const explicit = syntax !== IMPLICIT_LE;
   const sorted = [...elements].sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
-  return concat([
-    preamble,
-    encode(["x00020000", "UL", groupLength], true),
-    meta,
-    ...sorted.map((e) => encode(e, explicit)),
-  ]);
+  return concat([preamble, encode(["x00020000", "UL", groupLength], true), meta, ...sorted.map((e) => encode(e, explicit))]);
 }
 
 export interface ImageSpec {

@@ -87,6 +87,7 @@ export function isWebUrl(url: string): boolean {
   const authority = rest.slice(2).split(/[/?#]/, 1)[0];
   const hostPort = authority.slice(authority.lastIndexOf("@") + 1);
   if (hostPort === "" || hostPort.startsWith(":")) return false;
+  // eslint-disable-next-line no-control-regex -- control characters are exactly what this rejects
   return !/[\u0000-\u001f\u007f]/.test(url);
 }
 

@@ -62,9 +62,5 @@ export function copyViewport(v: Viewport): Viewport {
 /** Whether the view shows the image at its fit scale for this canvas, unpanned. */
 export function isFitted(viewport: Viewport, image: Image, canvasWidth: number, canvasHeight: number): boolean {
   const fit = fitScale(canvasWidth, canvasHeight, image);
-  return (
-    Math.abs(viewport.scale - fit) <= 1e-9 * Math.max(1, fit) &&
-    viewport.translation.x === 0 &&
-    viewport.translation.y === 0
-  );
+  return Math.abs(viewport.scale - fit) <= 1e-9 * Math.max(1, fit) && viewport.translation.x === 0 && viewport.translation.y === 0;
 }

@@ -70,9 +70,7 @@ describe("colour conversion", () => {
       uint16: (tag, i = 0) => (/^x0028110[123]$/.test(tag) ? descriptor[i] : undefined),
     };
     const pal = frame("PALETTE COLOR", new Uint8Array([10, 11, 12, 99, 0]), 5, { samplesPerPixel: 1 });
-    expect(rgba(convertColor(pal, ds))).toEqual([
-      0, 16, 255, 255, 128, 32, 0, 255, 255, 48, 1, 255, 255, 48, 1, 255, 0, 16, 255, 255,
-    ]);
+    expect(rgba(convertColor(pal, ds))).toEqual([0, 16, 255, 255, 128, 32, 0, 255, 255, 48, 1, 255, 255, 48, 1, 255, 0, 16, 255, 255]);
   });
 
   it("passes frames the web view decoded to RGBA through, and names what it cannot convert", () => {

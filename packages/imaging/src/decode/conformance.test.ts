@@ -199,7 +199,19 @@ describe("real-world samples (real/)", () => {
 
   // Lossless encodings of one image must agree sample for sample, whatever the syntax or byte order.
   it.each([
-    ["MR_small", ["MR_small.dcm", "MR_small_implicit.dcm", "MR_small_bigendian.dcm", "MR_small_expb.dcm", "MR_small_padded.dcm", "MR_small_RLE.dcm", "MR_small_jp2klossless.dcm", "MR_small_jpeg_ls_lossless.dcm"]],
+    [
+      "MR_small",
+      [
+        "MR_small.dcm",
+        "MR_small_implicit.dcm",
+        "MR_small_bigendian.dcm",
+        "MR_small_expb.dcm",
+        "MR_small_padded.dcm",
+        "MR_small_RLE.dcm",
+        "MR_small_jp2klossless.dcm",
+        "MR_small_jpeg_ls_lossless.dcm",
+      ],
+    ],
     ["liver 1-bit", ["liver_1frame.dcm", "liver_expb_1frame.dcm"]],
     ["rtdose 32-bit", ["rtdose.dcm", "rtdose_expb.dcm"]],
     ["rtdose first frame", ["rtdose_1frame.dcm", "rtdose_expb_1frame.dcm"]],

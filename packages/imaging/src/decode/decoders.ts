@@ -142,11 +142,7 @@ async function decodeJ2k(frame: Uint8Array, info: FrameInfo): Promise<RawFrame> 
  * then the stored values (masked to Bits Stored, sign-extended for signed
  * data) and their extremes, or Float Pixel Data turned into 16-bit.
  */
-export async function decodeFrameSync(
-  transferSyntaxUid: string,
-  frameBytes: Uint8Array,
-  info: FrameInfo,
-): Promise<DecodedFrame> {
+export async function decodeFrameSync(transferSyntaxUid: string, frameBytes: Uint8Array, info: FrameInfo): Promise<DecodedFrame> {
   const start = typeof performance !== "undefined" ? performance.now() : Date.now();
   const decoder = getDecoder(transferSyntaxUid);
   if (!decoder) throw new Error(NO_DECODER + transferSyntaxUid);

@@ -129,11 +129,7 @@ function nativeLayout(dataSet: DataSetLike, element: ElementLike, fileLength: nu
  * needs the whole pixel data. Throws as getFrameBytes would for a frame the
  * file cannot hold.
  */
-export function nativeFrameSpan(
-  dataSet: DataSetLike,
-  frameIndex: number,
-  fileLength: number,
-): { start: number; length: number } | undefined {
+export function nativeFrameSpan(dataSet: DataSetLike, frameIndex: number, fileLength: number): { start: number; length: number } | undefined {
   const element = getPixelDataElement(dataSet);
   if (element.encapsulatedPixelData || element.length === 0xffffffff) return undefined;
   if (!Number.isInteger(frameIndex) || frameIndex < 0) throw new Error(FRAME_EXCEEDS);

@@ -5,7 +5,15 @@ import { canDecodeJpegInWebView, decodeJpegInWebView } from "./webViewJpeg";
 import type { DecodedFrame, DecodeOptions, FrameInfo } from "./types";
 
 export type { DecodedFrame, DecodeOptions, FrameInfo, PixelArray } from "./types";
-export { getFrameBytes, getFrameInfo, getNumberOfFrames, getPixelDataElement, nativeFrameSpan, checkFrameSize, MAX_FRAME_SAMPLES } from "./frames";
+export {
+  getFrameBytes,
+  getFrameInfo,
+  getNumberOfFrames,
+  getPixelDataElement,
+  nativeFrameSpan,
+  checkFrameSize,
+  MAX_FRAME_SAMPLES,
+} from "./frames";
 export { NO_IMAGE_DATA, FRAME_EXCEEDS, UNSUPPORTED_PIXEL_FORMAT } from "./frames";
 export type { DataSetLike } from "./frames";
 export { convertColor, NO_COLOUR_CONVERSION } from "./colour";

@@ -61,7 +61,7 @@ function dcOnlyJpeg(dcs: number[], restart = 0): Uint8Array {
   dcs.forEach((dc, i) => {
     if (restart && i > 0 && i % restart === 0) {
       flush();
-      bytes.push(0xff, 0xd0 + (((i / restart) - 1) & 7));
+      bytes.push(0xff, 0xd0 + ((i / restart - 1) & 7));
       pred = 0;
     }
     const diff = dc - pred;
@@ -79,7 +79,7 @@ function dcOnlyJpeg(dcs: number[], restart = 0): Uint8Array {
 describe("own JPEG decoder", () => {
   it("its fast IDCT equals the textbook IDCT on random blocks, 8- and 12-bit", () => {
     let seed = 12345;
-    const rand = () => ((seed = (seed * 1103515245 + 12345) & 0x7fffffff) / 0x7fffffff);
+    const rand = () => (seed = (seed * 1103515245 + 12345) & 0x7fffffff) / 0x7fffffff;
     for (const precision of [8, 12]) {
       const scale = 1 << (precision - 3);
       for (let t = 0; t < 300; t++) {

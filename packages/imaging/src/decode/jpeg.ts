@@ -18,9 +18,8 @@ export interface JpegImage {
 }
 
 const ZIGZAG = new Int32Array([
-  0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21,
-  28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61,
-  54, 47, 55, 62, 63,
+  0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21, 28, 35, 42, 49, 56, 57, 50,
+  43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
 ]);
 
 // AAN scale factors: the 1-D IDCT below expects each coefficient multiplied
@@ -203,7 +202,7 @@ function decodeBlock(r: BitReader, dcTable: HuffmanTable, acTable: HuffmanTable,
   pred += r.receiveExtend(r.decodeHuffman(dcTable));
   block[0] = pred * qs[0];
   const fastAc = acTable.fastAc;
-  for (let k = 1; k < 64; ) {
+  for (let k = 1; k < 64;) {
     if (r.nbits < 16) r.fill();
     const e = fastAc[(r.acc >>> (r.nbits - FAST_BITS)) & FAST_MASK];
     if (e !== 0) {
@@ -239,7 +238,9 @@ export function decodeJpeg(data: Uint8Array): JpegImage {
   const quant: (Float64Array | undefined)[] = [];
   const dcTables: (HuffmanTable | undefined)[] = [];
   const acTables: (HuffmanTable | undefined)[] = [];
-  let frame: { precision: number; width: number; height: number; components: Component[]; hmax: number; vmax: number; mcusX: number; mcusY: number } | undefined;
+  let frame:
+    | { precision: number; width: number; height: number; components: Component[]; hmax: number; vmax: number; mcusX: number; mcusY: number }
+    | undefined;
   let restartInterval = 0;
   let adobeTransform: number | undefined;
   let jfif = false;
@@ -463,8 +464,13 @@ export function idctBlock(
   // Pass 1: columns.
   for (let c = 0; c < 8; c++) {
     if (
-      coef[c + 8] === 0 && coef[c + 16] === 0 && coef[c + 24] === 0 &&
-      coef[c + 32] === 0 && coef[c + 40] === 0 && coef[c + 48] === 0 && coef[c + 56] === 0
+      coef[c + 8] === 0 &&
+      coef[c + 16] === 0 &&
+      coef[c + 24] === 0 &&
+      coef[c + 32] === 0 &&
+      coef[c + 40] === 0 &&
+      coef[c + 48] === 0 &&
+      coef[c + 56] === 0
     ) {
       const dc = coef[c];
       ws[c] = dc;
@@ -483,7 +489,7 @@ export function idctBlock(
     let t3 = coef[c + 48];
     let t10 = t0 + t2;
     let t11 = t0 - t2;
-    let t13 = t1 + t3;
+    const t13 = t1 + t3;
     let t12 = (t1 - t3) * 1.414213562 - t13;
     t0 = t10 + t13;
     t3 = t10 - t13;
@@ -525,7 +531,7 @@ export function idctBlock(
     let t3 = ws[w + 6];
     let t10 = t0 + t2;
     let t11 = t0 - t2;
-    let t13 = t1 + t3;
+    const t13 = t1 + t3;
     let t12 = (t1 - t3) * 1.414213562 - t13;
     t0 = t10 + t13;
     t3 = t10 - t13;
@@ -599,10 +605,7 @@ function output(
   let convertedToRgb = false;
   if (n === 3) {
     const ids = components.map((c) => c.id);
-    const isRgb =
-      adobeTransform !== undefined
-        ? adobeTransform === 0
-        : !jfif && ids[0] === 0x52 && ids[1] === 0x47 && ids[2] === 0x42;
+    const isRgb = adobeTransform !== undefined ? adobeTransform === 0 : !jfif && ids[0] === 0x52 && ids[1] === 0x47 && ids[2] === 0x42;
     if (!isRgb) {
       ycbcrToRgb(out, precision);
       convertedToRgb = true;

@@ -154,7 +154,7 @@ describe("lossless JPEG decoder", () => {
 
   it.each([
     ["no start of image", (b: Uint8Array) => b.subarray(2), "missing start of image"],
-    ["no frame header", (b: Uint8Array) => Uint8Array.of(0xff, 0xd8, 0xff, 0xd9), "no frame header"],
+    ["no frame header", (_b: Uint8Array) => Uint8Array.of(0xff, 0xd8, 0xff, 0xd9), "no frame header"],
     ["a DCT codestream", (b: Uint8Array) => b.map((v, i) => (i === 3 && v === 0xc3 ? 0xc1 : v)), "not a lossless Huffman codestream (SOF1)"],
     ["a segment running past the end", (b: Uint8Array) => b.subarray(0, 10), "truncated segment"],
     ["a predictor of 0", (b: Uint8Array) => setScanByte(b, 0, 0), "invalid predictor 0"],

@@ -267,20 +267,16 @@ function reconstructLine(
       for (let c = c0; o < end; o += step, j += dStep, c += step) out[o] = (out[c] + diffs[j]) & 0xffff;
       break;
     case 4:
-      for (let c = c0; o < end; o += step, j += dStep, c += step)
-        out[o] = a = (a + out[c + step] - out[c] + diffs[j]) & 0xffff;
+      for (let c = c0; o < end; o += step, j += dStep, c += step) out[o] = a = (a + out[c + step] - out[c] + diffs[j]) & 0xffff;
       break;
     case 5:
-      for (let c = c0; o < end; o += step, j += dStep, c += step)
-        out[o] = a = (a + ((out[c + step] - out[c]) >> 1) + diffs[j]) & 0xffff;
+      for (let c = c0; o < end; o += step, j += dStep, c += step) out[o] = a = (a + ((out[c + step] - out[c]) >> 1) + diffs[j]) & 0xffff;
       break;
     case 6:
-      for (let c = c0; o < end; o += step, j += dStep, c += step)
-        out[o] = a = (out[c + step] + ((a - out[c]) >> 1) + diffs[j]) & 0xffff;
+      for (let c = c0; o < end; o += step, j += dStep, c += step) out[o] = a = (out[c + step] + ((a - out[c]) >> 1) + diffs[j]) & 0xffff;
       break;
     case 7:
-      for (let c = c0; o < end; o += step, j += dStep, c += step)
-        out[o] = a = (((a + out[c + step]) >> 1) + diffs[j]) & 0xffff;
+      for (let c = c0; o < end; o += step, j += dStep, c += step) out[o] = a = (((a + out[c + step]) >> 1) + diffs[j]) & 0xffff;
       break;
     default:
       fail(`invalid predictor ${predictor}`);

@@ -47,8 +47,16 @@ describe("float pixel data", () => {
     new DataView(bytes.buffer).setFloat32(0, -2, false);
     new DataView(bytes.buffer).setFloat32(4, 6, false);
     const info: FrameInfo = {
-      rows: 1, columns: 2, samplesPerPixel: 1, bitsAllocated: 32, bitsStored: 32, highBit: 31,
-      pixelRepresentation: 0, photometricInterpretation: "MONOCHROME2", planarConfiguration: 0, floatPixelData: true,
+      rows: 1,
+      columns: 2,
+      samplesPerPixel: 1,
+      bitsAllocated: 32,
+      bitsStored: 32,
+      highBit: 31,
+      pixelRepresentation: 0,
+      photometricInterpretation: "MONOCHROME2",
+      planarConfiguration: 0,
+      floatPixelData: true,
     };
     const d = await decodeFrame("1.2.840.10008.1.2.2", bytes, info);
     expect(d.pixelData).toBeInstanceOf(Uint16Array);

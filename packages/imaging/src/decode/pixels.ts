@@ -74,9 +74,10 @@ export function toStoredValues(
   let out: PixelArray;
   if (samples.BYTES_PER_ELEMENT * 8 === width) {
     // Same width (the other signedness at most): reinterpret the bits.
-    out = samples.constructor === allocateSamples(0, width, signed).constructor
-      ? samples
-      : viewSamples(new Uint8Array(samples.buffer, samples.byteOffset, samples.byteLength), width / 8, signed);
+    out =
+      samples.constructor === allocateSamples(0, width, signed).constructor
+        ? samples
+        : viewSamples(new Uint8Array(samples.buffer, samples.byteOffset, samples.byteLength), width / 8, signed);
   } else {
     out = allocateSamples(samples.length, width, signed);
     for (let i = 0; i < samples.length; i++) out[i] = samples[i];

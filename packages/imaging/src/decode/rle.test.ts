@@ -48,7 +48,11 @@ describe("RLE", () => {
   });
 
   it("lays colour samples out by pixel or by plane as Planar Configuration says", () => {
-    const segments = [[1, 1, 2], [1, 3, 4], [1, 5, 6]];
+    const segments = [
+      [1, 1, 2],
+      [1, 3, 4],
+      [1, 5, 6],
+    ];
     expect(Array.from(decodeRLE(rleFrame(...segments), info(1, 2, 3, 8, 0)))).toEqual([1, 3, 5, 2, 4, 6]);
     expect(Array.from(decodeRLE(rleFrame(...segments), info(1, 2, 3, 8, 1)))).toEqual([1, 2, 3, 4, 5, 6]);
   });

@@ -48,15 +48,7 @@ export function decodeRLE(frame: Uint8Array, info: FrameInfo): Uint8Array {
 }
 
 /** PackBits: a header n ≥ 0 copies n + 1 bytes, −127…−1 repeats the next byte 1 − n times, −128 is a no-op. */
-function unpackSegment(
-  src: Uint8Array,
-  from: number,
-  to: number,
-  out: Uint8Array,
-  at: number,
-  step: number,
-  count: number,
-): void {
+function unpackSegment(src: Uint8Array, from: number, to: number, out: Uint8Array, at: number, step: number, count: number): void {
   let i = from;
   let left = count;
   while (i < to && left > 0) {

@@ -13,14 +13,7 @@ export interface FrameInfo {
   floatPixelData?: boolean;
 }
 
-export type PixelArray =
-  | Uint8Array
-  | Int8Array
-  | Uint16Array
-  | Int16Array
-  | Uint32Array
-  | Int32Array
-  | Uint8ClampedArray;
+export type PixelArray = Uint8Array | Int8Array | Uint16Array | Int16Array | Uint32Array | Int32Array | Uint8ClampedArray;
 
 /** One decoded frame: stored values (sign-extended) and the attributes as decoded. */
 export interface DecodedFrame extends FrameInfo {

@@ -27,9 +27,7 @@ export type ToWorker =
 
 /** Messages from a worker to the page. */
 export type FromWorker =
-  | { type: "initialized" }
-  | { type: "result"; taskId: number; result: unknown }
-  | { type: "error"; taskId: number; message: string };
+  { type: "initialized" } | { type: "result"; taskId: number; result: unknown } | { type: "error"; taskId: number; message: string };
 
 interface Task {
   taskId: number;

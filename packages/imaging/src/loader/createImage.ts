@@ -102,8 +102,7 @@ export function createImage(
     ? undefined
     : firstLutOfSequence(dataSet, TAG.modalityLUTSequence, pixelRepresentation);
   const voiLUT = firstLutOfSequence(dataSet, TAG.voiLUTSequence, pixelRepresentation);
-  const sizeInBytes =
-    typeof pixels.byteLength === "number" ? pixels.byteLength : pixels.length * (color ? 1 : 2);
+  const sizeInBytes = typeof pixels.byteLength === "number" ? pixels.byteLength : pixels.length * (color ? 1 : 2);
   return {
     imageId,
     rows: decoded.rows,

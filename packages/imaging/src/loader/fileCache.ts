@@ -43,8 +43,7 @@ export function parseDicomBytes(bytes: ArrayBuffer | Uint8Array): DataSet {
   return parse(bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
 }
 
-const pixelElement = (dataSet: DataSet): Element | undefined =>
-  dataSet.elements[TAG.pixelData] ?? dataSet.elements[TAG.floatPixelData];
+const pixelElement = (dataSet: DataSet): Element | undefined => dataSet.elements[TAG.pixelData] ?? dataSet.elements[TAG.floatPixelData];
 
 /**
  * The attributes before the pixel data, parsed from a copy of just their

@@ -2,14 +2,7 @@ import * as dicomParser from "dicom-parser";
 import { afterEach, describe, expect, it } from "vitest";
 import { imageFile } from "../testing/dicomWriter";
 import { enhancedFile } from "../testing/enhancedFile";
-import {
-  FILE_RECORD_BUDGET_BYTES,
-  fileRecordFor,
-  fileRecordsSize,
-  getFileRecord,
-  purgeFileRecords,
-  setFileRecordBudget,
-} from "./fileRecords";
+import { FILE_RECORD_BUDGET_BYTES, fileRecordFor, fileRecordsSize, getFileRecord, purgeFileRecords, setFileRecordBudget } from "./fileRecords";
 import { readModules } from "./metaDataProvider";
 
 const classic = dicomParser.parseDicom(imageFile({ rows: 1, columns: 1, pixels: [0] }));

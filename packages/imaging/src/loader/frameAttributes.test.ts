@@ -51,11 +51,21 @@ describe("frame attributes of an enhanced file", () => {
   });
 
   it.each([
-    ["a centre without a width keeps the shared window", { center: [40], width: [400] }, { center: [99] }, { windowCenter: [40], windowWidth: [400] }],
+    [
+      "a centre without a width keeps the shared window",
+      { center: [40], width: [400] },
+      { center: [99] },
+      { windowCenter: [40], windowWidth: [400] },
+    ],
     ["two spacing values or none", { spacing: [0.5, 0.5] }, { spacing: [0.2] }, { pixelSpacing: [0.5, 0.5] }],
     ["a slope that is not a number is not a slope", { slope: 3 }, { slope: NaN }, { rescaleSlope: 3 }],
     ["a position of two values is no position", {}, { position: [1, 2] }, { imagePositionPatient: undefined, sliceLocation: undefined }],
-    ["an orientation of five values is no orientation", { orientation: AXIAL }, { orientation: [1, 0, 0, 0, 1] }, { imageOrientationPatient: AXIAL }],
+    [
+      "an orientation of five values is no orientation",
+      { orientation: AXIAL },
+      { orientation: [1, 0, 0, 0, 1] },
+      { imageOrientationPatient: AXIAL },
+    ],
   ])("reads only sound values: %s", (_what, shared, perFrame, expected) => {
     const frame = table(shared as FrameGroups, [perFrame as FrameGroups]).frame(0) as Record<string, unknown>;
     for (const [key, value] of Object.entries(expected)) expect(frame[key], key).toEqual(value);
@@ -86,7 +96,11 @@ describe("frame attributes of an enhanced file", () => {
       rows: 1,
       columns: 1,
       pixels: [0],
-      extra: [["00281050", "DS", "40"], ["00281051", "DS", "400"], ["00200032", "DS", "0\\0\\5"]],
+      extra: [
+        ["00281050", "DS", "40"],
+        ["00281051", "DS", "400"],
+        ["00200032", "DS", "0\\0\\5"],
+      ],
     });
     const t = readFrameTable(dicomParser.parseDicom(classic));
     expect(t).toBe(CLASSIC_FRAME_TABLE);

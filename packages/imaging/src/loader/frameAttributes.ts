@@ -96,7 +96,8 @@ function readFrame(top: DataSet, groups: DataSet[]): FrameAttributes {
   const orientation = lookup(groups, TAG.planeOrientationSequence, (m) => decimals(m, TAG.imageOrientationPatient, 6));
   if (orientation) out.imageOrientationPatient = orientation;
 
-  const given = lookup(groups, TAG.unassignedPerFrameConvertedAttributesSequence, (m) => decimal(m, TAG.sliceLocation)) ??
+  const given =
+    lookup(groups, TAG.unassignedPerFrameConvertedAttributesSequence, (m) => decimal(m, TAG.sliceLocation)) ??
     lookup(groups, TAG.unassignedSharedConvertedAttributesSequence, (m) => decimal(m, TAG.sliceLocation));
   const planeOrientation = orientation ?? decimals(top, TAG.imageOrientationPatient, 6);
   const location = given ?? (position && planeOrientation ? locationAlongNormal(position, planeOrientation) : undefined);
@@ -134,9 +135,7 @@ export function readFrameTable(ds: DataSet): FrameTable {
   if (!shared && perFrameItems.length === 0) return CLASSIC_FRAME_TABLE;
   const sharedGroups = shared ? [shared] : [];
   const sharedFrame = Object.freeze(readFrame(ds, sharedGroups));
-  const frames = perFrameItems.map((item) =>
-    Object.freeze(item.dataSet ? readFrame(ds, [item.dataSet, ...sharedGroups]) : sharedFrame),
-  );
+  const frames = perFrameItems.map((item) => Object.freeze(item.dataSet ? readFrame(ds, [item.dataSet, ...sharedGroups]) : sharedFrame));
   return {
     enhanced: true,
     perFrameCount: frames.length,

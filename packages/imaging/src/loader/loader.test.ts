@@ -135,17 +135,43 @@ async function loadBytes(bytes: Uint8Array, suffix = "") {
 }
 
 describe("image record", () => {
-  const grey = (extra: any[], pixels = [-100, 0, 50, 400], signed = true) =>
-    imageFile({ rows: 2, columns: 2, signed, pixels, extra });
+  const grey = (extra: any[], pixels = [-100, 0, 50, 400], signed = true) => imageFile({ rows: 2, columns: 2, signed, pixels, extra });
 
   it.each([
-    ["the file's first window values", grey([["00281050", "DS", "40\\-600"], ["00281051", "DS", "400\\1500"]]), 40, 400],
+    [
+      "the file's first window values",
+      grey([
+        ["00281050", "DS", "40\\-600"],
+        ["00281051", "DS", "400\\1500"],
+      ]),
+      40,
+      400,
+    ],
     // no window: full range of (min, max) × slope + intercept = (-100, 400) × 2 − 1024
-    ["the full rescaled range without a window", grey([["00281053", "DS", "2"], ["00281052", "DS", "-1024"]]), -724, 1000],
+    [
+      "the full rescaled range without a window",
+      grey([
+        ["00281053", "DS", "2"],
+        ["00281052", "DS", "-1024"],
+      ]),
+      -724,
+      1000,
+    ],
     ["the full range when only a centre is given", grey([["00281050", "DS", "7"]]), 150, 500],
     [
       "255/127 for colour whatever the file says",
-      imageFile({ rows: 1, columns: 2, samplesPerPixel: 3, photometric: "RGB", bitsAllocated: 8, pixels: [1, 2, 3, 4, 5, 6], extra: [["00281050", "DS", "40"], ["00281051", "DS", "400"]] }),
+      imageFile({
+        rows: 1,
+        columns: 2,
+        samplesPerPixel: 3,
+        photometric: "RGB",
+        bitsAllocated: 8,
+        pixels: [1, 2, 3, 4, 5, 6],
+        extra: [
+          ["00281050", "DS", "40"],
+          ["00281051", "DS", "400"],
+        ],
+      }),
       127,
       255,
     ],
@@ -221,9 +247,7 @@ describe("image record", () => {
   });
 
   it("reads a VOI LUT's first item, signed first value for signed pixels", async () => {
-    const image = await loadBytes(
-      grey([["00283010", "SQ", [lutItem([3, 0xff9c, 12], [0, 2048, 4095]), lutItem([1, 0, 8], [9])]]]),
-    );
+    const image = await loadBytes(grey([["00283010", "SQ", [lutItem([3, 0xff9c, 12], [0, 2048, 4095]), lutItem([1, 0, 8], [9])]]]));
     expect(image.voiLUT).toMatchObject({ firstValueMapped: -100, numBitsPerEntry: 12, lut: [0, 2048, 4095] });
   });
 });
@@ -290,7 +314,11 @@ describe("enhanced multi-frame files", () => {
       { position: [-2.5, 0, 0], orientation: [0, 1, 0, 0, 0, -1], intercept: 0, slope: 1 },
     ],
     // Top-level values an enhanced file should not carry: the groups win over them.
-    extra: [["00281050", "DS", "1"], ["00281051", "DS", "2"], ["00201041", "DS", "99"]],
+    extra: [
+      ["00281050", "DS", "1"],
+      ["00281051", "DS", "2"],
+      ["00201041", "DS", "99"],
+    ],
   });
 
   async function loadAll() {
@@ -344,7 +372,10 @@ describe("reading only what is needed", () => {
   });
   const pixelStart = bigFile.length - 2 * frameLength;
   // A range longer than a third of the file is answered with its first 3000 bytes, the rest is asked again.
-  const inTwo = (start: number, end: number) => [[start, end], [start + 3000, end]];
+  const inTwo = (start: number, end: number) => [
+    [start, end],
+    [start + 3000, end],
+  ];
 
   it("reads a native frame's bytes alone after the header, in as many requests as the protocol needs", async () => {
     const url = uniqueUrl();
@@ -377,7 +408,16 @@ describe("reading only what is needed", () => {
   };
   // The header of a 65535 × 65535 8-bit image whose Pixel Data declares `pixelLength` bytes.
   const oversizedHead = (pixelLength: number) => {
-    const file = imageFile({ rows: 1, columns: 1, bitsAllocated: 8, pixels: [0], extra: [["00280010", "US", 65535], ["00280011", "US", 65535]] });
+    const file = imageFile({
+      rows: 1,
+      columns: 1,
+      bitsAllocated: 8,
+      pixels: [0],
+      extra: [
+        ["00280010", "US", 65535],
+        ["00280011", "US", 65535],
+      ],
+    });
     const head = file.slice(0, file.length - 2); // up to the end of Pixel Data's own header
     new DataView(head.buffer).setUint32(head.length - 4, pixelLength, true);
     return head;
@@ -385,7 +425,12 @@ describe("reading only what is needed", () => {
 
   it.each([
     ["2 GiB of zeros", new Uint8Array(0), 2 * 1024 ** 3, /DICM prefix not found/],
-    ["a 65535 × 65535 image with all its pixel data", oversizedHead(65535 * 65535), 65535 * 65535, /Image too large to display: 65535 × 65535 pixels/],
+    [
+      "a 65535 × 65535 image with all its pixel data",
+      oversizedHead(65535 * 65535),
+      65535 * 65535,
+      /Image too large to display: 65535 × 65535 pixels/,
+    ],
     ["a 65535 × 65535 image with too little pixel data", oversizedHead(1000), 1000, /Image too large to display: 65535 × 65535 pixels/],
   ])("fails at once on %s, after reading its head alone", async (_what, head, pixelLength, message) => {
     const url = uniqueUrl();

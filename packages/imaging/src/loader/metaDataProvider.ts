@@ -155,11 +155,7 @@ export function readModules(ds: DataSet): Map<string, Record<string, unknown>> {
  * groups give replace the file's own. Modules the groups do not touch come
  * back as they are.
  */
-export function moduleForFrame(
-  type: string,
-  module: Record<string, unknown>,
-  frame: FrameAttributes,
-): Record<string, unknown> {
+export function moduleForFrame(type: string, module: Record<string, unknown>, frame: FrameAttributes): Record<string, unknown> {
   switch (type) {
     case "imagePlaneModule": {
       const out = { ...module };

@@ -14,8 +14,7 @@ export function readLut(item: DataSet, pixelRepresentation: number): LUT | undef
   const data = item.elements[TAG.lutData];
   if (!descriptor || !data || descriptor.length < 6) return undefined;
   const numEntries = item.uint16(TAG.lutDescriptor, 0) || 65536;
-  const firstValueMapped =
-    (pixelRepresentation === 1 ? item.int16(TAG.lutDescriptor, 1) : item.uint16(TAG.lutDescriptor, 1)) ?? 0;
+  const firstValueMapped = (pixelRepresentation === 1 ? item.int16(TAG.lutDescriptor, 1) : item.uint16(TAG.lutDescriptor, 1)) ?? 0;
   const numBitsPerEntry = item.uint16(TAG.lutDescriptor, 2) ?? 16;
   const lut: number[] = new Array(numEntries);
   if (numBitsPerEntry <= 8 && data.length === numEntries) {

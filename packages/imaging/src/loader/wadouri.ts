@@ -33,12 +33,7 @@ export async function createImageFromFrame(
 }
 
 /** Builds the image of one frame of a parsed whole file. */
-export function createImageFromDataSet(
-  imageId: string,
-  dataSet: DataSet,
-  frame: number,
-  attributes: FrameAttributes = {},
-): Promise<Image> {
+export function createImageFromDataSet(imageId: string, dataSet: DataSet, frame: number, attributes: FrameAttributes = {}): Promise<Image> {
   return createImageFromFrame(imageId, dataSet, getFrameBytes(dataSet, frame), attributes);
 }
 
@@ -56,8 +51,7 @@ async function frameBytesOf(url: string, imageId: string, frame: number): Promis
     if (span.length === 0) return { dataSet: file.header, bytes: new Uint8Array(0) }; // the decoder reports it
     const read = await readFileSpan(url, imageId, span);
     const from = span.start - read.start;
-    const bytes =
-      from === 0 && read.bytes.length === span.length ? read.bytes : read.bytes.slice(from, from + span.length);
+    const bytes = from === 0 && read.bytes.length === span.length ? read.bytes : read.bytes.slice(from, from + span.length);
     return { dataSet: file.header, bytes };
   } finally {
     file.release();
@@ -67,7 +61,7 @@ async function frameBytesOf(url: string, imageId: string, frame: number): Promis
 /** The loader for "wadouri:<url>[&frame=N]" ids: one header read per URL, shared by all frames. */
 export async function loadWadoUriImage(imageId: string): Promise<Image> {
   const { url, frame } = parseImageId(imageId);
-  if (!Number.isInteger(frame)) throw new Error("No frame number after \"frame=\" in image id " + imageId);
+  if (!Number.isInteger(frame)) throw new Error('No frame number after "frame=" in image id ' + imageId);
   const { dataSet, bytes } = await frameBytesOf(url, imageId, frame);
   const record = fileRecordFor(url, dataSet, readModules);
   return createImageFromFrame(imageId, dataSet, bytes, record.frames.frame(frame));

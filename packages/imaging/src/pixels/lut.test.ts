@@ -78,7 +78,10 @@ describe("renders of the corpus", () => {
     const signed = ds.uint16("x00280103") === 1;
     const bits = ds.uint16("x00280100");
     const n = c.rows * c.columns;
-    const buf = ds.byteArray.buffer.slice(ds.byteArray.byteOffset + element.dataOffset, ds.byteArray.byteOffset + element.dataOffset + n * (bits! / 8));
+    const buf = ds.byteArray.buffer.slice(
+      ds.byteArray.byteOffset + element.dataOffset,
+      ds.byteArray.byteOffset + element.dataOffset + n * (bits! / 8),
+    );
     const stored = bits === 8 ? new Uint8Array(buf) : signed ? new Int16Array(buf) : new Uint16Array(buf);
     const pgm = readFileSync(join(dir, c.output_pgm));
     const expected = pgm.subarray(pgm.length - n);

@@ -2,12 +2,7 @@
  * Greyscale stored values to opaque RGBA through a table built by buildGreyLut.
  * `out32` is a Uint32Array view of the RGBA output (little-endian words).
  */
-export function storedToRgba(
-  pixels: ArrayLike<number>,
-  table: Uint32Array,
-  min: number,
-  out32: Uint32Array,
-): void {
+export function storedToRgba(pixels: ArrayLike<number>, table: Uint32Array, min: number, out32: Uint32Array): void {
   const n = Math.min(pixels.length, out32.length);
   const last = table.length - 1;
   for (let i = 0; i < n; i++) {

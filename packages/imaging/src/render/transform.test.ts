@@ -52,8 +52,7 @@ describe("resize rule", () => {
 });
 
 describe("image to canvas", () => {
-  const base = () =>
-    defaultViewport(200, 100, { ...image(20, 10), windowWidth: 1, windowCenter: 0, invert: false } as Image);
+  const base = () => defaultViewport(200, 100, { ...image(20, 10), windowWidth: 1, windowCenter: 0, invert: false } as Image);
 
   it("places the displayed area's centre at the canvas centre, panned in image pixels", () => {
     const vp = base();

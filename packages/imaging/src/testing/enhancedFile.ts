@@ -17,8 +17,7 @@ export interface FrameGroups {
 }
 
 const ds = (values: number[]) => values.join("\\");
-const macro = (tag: string, elements: ElementSpec[]): ElementSpec[] =>
-  elements.length ? [[tag, "SQ", [elements]]] : [];
+const macro = (tag: string, elements: ElementSpec[]): ElementSpec[] => (elements.length ? [[tag, "SQ", [elements]]] : []);
 
 /** The elements of one functional groups item. */
 export function groupsItem(g: FrameGroups, unassignedTag: string): ElementSpec[] {

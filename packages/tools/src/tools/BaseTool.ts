@@ -61,13 +61,7 @@ export abstract class BaseTool {
 
   /** True when the tool takes no input at all. */
   hasNoInput(): boolean {
-    return (
-      this.mouseButtonMask.length === 0 &&
-      !this.holdsTouchDrag &&
-      !this.holdsMultiTouch &&
-      !this.holdsWheel &&
-      !this.holdsPinch
-    );
+    return this.mouseButtonMask.length === 0 && !this.holdsTouchDrag && !this.holdsMultiTouch && !this.holdsWheel && !this.holdsPinch;
   }
 
   /** Called whenever a touch gesture starts or its finger count changes. */

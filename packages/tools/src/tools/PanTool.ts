@@ -4,13 +4,7 @@ import { BaseTool, type DragEventData } from "./BaseTool";
 
 export function panBy(evt: DragEventData): void {
   const { element, image, viewport } = evt;
-  const delta = panDelta(
-    viewport.scale,
-    evt.deltaPoints.page.x,
-    evt.deltaPoints.page.y,
-    image.rowPixelSpacing,
-    image.columnPixelSpacing,
-  );
+  const delta = panDelta(viewport.scale, evt.deltaPoints.page.x, evt.deltaPoints.page.y, image.rowPixelSpacing, image.columnPixelSpacing);
   if (delta.x === 0 && delta.y === 0) return;
   viewport.translation = { x: viewport.translation.x + delta.x, y: viewport.translation.y + delta.y };
   getCore().setViewport(element, { translation: viewport.translation });

@@ -107,16 +107,8 @@ export function BaseModal({
             </div>
           </div>
         )}
-        {isBodyScrollable ? (
-          <Scrollable className={bodyClasses}>{body}</Scrollable>
-        ) : (
-          <div className={bodyClasses}>{body}</div>
-        )}
-        {showFooter && (
-          <div className={cx("vt-modal__footer", single ? "vt-modal__footer--single" : "vt-modal__footer--many")}>
-            {footer}
-          </div>
-        )}
+        {isBodyScrollable ? <Scrollable className={bodyClasses}>{body}</Scrollable> : <div className={bodyClasses}>{body}</div>}
+        {showFooter && <div className={cx("vt-modal__footer", single ? "vt-modal__footer--single" : "vt-modal__footer--many")}>{footer}</div>}
       </div>
     </div>
   );

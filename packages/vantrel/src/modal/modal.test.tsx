@@ -62,9 +62,7 @@ describe("modal host and base modal", () => {
     ["onCloseBtnClick, which takes precedence", { hasCloseBtn: true, onCloseBtnClick: vi.fn() }, false],
   ])("the header cross with %s", async (_, header, closesModal) => {
     const host = renderHost();
-    const promise = openBase<boolean>(host, (close) => (
-      <BaseModal header={{ title: "T", ...header }} onClose={() => close(true)} />
-    ));
+    const promise = openBase<boolean>(host, (close) => <BaseModal header={{ title: "T", ...header }} onClose={() => close(true)} />);
     fireEvent.click(screen.getByRole("button", { name: "Cerrar" }));
     if (closesModal) {
       await expect(promise).resolves.toBe(true);

@@ -14,9 +14,7 @@ export interface TableCellProps {
 
 export function TableCell({ children, className, header = false, truncate = false, maxWidth, title }: TableCellProps) {
   const Tag = header ? "th" : "td";
-  const classes = ["table-cell", header && "table-cell--header", className]
-    .filter(Boolean)
-    .join(" ");
+  const classes = ["table-cell", header && "table-cell--header", className].filter(Boolean).join(" ");
   return (
     <Tag className={classes} title={title} scope={header ? "col" : undefined}>
       {truncate ? (

@@ -56,7 +56,13 @@ function deferred<T>() {
 }
 
 const image = (path: string, serieId: string, seriesNumber: number) => ({
-  name: path.split("/").pop(), path, hasImage: true, serieId, description: serieId, seriesNumber, instanceNumber: 1,
+  name: path.split("/").pop(),
+  path,
+  hasImage: true,
+  serieId,
+  description: serieId,
+  seriesNumber,
+  instanceNumber: 1,
 });
 
 function Where() {
@@ -69,7 +75,14 @@ function Harness({ onClose }: { onClose: (v: unknown) => void }) {
   return (
     <>
       <button onClick={() => setOpen(true)}>reopen</button>
-      {open && <ManualStudyModal close={(v) => { onClose(v); setOpen(false); }} />}
+      {open && (
+        <ManualStudyModal
+          close={(v) => {
+            onClose(v);
+            setOpen(false);
+          }}
+        />
+      )}
     </>
   );
 }
@@ -143,7 +156,9 @@ describe("ManualStudyModal: loading a folder", () => {
     expect(store.calls.map(([name]) => name)).toEqual(["seriesData", "parsedDicomFiles", "currentSerieId"]);
     expect((store.calls[0][1] as { serieId: string }[]).map((s) => s.serieId)).toEqual(["B", "A"]);
     expect((store.calls[1][1] as { formattedPath: string }[]).map((r) => r.formattedPath)).toEqual([
-      "wadouri:asset://localhost/s/IM1", "wadouri:asset://localhost/s/IM2", "wadouri:asset://localhost/s/IM3",
+      "wadouri:asset://localhost/s/IM1",
+      "wadouri:asset://localhost/s/IM2",
+      "wadouri:asset://localhost/s/IM3",
     ]);
     expect(store.calls[2][1]).toBe("B");
   });
@@ -183,7 +198,10 @@ describe("ManualStudyModal: loading a folder", () => {
 
   it.each([
     ["an unreadable metadata file", () => utils.findMetaData.mockRejectedValue(new SyntaxError("Unexpected token"))],
-    ["a metadata file that is not UTF-8", () => utils.findMetaData.mockRejectedValue("failed to execute API: stream did not contain valid UTF-8")],
+    [
+      "a metadata file that is not UTF-8",
+      () => utils.findMetaData.mockRejectedValue("failed to execute API: stream did not contain valid UTF-8"),
+    ],
   ])("goes on without metadata after %s", async (_label, arrange) => {
     arrange();
     vi.spyOn(console, "warn").mockImplementation(() => {});

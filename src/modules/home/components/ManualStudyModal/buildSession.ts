@@ -12,8 +12,7 @@ export interface Session {
   currentSerieId: string;
 }
 
-const hasNumber = (value: IntegerString): value is number =>
-  typeof value === "number" && !Number.isNaN(value);
+const hasNumber = (value: IntegerString): value is number => typeof value === "number" && !Number.isNaN(value);
 
 // Series with a number come first, ascending by value; a series whose number
 // is absent or not a number goes after them. Equal places keep the order in
