@@ -1,10 +1,4 @@
 // The kit's DICOM rules with no dependency on the rest of the kit, for code
 // that needs them without loading the renderer or the decoders.
 export { TAG, type TagName } from "./tags";
-export {
-  nativeFrameBits,
-  nativeFrameSamples,
-  nativeFramesLength,
-  storedSamplesPerPixel,
-  type NativeFrameLayout,
-} from "./frameSize";
+export { nativeFrameBits, nativeFrameSamples, nativeFramesLength, storedSamplesPerPixel, type NativeFrameLayout } from "./frameSize";
