@@ -103,7 +103,7 @@ void MessageChannel::handle(std::string_view text) const {
     return;
   }
   auto reply = std::make_shared<Reply>(evaluate_, r.callback, r.error, r.module + "." + r.cmd);
-  Complete complete = [reply](Outcome outcome) { reply->send(std::move(outcome)); };
+  Complete complete = [reply](const Outcome& outcome) { reply->send(outcome); };
   try {
     registry_.dispatch(r.module, r.cmd, r.args, complete);
   } catch (const std::exception& e) {
