@@ -12,6 +12,7 @@
 #include "core/invocation_keys.h"
 #include "core/manifest.h"
 #include "core/message_channel.h"
+#include "core/page_recovery.h"
 #include "core/service_registry.h"
 #include "core/services.h"
 #include "core/shell.h"
@@ -45,6 +46,14 @@ int main() {
       shell->setCacheDir(userFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"), ".cache", id));
       dataDir = userFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), ".local/share", id);
     }
+    // A page process that dies takes the interface with it: load it again,
+    // telling the page to say so, unless it keeps dying.
+    PageRecovery recovery(startUrlFor(kManifest.windows.front().url));
+    shell->onWebProcessGone([&recovery, s = shell.get()](WebProcessExit why) -> std::optional<std::string> {
+      std::optional<std::string> url = recovery.onExit(why, PageRecovery::Clock::now());
+      if (!url) s->postToMain([s] { s->messageDialog(kPageGaveUpText); });
+      return url;
+    });
     for (const WindowConfig& window : kManifest.windows) {
       if (auto error = shell->createWindow(window, dataDir, startUrlFor(window.url))) throw std::runtime_error(*error);
     }

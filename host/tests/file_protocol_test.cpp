@@ -8,6 +8,8 @@
 #include <optional>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "core/file_protocol.h"
 #include "core/ranges.h"
 
@@ -33,6 +35,20 @@ TEST(AssetUrlToPath, DecodesThePathAfterThePrefix) {
       {"asset://localhost", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(assetUrlToPath(c.url), c.path) << c.url;
+}
+
+// The table the page's convertFileSrc is tested against: the URL it builds
+// and the URL the parser sends both decode to the listed path.
+TEST(AssetUrlToPath, DecodesEveryUrlOfTheSharedTable) {
+  std::ifstream in(std::string(ZEL_CASES_DIR) + "/asset-urls.json");
+  ASSERT_TRUE(in) << "asset-urls.json";
+  const auto table = nlohmann::json::parse(in);
+  ASSERT_FALSE(table.at("cases").empty());
+  for (const auto& c : table.at("cases")) {
+    const auto path = c.at("path").get<std::string>();
+    EXPECT_EQ(assetUrlToPath(c.at("url").get<std::string>()), path);
+    EXPECT_EQ(assetUrlToPath(c.at("parsed").get<std::string>()), path);
+  }
 }
 
 // ---- range parsing --------------------------------------------------------

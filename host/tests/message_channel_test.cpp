@@ -130,6 +130,7 @@ class DialogShell : public zel::Shell {
   void addInitScript(const std::string&) override {}
   void onMessage(zel::MessageHandler) override {}
   void onFileDrop(zel::DropHandler) override {}
+  void onWebProcessGone(zel::WebProcessHandler) override {}
   std::optional<std::string> createWindow(const zel::WindowConfig&, const std::string&, const std::string&) override {
     return std::nullopt;
   }

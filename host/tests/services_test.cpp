@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 
+#include "core/fs_services.h"
 #include "core/path_resolve.h"
 #include "core/services.h"
 
@@ -25,6 +26,7 @@ class FakeShell : public Shell {
   void addInitScript(const std::string&) override {}
   void onMessage(MessageHandler) override {}
   void onFileDrop(DropHandler h) override { drop = std::move(h); }
+  void onWebProcessGone(WebProcessHandler) override {}
   std::optional<std::string> createWindow(const WindowConfig&, const std::string&, const std::string&) override {
     return std::nullopt;
   }
@@ -220,12 +222,79 @@ TEST_F(Services, ReadDirFailures) {
   EXPECT_FALSE(call("Fs", "readDir", {{"path", 5}}).ok);
 }
 
-TEST_F(Services, ReadDirRejectsANameThatIsNotUtf8) {
+TEST_F(Services, ReadDirLeavesOutANameThatIsNotUtf8WithOneConsoleLine) {
   write("ok", "x");
   write("bad\xE9name", "x");
   const Outcome o = call("Fs", "readDir", {{"path", dir_}});
-  EXPECT_FALSE(o.ok);
-  EXPECT_EQ(o.error.rfind("failed to execute API: ", 0), 0u);
+  ASSERT_TRUE(o.ok) << o.error;
+  ASSERT_EQ(o.value.size(), 1u);
+  EXPECT_EQ(o.value.at(0).at("name"), "ok");
+  ASSERT_EQ(shell_.scripts.size(), 1u);
+  EXPECT_EQ(shell_.scripts[0], listingNoticeScript(dir_, leftOutNotice(dir_, 1)));
+}
+
+// The table the Node stand-in's readDir runs too (host/tests/cases/listings.json).
+TEST_F(Services, ReadDirFollowsTheSharedTable) {
+  std::ifstream in(std::string(ZEL_CASES_DIR) + "/listings.json");
+  ASSERT_TRUE(in);
+  const json table = json::parse(in);
+  for (const auto& [key, value] : table.at("tree").items()) {
+    const std::string full = dir_ + "/" + key;
+    const std::string parent = full.substr(0, full.rfind('/', full.size() - 2));
+    ASSERT_EQ(std::system(("mkdir -p '" + parent + "'").c_str()), 0);
+    if (key.back() == '/') {
+      ASSERT_EQ(::mkdir(full.c_str(), 0755), 0) << key;
+    } else if (value.is_string()) {
+      std::ofstream(full, std::ios::binary) << value.get<std::string>();
+    } else if (value.contains("link")) {
+      ASSERT_EQ(::symlink(value.at("link").get<std::string>().c_str(), full.c_str()), 0) << key;
+    } else {
+      std::string name;
+      const std::string hex = value.at("hexName");
+      for (size_t i = 0; i + 1 < hex.size(); i += 2) name.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+      const std::string raw = parent + "/" + name;
+      if (value.value("folder", false)) {
+        ASSERT_EQ(::mkdir(raw.c_str(), 0755), 0);
+      } else {
+        std::ofstream(raw, std::ios::binary) << "x";
+      }
+    }
+  }
+  const auto identity = [&](const std::string& rel) {
+    struct stat st {};
+    EXPECT_EQ(::stat((dir_ + "/" + rel).c_str(), &st), 0) << rel;
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+  };
+  for (const auto& c : table.at("listings")) {
+    const std::string folder = dir_ + "/" + c.at("list").get<std::string>();
+    shell_.scripts.clear();
+    const Outcome o = call("Fs", "readDir", {{"path", folder}});
+    if (c.contains("error")) {
+      EXPECT_EQ(o.error, c.at("error")) << folder;
+      continue;
+    }
+    ASSERT_TRUE(o.ok) << o.error;
+    json got = o.value;
+    std::sort(got.begin(), got.end(), [](const json& a, const json& b) { return a.at("name") < b.at("name"); });
+    json expected = json::array();
+    for (const auto& e : c.at("entries")) {
+      const std::string name = e.at("name");
+      json entry = {{"path", folder + "/" + name}, {"name", name}};
+      if (e.contains("folder")) {
+        entry["children"] = json::array();
+        entry["folderId"] = identity(e.at("folder"));
+      }
+      expected.push_back(entry);
+    }
+    EXPECT_EQ(got, expected) << folder;
+    std::vector<std::string> notices;
+    if (c.contains("notice")) {
+      std::string text = c.at("notice");
+      text.replace(text.find("{folder}"), 8, folder);
+      notices.push_back(listingNoticeScript(folder, text));
+    }
+    EXPECT_EQ(shell_.scripts, notices) << folder;
+  }
 }
 
 TEST_F(Services, ReadTextFileIsStrictUtf8) {

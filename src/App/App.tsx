@@ -3,11 +3,12 @@ import { ToastContainer, ToastProvider } from "@zel/vantrel";
 import { version } from "../../package.json";
 import { Home } from "../pages/Home";
 import { Viewer } from "../pages/Viewer";
+import { RestartNotice } from "./RestartNotice";
 
 /** The interface's version, fixed at build time from its package. */
 export const VERSION_LABEL = `v${version}`;
 
-/** The frame around every screen: version label, toasts and the two routes. */
+/** The frame around every screen: version label, toasts, the restart notice and the two routes. */
 export function App() {
   return (
     <div className="app-frame">
@@ -15,6 +16,7 @@ export function App() {
       <ToastProvider>
         <ToastContainer placement="top" />
         <BrowserRouter future={{ v7_startTransition: true, v7_relativeSplatPath: true }}>
+          <RestartNotice />
           <Routes>
             <Route path="/" element={<Home />} />
             <Route path="/viewer" element={<Viewer />} />

@@ -49,8 +49,9 @@ describe("getStudyDirectories", () => {
       "/home/ana/Estudio_3",
       "/media/ana/USB1",
     ]);
-    expect(found[4]).toEqual({ path: "/media/ana/USB1", name: "Vol - USB1", children: [] });
-    expect(found[0]).toEqual({ path: `${root}/home/ana/Downloads/Estudio_1`, name: "Estudio_1", children: [] });
+    const folderId = expect.any(String);
+    expect(found[4]).toEqual({ path: "/media/ana/USB1", name: "Vol - USB1", children: [], folderId });
+    expect(found[0]).toEqual({ path: `${root}/home/ana/Downloads/Estudio_1`, name: "Estudio_1", children: [], folderId });
   });
 
   it("lists only the first level of each standard folder and skips a missing mount folder", async () => {
@@ -117,7 +118,9 @@ describe("getStudyDirectories", () => {
 
   it("on macOS lists /Volumes/ and rejects when it cannot", async () => {
     host("Darwin");
-    expect(await getVolumesDirectories()).toEqual([{ path: "/Volumes/Backup", name: "Vol - Backup", children: [] }]);
+    expect(await getVolumesDirectories()).toEqual([
+      { path: "/Volumes/Backup", name: "Vol - Backup", children: [], folderId: expect.any(String) },
+    ]);
     setHostServices(new MappedHostServices({ home: `${root}/home/ana`, osType: "Darwin" }, {}, { "/Volumes/": "failed" }));
     await expect(getStudyDirectories()).rejects.toBe("failed");
   });

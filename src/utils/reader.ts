@@ -12,7 +12,7 @@ import {
   TAG_SERIES_ID,
   TAG_SERIES_NUMBER,
 } from "../common/constants";
-import { imageIdFromUrl, withFrame } from "@zel/imaging";
+import { FRAME_SUFFIX, imageIdFromUrl, withFrame } from "@zel/imaging";
 import { type NativeFrameLayout, nativeFramesLength, TAG } from "@zel/imaging/dicom";
 import { type IntegerString, parseIntegerString } from "./integerString";
 import type { MetadataFile } from "./metadata";
@@ -51,6 +51,8 @@ export const nullFileCase: Readonly<DicomFileData> = Object.freeze({
   instanceNumber: 0,
 });
 
+/** The frame suffix at the end of a frame record's path. */
+const FRAME_SUFFIX_AT_END = new RegExp(FRAME_SUFFIX + "\\d+$");
 const IMPLICIT_VR_LITTLE_ENDIAN = "1.2.840.10008.1.2";
 const NO_INFLATER = "dicomParser.parseDicom: no inflater available to handle deflate transfer syntax";
 
@@ -185,8 +187,15 @@ function readFetchedFile(file: FetchedFile, metadata: MetadataFile | null | unde
   return { data, frames };
 }
 
+/**
+ * The image id of a record's path. A frame record's path ends with the frame
+ * suffix that parseMultiframeFiles appended: that suffix stays literal, the
+ * file's own path is encoded (so "&" or "=" in a name cannot look like one).
+ */
 export function generateWADOPathFromFile(path: string): string {
-  return imageIdFromUrl(convertFileSrc(path));
+  const suffix = FRAME_SUFFIX_AT_END.exec(path);
+  const file = suffix ? path.slice(0, suffix.index) : path;
+  return imageIdFromUrl(convertFileSrc(file) + (suffix ? suffix[0] : ""));
 }
 
 /** Replaces every multi-frame record by one record per frame, in place of the file, in frame order. */

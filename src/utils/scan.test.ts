@@ -40,7 +40,8 @@ describe("getSafeFiles", () => {
     ["separators take part ('/' sorts before '2')", { "S/IMAGENES2/A": "x", "S/IMAGENES/Z": "x" }, ["S/IMAGENES/Z", "S/IMAGENES2/A"]],
     ["an empty folder yields nothing", { "empty/": null }, []],
     ["all files filtered yields nothing", { "a.pdf": "x", ".DS_Store": "x", "zel-pacs-offline/IM1": "x" }, []],
-    ["a folder link is followed", { "real/IM5": "x", "S/IM1": "x", "S/linked": { link: "real" } }, ["real/IM5", "S/IM1", "S/linked/IM5"]],
+    // The folder is entered once, from the shallower path: no image is listed twice.
+    ["a second link to a folder already entered is not descended", { "real/IM5": "x", "S/IM1": "x", "S/linked": { link: "real" } }, ["real/IM5", "S/IM1"]],
   ])("%s", async (_, layout, expected) => {
     expect(await scan(layout)).toEqual(expected);
   });
@@ -74,26 +75,37 @@ describe("getSafeFiles", () => {
   });
 });
 
-describe("folder link cycles", () => {
+describe("folder links and loops", () => {
   it.each<[string, TreeSpec, string[]]>([
-    [
-      "a link back to the scanned folder is listed once",
-      { IM1: "x", "a/IM2": "x", "a/up": { link: "." } },
-      ["a/IM2", "a/up/a/IM2", "a/up/IM1", "IM1"],
-    ],
-    ["a link to itself's parent", { "S/IM1": "x", "S/self": { link: "S" } }, ["S/IM1", "S/self/IM1"]],
-    [
-      // The loop is recognised once its link names repeat (toB/toA/toB/toA), one lap in.
-      "two folders linking to each other",
-      { "a/IM1": "x", "b/IM2": "x", "a/toB": { link: "b" }, "b/toA": { link: "a" } },
-      ["a/IM1", "a/toB/IM2", "a/toB/toA/IM1", "a/toB/toA/toB/IM2", "b/IM2", "b/toA/IM1", "b/toA/toB/IM2", "b/toA/toB/toA/IM1"],
-    ],
-  ])("%s", async (_, layout, expected) => {
+    ["a link back to the scanned folder (a/b -> ..)", { IM1: "x", "a/IM2": "x", "a/b": { link: "." } }, ["a/IM2", "IM1"]],
+    ["a link to its own folder", { "S/IM1": "x", "S/self": { link: "S" } }, ["S/IM1"]],
+    ["two folders linking to each other", { "a/IM1": "x", "b/IM2": "x", "a/toB": { link: "b" }, "b/toA": { link: "a" } }, ["a/IM1", "b/IM2"]],
+    ["a loop deep in the tree", { "S/1/2/IM3": "x", "S/1/2/up": { link: "S" }, "S/IM0": "x" }, ["S/1/2/IM3", "S/IM0"]],
+  ])("%s: every image once", async (_, layout, expected) => {
     expect(await scan(layout)).toEqual(expected);
   });
 
   it("keeps a real tree whose nested folders share a name", async () => {
     expect(await scan({ "b/b/IM1": "x", "b/IM0": "x", "b/b/b/IM2": "x" })).toEqual(["b/b/b/IM2", "b/b/IM1", "b/IM0"]);
+  });
+
+  it("lists a folder reached by two links at one depth once, under one of them", async () => {
+    const files = await scan({ "A/IM1": "x", B: { link: "A" } });
+    expect(files.length === 1 && ["A/IM1", "B/IM1"].includes(files[0])).toBe(true);
+  });
+
+  it("follows a link to a folder outside the scanned one, and a scanned folder that is itself a link", async () => {
+    const outside = makeTree({ "IM9": "x", "back": { link: "." } });
+    roots.push(outside);
+    const root = makeTree({ "S/IM1": "x", "S/ext": { link: outside }, via: { link: "S" } });
+    roots.push(root);
+    setHostServices(new NodeHostServices());
+    const rel = (files: FileEntry[]) => files.map((f) => f.path.slice(root.length + 1));
+    expect(rel(await getSafeFiles(`${root}/S`))).toEqual(["S/ext/IM9", "S/IM1"]);
+    // Entered through the link "via": the loop back to S is still recognised.
+    const again = makeTree({ "S/IM1": "x", "S/up": { link: "via" }, via: { link: "S" } });
+    roots.push(again);
+    expect((await getSafeFiles(`${again}/via`)).map((f) => f.path.slice(again.length + 1))).toEqual(["via/IM1"]);
   });
 });
 

@@ -1,65 +1,63 @@
 import { sortAscElementsByKey } from "@zel/core";
 import type { FileEntry } from "@zel/host";
-import { readDir } from "@zel/host";
+import { readDir, resolve } from "@zel/host";
 import { EXCLUDED_FOLDER_PATTERNS, NON_IMAGE_PATTERNS } from "../common/constants";
 import { getIterableFolders } from "./metadata";
 
-/** Folders deeper than this below the scanned folder are not listed. */
+/** Folders deeper than this below the scanned folder are not listed (a bound for listings without folder ids). */
 export const MAX_SCAN_DEPTH = 64;
 
 export const isNotASafeFolder = (path: string): boolean => EXCLUDED_FOLDER_PATTERNS.some((p) => path.includes(p));
 
 export const isNotADicomFile = (text: string): boolean => NON_IMAGE_PATTERNS.some((p) => text.includes(p));
 
-/** What a listing shows of a folder: its entry names and which are folders, order aside. */
-function listingSignature(entries: FileEntry[]): string {
-  return entries
-    .map((e) => (e.children ? "d:" : "f:") + e.name)
-    .sort()
-    .join("\0");
-}
-
-interface Visit {
-  names: string[]; // entry names from the scanned folder down to this one
-  signatures: string[]; // listing signature of every folder on that chain
-}
-
 /**
- * True when the last k folders of the chain repeat the k before them, both by
- * name and by listing. Folder links are followed, and a link back to an
- * ancestor shows exactly this: the second time round the loop every folder is
- * named and filled like the first time. The page cannot ask for a folder's
- * real identity, so this is how a cycle is recognised; its first lap has been
- * collected, the second is not.
+ * The identity of the scanned folder itself, which no listing below it gives:
+ * its entry in its parent's listing. Undefined for a root folder or when the
+ * parent cannot be listed.
  */
-function repeatsAnAncestorLap({ names, signatures }: Visit): boolean {
-  const n = names.length;
-  for (let k = 1; 2 * k <= n; k++) {
-    let same = true;
-    for (let i = n - k; i < n && same; i++) {
-      same = names[i] === names[i - k] && signatures[i + 1] === signatures[i + 1 - k];
-    }
-    if (same) return true;
+async function ownFolderId(folder: string): Promise<string | undefined> {
+  try {
+    const self = await resolve(folder);
+    const parent = await resolve(self, "..");
+    if (parent === self) return undefined;
+    return (await readDir(parent)).find((entry) => entry.children && entry.path === self)?.folderId;
+  } catch {
+    return undefined;
   }
-  return false;
 }
 
 /**
- * Lists a folder and, concurrently, every folder below it. Returns the entries
- * in tree order (a folder's entries, then each sub-folder's), so equal sort
- * keys keep a stable order whatever order the listings complete in.
+ * Lists a folder and every folder below it, one depth at a time, the folders
+ * of one depth concurrently. Folder links are followed, but no folder is
+ * entered twice: listings name each folder's identity, so a link back into
+ * the tree (a loop) or a second link to a folder already entered is listed as
+ * an entry and not descended into. Which path enters a folder first is
+ * decided by depth, then by listing order, so the result does not depend on
+ * the order in which listings complete. Entries come out in that same order.
  */
-async function collectTree(path: string, visit: Visit): Promise<FileEntry[]> {
-  const entries = await readDir(path);
-  const here: Visit = { names: visit.names, signatures: [...visit.signatures, listingSignature(entries)] };
-  if (repeatsAnAncestorLap(here)) return [];
-  if (here.names.length >= MAX_SCAN_DEPTH) return entries;
-  const below = await Promise.all(
-    entries
-      .filter((entry) => entry.children)
-      .map((entry) => collectTree(entry.path, { names: [...here.names, entry.name], signatures: here.signatures })),
-  );
-  return entries.concat(...below);
+async function collectTree(root: string): Promise<FileEntry[]> {
+  const [rootEntries, rootId] = await Promise.all([readDir(root), ownFolderId(root)]);
+  const entered = new Set<string>(rootId === undefined ? [] : [rootId]);
+  const out: FileEntry[] = [];
+  let level = [rootEntries];
+  for (let depth = 1; level.length > 0; depth++) {
+    const next: string[] = [];
+    for (const entries of level) {
+      out.push(...entries);
+      if (depth > MAX_SCAN_DEPTH) continue;
+      for (const entry of entries) {
+        if (!entry.children) continue;
+        if (entry.folderId !== undefined) {
+          if (entered.has(entry.folderId)) continue;
+          entered.add(entry.folderId);
+        }
+        next.push(entry.path);
+      }
+    }
+    level = await Promise.all(next.map((path) => readDir(path)));
+  }
+  return out;
 }
 
 /**
@@ -70,7 +68,7 @@ async function collectTree(path: string, visit: Visit): Promise<FileEntry[]> {
 export async function getSafeFiles(location: string | readonly string[], allFiles: FileEntry[] = []): Promise<FileEntry[]> {
   const folder = getIterableFolders(location);
   if (folder === undefined) throw new Error("no folder to scan");
-  allFiles.push(...(await collectTree(folder, { names: [], signatures: [] })));
+  allFiles.push(...(await collectTree(folder)));
   const files = allFiles.filter((entry) => !entry.children);
   return sortAscElementsByKey(files, "path").filter((entry) => !isNotASafeFolder(entry.path) && !isNotADicomFile(entry.path));
 }

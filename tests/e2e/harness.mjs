@@ -24,6 +24,9 @@
 //       windowRect()                  WebDriver window rect { x, y, width, height }
 //       windowId()                    the X window id of the main window
 //       xdotool(...args)              runs xdotool on the app's display, returns stdout (trimmed)
+//       output()                      what the driver and the app wrote to stdout and stderr so far
+//                                     (the last megabyte), the page's console lines among them
+//                                     ("CONSOLE WARN ...")
 //       stop()                        ends the session, the driver, the app and Xvfb
 //   runExecutable({ args, env, xvfb, executable })  the shipped executable itself under
 //                                     Xvfb (APP unless `executable` names another copy):
@@ -189,7 +192,17 @@ export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
   const port = await freePort();
   const driver = startGroup("WebKitWebDriver", [`--port=${port}`], {
     env: { ...process.env, ...ENV_BASE, ...env, DISPLAY: x.display },
+    stdio: ["ignore", "pipe", "pipe"],
   });
+  // What the driver and the app write (the page's console lines among them),
+  // the last megabyte of it.
+  let output = "";
+  const collect = (chunk) => {
+    output += chunk;
+    if (output.length > 1 << 21) output = output.slice(-(1 << 20));
+  };
+  driver.stdout.setEncoding("utf8").on("data", collect);
+  driver.stderr.setEncoding("utf8").on("data", collect);
   const base = `http://127.0.0.1:${port}`;
   const call = async (method, url, body) => {
     const res = await fetch(base + url, {
@@ -282,6 +295,7 @@ export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
       return xid;
     },
     xdotool: (...a) => xdotoolOn(x.display, a),
+    output: () => output,
     stop,
     close: stop,
   };

@@ -14,6 +14,9 @@
 //                                     manager would, host/out/tools/drag_source) and releases
 //                                     them over the app's window; with cancelFirst it first drags
 //                                     them over the window and back out, released over the helper
+//   webProcessesOf(app)               process ids of the page (web) processes of an app from startApp:
+//                                     the WebKitWebProcess descendants of the executable that runs
+//                                     on the app's X display
 //   installStandInBrowser({ dataHome, configHome, opened })  makes a default browser for http(s)
 //                                     that only appends each URL it is given to the file `opened`
 //                                     (its script is written beside that file)
@@ -21,7 +24,7 @@ import { spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { REPO, WINDOW_CLASS, waitUntil } from "./harness.mjs";
+import { APP_AUTOMATION, REPO, WINDOW_CLASS, waitUntil } from "./harness.mjs";
 
 const DRAG_SOURCE = process.env.ZEL_DRAG_SOURCE ?? path.join(REPO, "host/out/tools/drag_source");
 
@@ -124,4 +127,33 @@ export function installStandInBrowser({ dataHome, configHome, opened }) {
     path.join(configHome, "mimeapps.list"),
     "[Default Applications]\nx-scheme-handler/https=zel-stand-in-browser.desktop\n" + "x-scheme-handler/http=zel-stand-in-browser.desktop\n",
   );
+}
+
+function procText(pid, file) {
+  try {
+    return fs.readFileSync(`/proc/${pid}/${file}`, "latin1");
+  } catch {
+    return ""; // gone, or not ours to read
+  }
+}
+
+export function webProcessesOf(app) {
+  const pids = fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d)).map(Number);
+  const parentOf = new Map();
+  for (const pid of pids) {
+    const stat = procText(pid, "stat");
+    // "pid (comm) state ppid ...": the command name may hold spaces or parentheses.
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    if (fields.length > 1) parentOf.set(pid, Number(fields[1]));
+  }
+  const apps = pids.filter(
+    (pid) =>
+      procText(pid, "cmdline").split("\0")[0] === APP_AUTOMATION &&
+      procText(pid, "environ").split("\0").includes(`DISPLAY=${app.display}`),
+  );
+  const descendsFromApp = (pid) => {
+    for (let p = parentOf.get(pid); p && p > 1; p = parentOf.get(p)) if (apps.includes(p)) return true;
+    return false;
+  };
+  return pids.filter((pid) => procText(pid, "comm").trim() === "WebKitWebProces" && descendsFromApp(pid));
 }

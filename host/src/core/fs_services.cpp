@@ -35,23 +35,33 @@ std::string osErrorText(int err) {
   return std::string(msg) + " (os error " + std::to_string(err) + ")";
 }
 
-Outcome listDirectory(const std::string& dir) {
+namespace {
+
+std::string folderIdText(const struct stat& st) {
+  return std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+         std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
+}  // namespace
+
+Listing listDirectory(const std::string& dir) {
   // The system calls would stop at an embedded NUL and name another folder.
-  if (dir.find('\0') != std::string::npos) return osFailure(EINVAL);
+  if (dir.find('\0') != std::string::npos) return {osFailure(EINVAL)};
   DIR* d = ::opendir(dir.c_str());
-  if (!d) return osFailure(errno);
+  if (!d) return {osFailure(errno)};
   struct Closer {
     DIR* d;
     ~Closer() { ::closedir(d); }
   } closer{d};
 
   const bool hasSeparator = !dir.empty() && dir.back() == '/';
+  Listing listing;
   nlohmann::json entries = nlohmann::json::array();
   while (true) {
     errno = 0;
     const dirent* e = ::readdir(d);
     if (!e) {
-      if (errno != 0) return osFailure(errno);
+      if (errno != 0) return {osFailure(errno), listing.leftOut};
       break;
     }
     const std::string name = e->d_name;
@@ -64,16 +74,23 @@ Outcome listDirectory(const std::string& dir) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) continue;  // broken link, vanished or unreadable entry
 
-    // The page receives JSON text; a name that is not UTF-8 cannot be named in it.
-    if (!isValidUtf8(path)) {
-      return Outcome::failure(std::string(kApiError) + "path is not valid UTF-8: " + utf8Lossy(path));
+    // The page receives JSON text: a name that is not UTF-8 cannot be named in
+    // it, so the entry is left out and counted; the rest of the folder stays.
+    if (!isValidUtf8(name)) {
+      ++listing.leftOut;
+      continue;
     }
     nlohmann::json entry = {{"path", path}, {"name", name}};
-    if (S_ISDIR(st.st_mode)) entry["children"] = nlohmann::json::array();
+    if (S_ISDIR(st.st_mode)) {
+      entry["children"] = nlohmann::json::array();
+      entry["folderId"] = folderIdText(st);
+    }
     entries.push_back(std::move(entry));
   }
-  return Outcome::success(std::move(entries));
+  listing.outcome = Outcome::success(std::move(entries));
+  return listing;
 }
+
 
 Outcome currentDirectory() {
   std::vector<char> buf(4096);

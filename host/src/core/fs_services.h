@@ -2,6 +2,7 @@
 // The file-system work behind the page's Fs services. Blocking calls: the
 // service layer runs them off the main thread. Implemented per platform:
 // fs_services.cpp (POSIX), win/fs_win.cpp (Windows).
+#include <cstddef>
 #include <string>
 
 #include "outcome.h"
@@ -14,10 +15,21 @@ inline constexpr const char* kApiError = "failed to execute API: ";
 // The operating system's message for errno `err`, as "<message> (os error <err>)".
 std::string osErrorText(int err);
 
-// One level of `dir`, in the order the system enumerates it: an array of
-// {path, name} records, directories (links followed) with "children": [].
-// Entries whose metadata cannot be read (such as broken links) are left out.
-Outcome listDirectory(const std::string& dir);
+// One level of a folder, in the order the system enumerates it.
+struct Listing {
+  // An array of {path, name} records; directories (links followed) add
+  // "children": [] and "folderId", the identity of the folder they lead to
+  // ("<device>:<inode>"), equal for every path that reaches the same folder.
+  // Entries whose metadata cannot be read (such as broken links) are left out.
+  Outcome outcome;
+  // Entries left out because their name is not valid UTF-8 (the page's JSON
+  // text cannot name them, so no URL could reach them).
+  size_t leftOut = 0;
+};
+Listing listDirectory(const std::string& dir);
+
+// The console line that goes with a listing that left names out (services.cpp).
+std::string leftOutNotice(const std::string& dir, size_t count);
 
 // The host process's working directory, absolute.
 Outcome currentDirectory();

@@ -1,8 +1,10 @@
 #include "services.h"
 
+#include <memory>
 #include <optional>
 
 #include "fs_services.h"
+#include "message_channel.h"
 #include "path_resolve.h"
 #include "platform.h"
 #include "windows_paths.h"
@@ -79,6 +81,18 @@ bool asciiEqualNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::string leftOutNotice(const std::string& dir, size_t count) {
+  return "Left out of the listing of " + dir + ": " + std::to_string(count) +
+         (count == 1 ? " entry whose name is" : " entries whose names are") + " not valid UTF-8";
+}
+
+std::string listingNoticeScript(const std::string& folder, const std::string& text) {
+  return "(function (folder, text) {"
+         " var seen = window.__ZEL_LISTING_NOTICES__ || (window.__ZEL_LISTING_NOTICES__ = new Set());"
+         " if (!seen.has(folder)) { seen.add(folder); console.warn(text); }"
+         " })(" + scriptJson(folder) + ", " + scriptJson(text) + ");";
+}
+
 bool isWebUrl(std::string_view url) {
   const size_t colon = url.find(':');
   if (colon == std::string_view::npos) return false;
@@ -126,8 +140,19 @@ void registerHostServices(ServiceRegistry& registry, Shell& shell) {
   registry.add("Fs", "readDir", [&shell](const json& args, Complete done) {
     auto path = stringArg(args, "path");
     if (!path) return done(missingArg("readDir", "path"));
+    auto leftOut = std::make_shared<size_t>(0);
     inBackground(
-        shell, [p = std::move(*path)] { return listDirectory(p); }, std::move(done));
+        shell,
+        [p = *path, leftOut] {
+          Listing listing = listDirectory(p);
+          *leftOut = listing.leftOut;
+          return std::move(listing.outcome);
+        },
+        [&shell, p = *path, leftOut, done = std::move(done)](Outcome outcome) {
+          // A line in the page's console, where the scan's other notices go.
+          if (*leftOut > 0) shell.evaluateScript(listingNoticeScript(p, leftOutNotice(p, *leftOut)));
+          done(std::move(outcome));
+        });
   });
   registry.add("Fs", "readTextFile", [&shell](const json& args, Complete done) {
     auto path = stringArg(args, "path");

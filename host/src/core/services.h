@@ -22,6 +22,10 @@ void forwardFileDrops(Shell& shell);
 // The script that hands one drop notification to the page's event registry.
 std::string fileDropScript(DropKind kind, const std::vector<std::string>& paths);
 
+// A script that writes `text` to the page's console as a warning, once per
+// folder for the life of the page (a load lists its folder more than once).
+std::string listingNoticeScript(const std::string& folder, const std::string& text);
+
 // True for an absolute http or https URL that may be handed to the desktop's
 // default handler.
 bool isWebUrl(std::string_view url);

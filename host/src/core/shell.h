@@ -50,6 +50,17 @@ using MessageHandler = std::function<void(const std::string& message)>;
 
 enum class SpecialDir { Downloads, Documents, Desktop, Home };
 
+// Why the web view's page process ended while its window stayed open.
+enum class WebProcessExit {
+  Crashed,      // crashed or was killed from outside
+  OutOfMemory,  // stopped by the engine for using too much memory
+  Ended,        // ended for any other reason the engine reports
+};
+
+// Called on the main thread once per ended page process. Returns the address
+// the view loads in place of the dead page, or std::nullopt to leave it empty.
+using WebProcessHandler = std::function<std::optional<std::string>(WebProcessExit)>;
+
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -59,6 +70,10 @@ class Shell {
   virtual void addInitScript(const std::string& source) = 0;
   virtual void onMessage(MessageHandler handler) = 0;
   virtual void onFileDrop(DropHandler handler) = 0;
+  // The page's process ended (the view then shows nothing until it loads again).
+  // WebKitGTK: "web-process-terminated"; WebView2: ProcessFailed for the page's
+  // renderer process.
+  virtual void onWebProcessGone(WebProcessHandler handler) = 0;
 
   // The per-user folder where the platform keeps applications' local data,
   // when it names one (Windows: the local application-data folder); the

@@ -13,6 +13,7 @@
 #include "core/default_icon.h"
 #include "core/manifest.h"
 #include "core/navigation.h"
+#include "core/page_recovery.h"
 
 #ifndef ZEL_AUTOMATION
 #define ZEL_AUTOMATION 0
@@ -284,6 +285,23 @@ gboolean GtkShell::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gp
   }
 }
 
+void GtkShell::onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto* self = static_cast<GtkShell*>(data);
+  WebProcessExit why = WebProcessExit::Ended;
+  if (reason == WEBKIT_WEB_PROCESS_CRASHED) why = WebProcessExit::Crashed;
+  if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) why = WebProcessExit::OutOfMemory;
+  std::fprintf(stderr, "zel: the page's process ended (%s)\n", std::string(exitReasonName(why)).c_str());
+  if (!self->webProcessHandler_) return;
+  // Loaded from the main loop, once the engine has finished with the signal.
+  if (std::optional<std::string> url = self->webProcessHandler_(why)) {
+    g_object_ref(view);
+    scheduleOnMain([view, url = std::move(*url)] {
+      webkit_web_view_load_uri(view, url.c_str());
+      g_object_unref(view);
+    });
+  }
+}
+
 std::optional<std::string> GtkShell::createWindow(const WindowConfig& config, const std::string& dataDir,
                                                   const std::string& startUrl) {
   WebKitWebsiteDataManager* data = nullptr;
@@ -346,6 +364,7 @@ std::optional<std::string> GtkShell::createWindow(const WindowConfig& config, co
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, ZEL_AUTOMATION ? TRUE : FALSE);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkShell::onDecidePolicy), this);
   g_signal_connect(view_, "script-dialog", G_CALLBACK(&GtkShell::onScriptDialog), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkShell::onWebProcessTerminated), this);
   if (config.fileDropEnabled) installFileDrops(*this, GTK_WIDGET(view_));
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));

@@ -23,6 +23,7 @@ class GtkShell final : public Shell {
   void addInitScript(const std::string& source) override;
   void onMessage(MessageHandler handler) override;
   void onFileDrop(DropHandler handler) override;
+  void onWebProcessGone(WebProcessHandler handler) override { webProcessHandler_ = std::move(handler); }
   void setCacheDir(const std::string& dir) override { cacheDir_ = dir; }
   std::optional<std::string> createWindow(const WindowConfig& config, const std::string& dataDir,
                                           const std::string& startUrl) override;
@@ -48,11 +49,13 @@ class GtkShell final : public Shell {
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer data);
   static gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data);
+  static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data);
 
   std::map<std::string, SchemeHandler> schemes_;
   std::vector<std::string> initScripts_;
   MessageHandler messageHandler_;
   DropHandler dropHandler_;
+  WebProcessHandler webProcessHandler_;
   std::string cacheDir_;
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;

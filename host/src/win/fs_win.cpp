@@ -1,6 +1,9 @@
 // The Fs services and the local file protocol's file access on Windows.
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/fs_services.h"
@@ -26,6 +29,19 @@ std::optional<DWORD> targetAttributes(const std::wstring& path, DWORD own) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(h.get(), &info)) return std::nullopt;
   return info.dwFileAttributes;
+}
+
+// The identity of the folder at `path`, links and junctions followed: the
+// volume's serial number and the file index, which together name one folder
+// whatever path reaches it. nullopt when the folder cannot be opened.
+std::optional<std::string> folderIdentity(const std::wstring& path) {
+  win::UniqueHandle h(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h.valid()) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(h.get(), &info)) return std::nullopt;
+  const uint64_t index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(index);
 }
 
 struct FindCloser {
@@ -71,42 +87,50 @@ class WinFile final : public NativeFile {
 
 std::string osErrorText(int err) { return win::systemErrorText(static_cast<DWORD>(err)); }
 
-Outcome listDirectory(const std::string& dir) {
-  if (dir.empty()) return winFailure(ERROR_PATH_NOT_FOUND);
-  if (hasNul(dir)) return winFailure(ERROR_INVALID_NAME);
+Listing listDirectory(const std::string& dir) {
+  if (dir.empty()) return {winFailure(ERROR_PATH_NOT_FOUND)};
+  if (hasNul(dir)) return {winFailure(ERROR_INVALID_NAME)};
   const std::wstring wdir = win::widen(dir);
   const std::wstring pattern = win::widen(joinEntryPath(dir, "*", PathStyle::Windows));
   WIN32_FIND_DATAW found{};
   FindCloser find{::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
                                      FIND_FIRST_EX_LARGE_FETCH)};
+  Listing listing;
   nlohmann::json entries = nlohmann::json::array();
   if (find.h == INVALID_HANDLE_VALUE) {
     const DWORD err = ::GetLastError();
     // A drive root holds no "." or "..": when it is empty nothing matches.
     if (err == ERROR_FILE_NOT_FOUND) {
       const DWORD attrs = ::GetFileAttributesW(wdir.c_str());
-      if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return Outcome::success(entries);
+      if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return {Outcome::success(entries)};
     }
-    return winFailure(err);
+    return {winFailure(err)};
   }
   do {
     const std::wstring_view wname(found.cFileName);
     if (wname == L"." || wname == L"..") continue;
     const std::optional<std::string> name = win::narrow(wname);
+    // A name that is not valid UTF-16 cannot be named in the page's text:
+    // left out and counted; the rest of the folder stays.
     if (!name) {
-      return Outcome::failure(std::string(kApiError) + "path is not valid Unicode: " +
-                              joinEntryPath(dir, win::narrowLossy(wname), PathStyle::Windows));
+      ++listing.leftOut;
+      continue;
     }
     const std::string path = joinEntryPath(dir, *name, PathStyle::Windows);
-    const std::optional<DWORD> attrs = targetAttributes(win::widen(path), found.dwFileAttributes);
+    const std::wstring wpath = win::widen(path);
+    const std::optional<DWORD> attrs = targetAttributes(wpath, found.dwFileAttributes);
     if (!attrs) continue;  // broken link or unreachable target
     nlohmann::json entry = {{"path", path}, {"name", *name}};
-    if (*attrs & FILE_ATTRIBUTE_DIRECTORY) entry["children"] = nlohmann::json::array();
+    if (*attrs & FILE_ATTRIBUTE_DIRECTORY) {
+      entry["children"] = nlohmann::json::array();
+      if (std::optional<std::string> id = folderIdentity(wpath)) entry["folderId"] = *id;
+    }
     entries.push_back(std::move(entry));
   } while (::FindNextFileW(find.h, &found));
   const DWORD err = ::GetLastError();
-  if (err != ERROR_NO_MORE_FILES) return winFailure(err);
-  return Outcome::success(std::move(entries));
+  if (err != ERROR_NO_MORE_FILES) return {winFailure(err), listing.leftOut};
+  listing.outcome = Outcome::success(std::move(entries));
+  return listing;
 }
 
 Outcome currentDirectory() {

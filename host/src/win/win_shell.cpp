@@ -523,6 +523,27 @@ void WinShell::configureWebView() {
           .get(),
       &token);
 
+  // The page's renderer process died: the host decides what to load instead.
+  // Handled after this event returns, as the other events that act on the view.
+  webview_->add_ProcessFailed(
+      makeCallback<ICoreWebView2ProcessFailedEventHandler>(
+          IID_ICoreWebView2ProcessFailedEventHandler,
+          [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) -> HRESULT {
+            COREWEBVIEW2_PROCESS_FAILED_KIND kind;
+            args->get_ProcessFailedKind(&kind);
+            if (kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED) return S_OK;
+            std::fprintf(stderr, "zel: the page's process ended\n");
+            postToMain([this] {
+              if (!webProcessHandler_ || !webview_) return;
+              if (std::optional<std::string> url = webProcessHandler_(WebProcessExit::Crashed)) {
+                webview_->Navigate(win::widen(*url).c_str());
+              }
+            });
+            return S_OK;
+          })
+          .get(),
+      &token);
+
   // The interface's origin may show desktop notifications without asking.
   webview_->add_PermissionRequested(
       makeCallback<ICoreWebView2PermissionRequestedEventHandler>(

@@ -29,6 +29,7 @@ class WinShell final : public Shell {
   void addInitScript(const std::string& source) override;
   void onMessage(MessageHandler handler) override;
   void onFileDrop(DropHandler handler) override;
+  void onWebProcessGone(WebProcessHandler handler) override { webProcessHandler_ = std::move(handler); }
   std::optional<std::string> localAppDataDir() override;
   std::optional<std::string> createWindow(const WindowConfig& config, const std::string& dataDir,
                                           const std::string& startUrl) override;
@@ -69,6 +70,7 @@ class WinShell final : public Shell {
   std::vector<std::string> initScripts_;
   MessageHandler messageHandler_;
   DropHandler dropHandler_;
+  WebProcessHandler webProcessHandler_;
   bool fileDrops_ = false;
   win::ComPtr<ICoreWebView2Environment> environment_;
   win::ComPtr<ICoreWebView2Controller> controller_;

@@ -27,6 +27,7 @@ class DesktopOnlyShell : public Shell {
   void addInitScript(const std::string&) override {}
   void onMessage(MessageHandler) override {}
   void onFileDrop(DropHandler) override {}
+  void onWebProcessGone(WebProcessHandler) override {}
   std::optional<std::string> createWindow(const WindowConfig&, const std::string&, const std::string&) override {
     return "no window in tests";
   }
@@ -135,6 +136,10 @@ TEST_F(WindowsServices, ReadDirListsOneLevelAsGiven) {
     EXPECT_FALSE(byName["IM000001"].contains("children"));
     EXPECT_EQ(byName[".meta"]["children"], json::array());
     EXPECT_EQ(byName["T\xC3\xB3rax"]["children"], json::array());
+    // Folders carry their identity (volume serial and file index); files do not.
+    ASSERT_TRUE(byName[".meta"].contains("folderId"));
+    EXPECT_NE(byName[".meta"]["folderId"], byName["T\xC3\xB3rax"]["folderId"]);
+    EXPECT_FALSE(byName["IM000001"].contains("folderId"));
   }
   EXPECT_EQ(call("Fs", "readDir", {{"path", dir_ + "\\T\xC3\xB3rax\\.."}}).ok, true);
 }

@@ -18,17 +18,28 @@ export function usesWindowsFileUrls(): boolean {
 }
 
 /**
+ * Characters of a path that the URL parser would drop, change or read as URL
+ * syntax: C0 controls and space (tab, newline and carriage return are removed
+ * anywhere, other controls and spaces cut from the ends), DEL, "%" (would
+ * decode to another name), "#" and "?" (would start a fragment or a query),
+ * and "&" and "=" (an image id's frame suffix "&frame=N" must be the only one
+ * in the URL). A backslash needs nothing: the asset form keeps it, and in the
+ * Windows form it becomes "/", a separator there as well.
+ */
+const ESCAPED = /[\x00-\x20\x7f%#?&=]/g;
+
+const escape = (c: string): string => "%" + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0");
+
+/**
  * The local file URL of an absolute path: "asset://localhost" followed by the
- * path, or on Windows "https://asset.localhost/" followed by it (the web
- * engine turns its backslashes into slashes, which the host accepts as
- * separators). "%", "#" and "?" are percent-encoded so that the URL parser
- * keeps them in the path (unencoded, "#" would start a fragment, "?" a query
- * and "%41" would decode to another name). Everything else is left to the
- * web engine; the host percent-decodes the path.
+ * path, or on Windows "https://asset.localhost/" followed by it. Every
+ * character in ESCAPED is percent-encoded, so the URL parser keeps the path as
+ * it is and the host, which percent-decodes the path, opens exactly this
+ * file. Other non-ASCII text is left to the web engine, which sends it as
+ * UTF-8 escapes.
  */
 export function convertFileSrc(path: string, windows: boolean = usesWindowsFileUrls()): string {
-  const encoded = path.replace(/[%#?]/g, (c) => "%" + c.charCodeAt(0).toString(16).toUpperCase());
-  return (windows ? WINDOWS_ASSET_ORIGIN : ASSET_ORIGIN) + encoded;
+  return (windows ? WINDOWS_ASSET_ORIGIN : ASSET_ORIGIN) + path.replace(ESCAPED, escape);
 }
 
 export function parseContentRange(value: string | null | undefined): { start: number; end: number; total: number } | undefined {

@@ -3,6 +3,7 @@ import { convertFileSrc, parseContentRange } from "./convertFileSrc";
 import { setHostServices, type } from "./index";
 import { invoke } from "./ipc";
 import { webViewHostServices } from "./webview";
+import assetUrls from "../../../host/tests/cases/asset-urls.json";
 
 const g = globalThis as Record<string, unknown>;
 
@@ -84,13 +85,11 @@ describe("invoke", () => {
 });
 
 describe("convertFileSrc", () => {
-  it.each([
-    ["/home/ana/Estudio_1/IM000001", "asset://localhost/home/ana/Estudio_1/IM000001"],
-    ["/d/Mis estudios/IM1", "asset://localhost/d/Mis estudios/IM1"],
-    ["/d/a#1/b?c/%41", "asset://localhost/d/a%231/b%3Fc/%2541"],
-    ["/d/Tórax/IM1", "asset://localhost/d/Tórax/IM1"],
-  ])("%s", (path, url) => {
-    expect(convertFileSrc(path)).toBe(url);
+  // Each path's URL, and what the URL parser makes of it, come from the table
+  // the host's decoding is tested against too.
+  it.each(assetUrls.cases)("$path", ({ path, url, parsed }) => {
+    expect(convertFileSrc(path, false)).toBe(url);
+    expect(new URL(url).href).toBe(parsed);
   });
 
   it("leaves a frame suffix appended afterwards literal", () => {
@@ -98,10 +97,10 @@ describe("convertFileSrc", () => {
   });
 
   // The Windows form: the path follows "https://asset.localhost/" with its
-  // backslashes; the same three characters are encoded.
+  // backslashes; the same characters are encoded.
   it.each([
     ["C:\\Studies\\IM1", "https://asset.localhost/C:\\Studies\\IM1"],
-    ["D:\\Mis estudios\\IM1", "https://asset.localhost/D:\\Mis estudios\\IM1"],
+    ["D:\\Mis estudios\\IM1", "https://asset.localhost/D:\\Mis%20estudios\\IM1"],
     ["D:\\a#1\\b?c\\%41", "https://asset.localhost/D:\\a%231\\b%3Fc\\%2541"],
     ["E://IMAGENES/IM1", "https://asset.localhost/E://IMAGENES/IM1"],
   ])("on Windows %s", (path, url) => {

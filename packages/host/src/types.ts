@@ -3,6 +3,11 @@ export interface FileEntry {
   path: string;
   name: string;
   children?: FileEntry[];
+  /**
+   * On folders: the identity of the folder the entry leads to (links
+   * followed), the same for every path that reaches that folder.
+   */
+  folderId?: string;
 }
 
 export type OsType = "Windows_NT" | "Linux" | "Darwin";

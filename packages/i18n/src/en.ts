@@ -33,5 +33,6 @@ export const en: Translation = {
     uploaderError: "Something went wrong when uploading studies",
     uploaderVerify: "Please check that the format of your files is correct and try again.",
     uploaderTryAgain: "Upload studies again",
+    restartNotice: "The viewer had to restart and is back on the home screen.",
   },
 };

@@ -33,6 +33,7 @@ export const es = {
     uploaderError: "Algo salió mal al subir los estudios",
     uploaderVerify: "Verifica que el formato de tus archivos sea el correcto e inténtalo de nuevo.",
     uploaderTryAgain: "Subir estudios nuevamente",
+    restartNotice: "El visor tuvo que reiniciarse y volvió a la pantalla de inicio.",
   },
 };
 

@@ -23,7 +23,7 @@ describe("localisation", () => {
 
   it("has the same keys in both languages and keeps the English texts available", async () => {
     expect(keys(en)).toEqual(keys(es));
-    expect(keys(es)).toHaveLength(16);
+    expect(keys(es)).toHaveLength(17);
     const { initI18n } = await import("./index");
     const i18n = initI18n();
     expect(i18n.getFixedT("en")("viewer.report.patientHistory.study")).toBe("Study");

@@ -96,6 +96,11 @@ export function isServablePath(path: string): boolean {
   return path.startsWith("/") && !path.includes("\0");
 }
 
+/** The console line of a listing that left out names that are not valid UTF-8 (as the host writes it). */
+export function leftOutNotice(folder: string, count: number): string {
+  return `Left out of the listing of ${folder}: ${count} ${count === 1 ? "entry whose name is" : "entries whose names are"} not valid UTF-8`;
+}
+
 export interface NodeHostOptions {
   /** Home folder; defaults to os.homedir(). */
   home?: string;
@@ -115,6 +120,7 @@ export class NodeHostServices implements HostServices {
   readonly openedUrls: string[] = [];
   private readonly handlers = new Map<string, { id: number; handler: EventHandler<unknown> }[]>();
   private nextHandlerId = 0;
+  private readonly noticedFolders = new Set<string>();
 
   constructor(private readonly options: NodeHostOptions = {}) {}
 
@@ -127,6 +133,7 @@ export class NodeHostServices implements HostServices {
     }
     const entries: FileEntry[] = [];
     const prefix = path.endsWith("/") ? path : path + "/";
+    let leftOut = 0;
     try {
       for (;;) {
         let dirent;
@@ -137,23 +144,33 @@ export class NodeHostServices implements HostServices {
         }
         if (!dirent) break;
         const rawName = dirent.name as unknown as Buffer;
+        let stat;
+        try {
+          stat = await fsp.stat(Buffer.concat([Buffer.from(prefix), rawName]), { bigint: true });
+        } catch {
+          continue; // broken link or unreadable entry: left out
+        }
         let name: string;
         try {
           name = strictUtf8.decode(rawName);
         } catch {
-          throw API_ERROR + "path contains invalid UTF-8";
+          leftOut++; // no text can name it to the page
+          continue;
         }
         const entryPath = prefix + name;
-        let isDirectory: boolean;
-        try {
-          isDirectory = (await fsp.stat(Buffer.concat([Buffer.from(prefix), rawName]))).isDirectory();
-        } catch {
-          continue; // broken link or unreadable entry: left out
-        }
-        entries.push(isDirectory ? { path: entryPath, name, children: [] } : { path: entryPath, name });
+        entries.push(
+          stat.isDirectory()
+            ? { path: entryPath, name, children: [], folderId: `${stat.dev}:${stat.ino}` }
+            : { path: entryPath, name },
+        );
       }
     } finally {
       await dir.close().catch(() => undefined);
+    }
+    // Once per folder for the life of the services, as the host does for the life of a page.
+    if (leftOut > 0 && !this.noticedFolders.has(path)) {
+      this.noticedFolders.add(path);
+      console.warn(leftOutNotice(path, leftOut));
     }
     return entries;
   }

@@ -1,8 +1,10 @@
-import { mkdtempSync, mkdirSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { mkdtempSync, mkdirSync, rmSync, statSync, symlinkSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import nodePath from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { convertFileSrc } from "../convertFileSrc";
+import assetUrls from "../../../../host/tests/cases/asset-urls.json";
+import listings from "../../../../host/tests/cases/listings.json";
 import { NodeHostServices, assetUrlToPath, nodeFetchBytes } from "./index";
 
 let root: string;
@@ -22,7 +24,7 @@ beforeAll(() => {
   const big = Buffer.alloc(2_000_000);
   for (let i = 0; i < big.length; i++) big[i] = i % 251;
   writeFileSync(`${root}/m2`, big);
-  for (const name of ["a b", "a#b", "a?b", "a%41b", "aAb"]) writeFileSync(`${root}/${name}`, name);
+  for (const name of ["a b", "a#b", "a?b", "a%41b", "aAb", "a\nb", "a\tb", "b ", "a&frame=1"]) writeFileSync(`${root}/${name}`, name);
 });
 
 afterAll(() => rmSync(root, { recursive: true, force: true }));
@@ -32,8 +34,10 @@ describe("readDir", () => {
     const entries = await host.readDir(`${root}/dir`);
     const byName = Object.fromEntries(entries.map((e) => [e.name, e]));
     expect(Object.keys(byName).sort()).toEqual(["file.txt", "linkToDir", "linkToFile", "sub"]);
-    expect(byName["sub"]).toEqual({ path: `${root}/dir/sub`, name: "sub", children: [] });
-    expect(byName["linkToDir"]).toEqual({ path: `${root}/dir/linkToDir`, name: "linkToDir", children: [] });
+    const folderId = expect.stringMatching(/^\d+:\d+$/);
+    expect(byName["sub"]).toEqual({ path: `${root}/dir/sub`, name: "sub", children: [], folderId });
+    expect(byName["linkToDir"]).toEqual({ path: `${root}/dir/linkToDir`, name: "linkToDir", children: [], folderId });
+    expect(byName["linkToDir"].folderId).toBe(byName["sub"].folderId);
     expect(byName["file.txt"]).toEqual({ path: `${root}/dir/file.txt`, name: "file.txt" });
     expect("children" in byName["linkToFile"]).toBe(false);
   });
@@ -53,6 +57,52 @@ describe("readDir", () => {
 
   it("resolves an empty folder with an empty list", async () => {
     await expect(host.readDir(`${root}/empty`)).resolves.toEqual([]);
+  });
+});
+
+describe("listings from the table shared with the host", () => {
+  type TreeValue = string | null | { link: string } | { hexName: string; folder?: boolean };
+  const tableRoot = mkdtempSync(nodePath.join(os.tmpdir(), "zel-listings-"));
+  for (const [key, value] of Object.entries(listings.tree as Record<string, TreeValue>)) {
+    const full = nodePath.join(tableRoot, key);
+    mkdirSync(key.endsWith("/") ? full : nodePath.dirname(full), { recursive: true });
+    if (key.endsWith("/")) continue;
+    if (typeof value === "string") writeFileSync(full, value);
+    else if (value && "link" in value) symlinkSync(value.link, full);
+    else if (value && "hexName" in value) {
+      const raw = Buffer.concat([Buffer.from(nodePath.dirname(full) + "/"), Buffer.from(value.hexName, "hex")]);
+      if (value.folder) mkdirSync(raw);
+      else writeFileSync(raw, "x");
+    }
+  }
+  afterAll(() => rmSync(tableRoot, { recursive: true, force: true }));
+  const identity = (rel: string) => {
+    const st = statSync(nodePath.join(tableRoot, rel), { bigint: true });
+    return `${st.dev}:${st.ino}`;
+  };
+
+  it.each(listings.listings)("$list", async (c) => {
+    const folder = nodePath.join(tableRoot, c.list);
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    try {
+      if (c.error) {
+        await expect(host.readDir(folder)).rejects.toBe(c.error);
+        return;
+      }
+      const entries = (await host.readDir(folder)).sort((a, b) => (a.name < b.name ? -1 : 1));
+      expect(entries).toEqual(
+        (c.entries ?? []).map((e) =>
+          e.folder
+            ? { path: `${folder}/${e.name}`, name: e.name, children: [], folderId: identity(e.folder) }
+            : { path: `${folder}/${e.name}`, name: e.name },
+        ),
+      );
+      // A second listing of the folder (a load lists it more than once) adds no line.
+      await host.readDir(folder);
+      expect(warn.mock.calls).toEqual(c.notice ? [[c.notice.replace("{folder}", folder)]] : []);
+    } finally {
+      warn.mockRestore();
+    }
   });
 });
 
@@ -139,10 +189,15 @@ describe("local file protocol", () => {
   });
 
   it("fetches each file's own bytes whatever characters its name has", async () => {
-    for (const name of ["a b", "a#b", "a?b", "a%41b"]) {
-      const r = await nodeFetchBytes(convertFileSrc(`${root}/${name}`));
+    for (const name of ["a b", "a#b", "a?b", "a%41b", "a\nb", "a\tb", "b ", "a&frame=1"]) {
+      const r = await nodeFetchBytes(new URL(convertFileSrc(`${root}/${name}`)).href);
       expect(Buffer.from(r.bytes).toString()).toBe(name);
     }
+  });
+
+  it.each(assetUrls.cases)("decodes the URL of $path, as sent and as parsed", ({ path, url, parsed }) => {
+    expect(assetUrlToPath(url)).toBe(path);
+    expect(assetUrlToPath(parsed)).toBe(path);
   });
 
   it.each([
