@@ -303,6 +303,9 @@ describe("image ids", () => {
   it.each([
     ["/home/ana/Estudio_1/IMAGENES/IM000007&frame=2", "wadouri:asset://localhost/home/ana/Estudio_1/IMAGENES/IM000007&frame=2"],
     ["/d/a#b/IM1", "wadouri:asset://localhost/d/a%23b/IM1"],
+    // "&" and "=" of a name are escaped, so only a frame record's own suffix stays literal.
+    ["/d/a&b=c/key&frame=x", "wadouri:asset://localhost/d/a%26b%3Dc/key%26frame%3Dx"],
+    ["/d/line\nbreak&frame=1", "wadouri:asset://localhost/d/line%0Abreak&frame=1"],
   ])("%s", (path, id) => {
     expect(generateWADOPathFromFile(path)).toBe(id);
   });

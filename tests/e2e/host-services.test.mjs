@@ -31,7 +31,7 @@ function makeDesktop() {
 
 // Files whose names need escaping in a URL, and a neighbour that a wrong
 // decoding would name instead ("%41" decoded twice is "A").
-const NAMED = ["Mis estudios IM1", "a#b", "c?d", "%41", "A", "caf\u00e9"];
+const NAMED = ["Mis estudios IM1", "a#b", "c?d", "%41", "A", "caf\u00e9", "line\nbreak", "tab\there", "trailing ", "IM1&frame=1", "back\\slash"];
 
 function makeFiles() {
   fs.mkdirSync(path.join(FILES, "folder"), { recursive: true });
@@ -46,7 +46,8 @@ function makeFiles() {
 }
 
 // As the interface's convertFileSrc builds it.
-const ASSET_URL = `(p) => "asset://localhost" + p.replace(/[%#?]/g, (c) => "%" + c.charCodeAt(0).toString(16).toUpperCase())`;
+const ASSET_URL = `(p) => "asset://localhost" + p.replace(/[\\x00-\\x20\\x7f%#?\\\\&=]/g,
+  (c) => "%" + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0"))`;
 
 let app;
 let env;
