@@ -46,7 +46,7 @@ function makeFiles() {
 }
 
 // As the interface's convertFileSrc builds it.
-const ASSET_URL = `(p) => "asset://localhost" + p.replace(/[\\x00-\\x20\\x7f%#?\\\\&=]/g,
+const ASSET_URL = `(p) => "asset://localhost" + p.replace(/[\\x00-\\x20\\x7f%#?&=]/g,
   (c) => "%" + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0"))`;
 
 let app;
