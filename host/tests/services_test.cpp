@@ -251,7 +251,8 @@ TEST_F(Services, ReadDirFollowsTheSharedTable) {
     } else {
       std::string name;
       const std::string hex = value.at("hexName");
-      for (size_t i = 0; i + 1 < hex.size(); i += 2) name.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+      for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        name.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
       const std::string raw = parent + "/" + name;
       if (value.value("folder", false)) {
         ASSERT_EQ(::mkdir(raw.c_str(), 0755), 0);

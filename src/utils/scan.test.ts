@@ -41,7 +41,11 @@ describe("getSafeFiles", () => {
     ["an empty folder yields nothing", { "empty/": null }, []],
     ["all files filtered yields nothing", { "a.pdf": "x", ".DS_Store": "x", "zel-pacs-offline/IM1": "x" }, []],
     // The folder is entered once, from the shallower path: no image is listed twice.
-    ["a second link to a folder already entered is not descended", { "real/IM5": "x", "S/IM1": "x", "S/linked": { link: "real" } }, ["real/IM5", "S/IM1"]],
+    [
+      "a second link to a folder already entered is not descended",
+      { "real/IM5": "x", "S/IM1": "x", "S/linked": { link: "real" } },
+      ["real/IM5", "S/IM1"],
+    ],
   ])("%s", async (_, layout, expected) => {
     expect(await scan(layout)).toEqual(expected);
   });
@@ -95,7 +99,7 @@ describe("folder links and loops", () => {
   });
 
   it("follows a link to a folder outside the scanned one, and a scanned folder that is itself a link", async () => {
-    const outside = makeTree({ "IM9": "x", "back": { link: "." } });
+    const outside = makeTree({ IM9: "x", back: { link: "." } });
     roots.push(outside);
     const root = makeTree({ "S/IM1": "x", "S/ext": { link: outside }, via: { link: "S" } });
     roots.push(root);

@@ -138,7 +138,10 @@ function procText(pid, file) {
 }
 
 export function webProcessesOf(app) {
-  const pids = fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d)).map(Number);
+  const pids = fs
+    .readdirSync("/proc")
+    .filter((d) => /^\d+$/.test(d))
+    .map(Number);
   const parentOf = new Map();
   for (const pid of pids) {
     const stat = procText(pid, "stat");
@@ -148,8 +151,7 @@ export function webProcessesOf(app) {
   }
   const apps = pids.filter(
     (pid) =>
-      procText(pid, "cmdline").split("\0")[0] === APP_AUTOMATION &&
-      procText(pid, "environ").split("\0").includes(`DISPLAY=${app.display}`),
+      procText(pid, "cmdline").split("\0")[0] === APP_AUTOMATION && procText(pid, "environ").split("\0").includes(`DISPLAY=${app.display}`),
   );
   const descendsFromApp = (pid) => {
     for (let p = parentOf.get(pid); p && p > 1; p = parentOf.get(p)) if (apps.includes(p)) return true;

@@ -31,7 +31,19 @@ function makeDesktop() {
 
 // Files whose names need escaping in a URL, and a neighbour that a wrong
 // decoding would name instead ("%41" decoded twice is "A").
-const NAMED = ["Mis estudios IM1", "a#b", "c?d", "%41", "A", "caf\u00e9", "line\nbreak", "tab\there", "trailing ", "IM1&frame=1", "back\\slash"];
+const NAMED = [
+  "Mis estudios IM1",
+  "a#b",
+  "c?d",
+  "%41",
+  "A",
+  "caf\u00e9",
+  "line\nbreak",
+  "tab\there",
+  "trailing ",
+  "IM1&frame=1",
+  "back\\slash",
+];
 
 function makeFiles() {
   fs.mkdirSync(path.join(FILES, "folder"), { recursive: true });

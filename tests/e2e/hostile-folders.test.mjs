@@ -16,7 +16,6 @@ import { MANUAL_UPLOAD, clickButton, dropOnWindow, webProcessesOf } from "./help
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
 const IMAGES = path.join(CORPUS, "study/Estudio_Demo/IMAGENES");
 const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-hostile-"));
-const RESTART_NOTICE = "El visor tuvo que reiniciarse y volvió a la pantalla de inicio.";
 
 // Series 1 of the demo study: IM000004 is instance 1, IM000005 instance 2.
 function folderWith(name, extra) {
@@ -105,12 +104,16 @@ describe("a folder beside one good image", () => {
     await load(folders.newline);
     // IM000004 and the newline-named copy of IM000005, both read.
     assert.deepEqual(await shownSeries(), [{ seriesNumber: "1", images: "2" }]);
-    assert.deepEqual((await lines()).filter((l) => /Error parsing|not valid/.test(l)), []);
+    assert.deepEqual(
+      (await lines()).filter((l) => /Error parsing|not valid/.test(l)),
+      [],
+    );
   });
 });
 
 /** Whether the X screen shows a pixel within `tolerance` of the colour (ImageMagick's import of the root window). */
-function screenHasColour([r, g, b], tolerance = 16) {
+function screenHasColour(colour, tolerance = 16) {
+  const [r, g, b] = colour;
   const rgb = execFileSync("import", ["-display", app.display, "-window", "root", "-depth", "8", "rgb:-"], {
     maxBuffer: 1 << 26,
   });

@@ -55,13 +55,13 @@ Listing listDirectory(const std::string& dir) {
   } closer{d};
 
   const bool hasSeparator = !dir.empty() && dir.back() == '/';
-  Listing listing;
+  size_t leftOut = 0;
   nlohmann::json entries = nlohmann::json::array();
   while (true) {
     errno = 0;
     const dirent* e = ::readdir(d);
     if (!e) {
-      if (errno != 0) return {osFailure(errno), listing.leftOut};
+      if (errno != 0) return {osFailure(errno), leftOut};
       break;
     }
     const std::string name = e->d_name;
@@ -77,7 +77,7 @@ Listing listDirectory(const std::string& dir) {
     // The page receives JSON text: a name that is not UTF-8 cannot be named in
     // it, so the entry is left out and counted; the rest of the folder stays.
     if (!isValidUtf8(name)) {
-      ++listing.leftOut;
+      ++leftOut;
       continue;
     }
     nlohmann::json entry = {{"path", path}, {"name", name}};
@@ -87,10 +87,8 @@ Listing listDirectory(const std::string& dir) {
     }
     entries.push_back(std::move(entry));
   }
-  listing.outcome = Outcome::success(std::move(entries));
-  return listing;
+  return {Outcome::success(std::move(entries)), leftOut};
 }
-
 
 Outcome currentDirectory() {
   std::vector<char> buf(4096);

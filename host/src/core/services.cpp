@@ -90,7 +90,8 @@ std::string listingNoticeScript(const std::string& folder, const std::string& te
   return "(function (folder, text) {"
          " var seen = window.__ZEL_LISTING_NOTICES__ || (window.__ZEL_LISTING_NOTICES__ = new Set());"
          " if (!seen.has(folder)) { seen.add(folder); console.warn(text); }"
-         " })(" + scriptJson(folder) + ", " + scriptJson(text) + ");";
+         " })(" +
+         scriptJson(folder) + ", " + scriptJson(text) + ");";
 }
 
 bool isWebUrl(std::string_view url) {

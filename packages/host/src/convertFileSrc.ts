@@ -26,6 +26,7 @@ export function usesWindowsFileUrls(): boolean {
  * in the URL). A backslash needs nothing: the asset form keeps it, and in the
  * Windows form it becomes "/", a separator there as well.
  */
+// eslint-disable-next-line no-control-regex -- control characters are exactly what is escaped
 const ESCAPED = /[\x00-\x20\x7f%#?&=]/g;
 
 const escape = (c: string): string => "%" + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0");

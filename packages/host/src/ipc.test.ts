@@ -1,9 +1,15 @@
+import { readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { convertFileSrc, parseContentRange } from "./convertFileSrc";
 import { setHostServices, type } from "./index";
 import { invoke } from "./ipc";
 import { webViewHostServices } from "./webview";
-import assetUrls from "../../../host/tests/cases/asset-urls.json";
+
+// The table the host's own decoding is tested against (host/tests/cases).
+const assetUrls: { cases: { path: string; url: string; parsed: string }[] } = JSON.parse(
+  readFileSync(fileURLToPath(new URL("../../../host/tests/cases/asset-urls.json", import.meta.url)), "utf8"),
+);
 
 const g = globalThis as Record<string, unknown>;
 

@@ -1,11 +1,19 @@
-import { mkdtempSync, mkdirSync, rmSync, statSync, symlinkSync, writeFileSync } from "node:fs";
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, statSync, symlinkSync, writeFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
 import os from "node:os";
 import nodePath from "node:path";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { convertFileSrc } from "../convertFileSrc";
-import assetUrls from "../../../../host/tests/cases/asset-urls.json";
-import listings from "../../../../host/tests/cases/listings.json";
 import { NodeHostServices, assetUrlToPath, nodeFetchBytes } from "./index";
+
+// Tables of cases the native host's tests read too (host/tests/cases).
+const readCases = (name: string) =>
+  JSON.parse(readFileSync(fileURLToPath(new URL(`../../../../host/tests/cases/${name}`, import.meta.url)), "utf8"));
+const assetUrls: { cases: { path: string; url: string; parsed: string }[] } = readCases("asset-urls.json");
+const listings: {
+  tree: Record<string, string | null | { link: string } | { hexName: string; folder?: boolean }>;
+  listings: { list: string; entries?: { name: string; folder?: string }[]; notice?: string; error?: string }[];
+} = readCases("listings.json");
 
 let root: string;
 const host = new NodeHostServices();
