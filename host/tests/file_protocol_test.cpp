@@ -243,19 +243,22 @@ TEST_F(AssetAnswer, RangeAnswersFollowTheRules) {
   }
 }
 
-TEST_F(AssetAnswer, LargeBodiesAreStreamedFromTheFile) {
-  const std::string path = write("big", pattern(2000000));
-  const SchemeResponse whole = get(urlFor(path));
-  ASSERT_TRUE(whole.file);
-  EXPECT_EQ(whole.file->path, path);
-  EXPECT_EQ(whole.file->offset, 0u);
-  EXPECT_EQ(whole.file->length, 2000000u);
-  EXPECT_TRUE(whole.body.empty());
+TEST_F(AssetAnswer, SliceSizedBodiesComeFromMemoryLargerOnesAreStreamed) {
+  const std::string slice = write("slice", pattern(2000000));
+  const SchemeResponse whole = get(urlFor(slice));
+  EXPECT_FALSE(whole.file);
+  EXPECT_EQ(whole.body, pattern(2000000));
+  const SchemeResponse part = get(urlFor(slice), "bytes=1000000-");
+  EXPECT_FALSE(part.file);
+  EXPECT_EQ(part.body, pattern(2000000).substr(1000000, 409600));
 
-  const SchemeResponse part = get(urlFor(path), "bytes=1000000-");
-  ASSERT_TRUE(part.file);
-  EXPECT_EQ(part.file->offset, 1000000u);
-  EXPECT_EQ(part.file->length, 409600u);
+  const std::string path = write("big", pattern(kMemoryBodyBytes + 1));
+  const SchemeResponse big = get(urlFor(path));
+  ASSERT_TRUE(big.file);
+  EXPECT_EQ(big.file->path, path);
+  EXPECT_EQ(big.file->offset, 0u);
+  EXPECT_EQ(big.file->length, kMemoryBodyBytes + 1);
+  EXPECT_TRUE(big.body.empty());
 }
 
 TEST_F(AssetAnswer, ContentTypeComesFromTheBytesSent) {

@@ -1,5 +1,5 @@
 import { readFileSync, truncateSync, writeFileSync } from "node:fs";
-import type { ByteRange, FetchBytesResult } from "@zel/host";
+import type { ByteRange, FileBytes } from "@zel/host";
 import { setHostServices } from "@zel/host";
 import { NodeHostServices } from "@zel/host/node";
 import { FRAME_SIZE_CASES } from "@zel/imaging/testing/frameSizeCases";
@@ -13,20 +13,21 @@ import { corpusDir } from "./testing/corpus";
 import { DEFLATED, IMPLICIT_LE, dicomFile, imageFile } from "./testing/dicomWriter";
 import { type TreeSpec, makeTree, removeTree } from "./testing/tree";
 
-/** Node host that records the requests of the local file protocol. */
+/** Node host that records the file reads. */
 class RecordingHost extends NodeHostServices {
-  requests: { url: string; range?: ByteRange; bytes: number; total?: number }[] = [];
+  requests: { path: string; range?: ByteRange; bytes: number; total?: number }[] = [];
   inFlight = 0;
   maxInFlight = 0;
   refuseRanges = false;
 
-  override async fetchBytes(url: string, range?: ByteRange): Promise<FetchBytesResult> {
+  override async readBytes(path: string, offset?: number, length?: number): Promise<FileBytes> {
     this.inFlight++;
     this.maxInFlight = Math.max(this.maxInFlight, this.inFlight);
     try {
-      if (range && this.refuseRanges) return { status: 0, bytes: new Uint8Array(0) };
-      const answer = await super.fetchBytes(url, range);
-      this.requests.push({ url, range, bytes: answer.bytes.length, total: answer.contentRange?.total });
+      const range = offset !== undefined || length !== undefined ? { start: offset ?? 0, end: length === undefined ? undefined : (offset ?? 0) + length - 1 } : undefined;
+      if (range && this.refuseRanges) throw new Error("the file cannot be read");
+      const answer = await super.readBytes(path, offset, length);
+      this.requests.push({ path, range, bytes: answer.bytes.length, total: answer.size });
       return answer;
     } finally {
       this.inFlight--;
@@ -329,7 +330,7 @@ describe("header-only reading", () => {
     const records = await getSafeDicomFiles(await getSafeFiles(root), undefined);
     expect(records.map((r) => r.name)).toEqual(["IM1"]);
     for (const name of ["IM2.dcm", "IM3"]) {
-      const asked = host.requests.filter((r) => r.url.endsWith(`/${name}`));
+      const asked = host.requests.filter((r) => r.path.endsWith(`/${name}`));
       expect(asked.map((r) => [r.range, r.bytes])).toEqual([[{ start: 0, end: 8191 }, 8192]]);
       expect(errors.filter((e) => e.endsWith(` File name: ${name}`))).toEqual([
         expect.stringMatching(/^Error parsing byte stream: .*DICM prefix not found/),
@@ -337,7 +338,7 @@ describe("header-only reading", () => {
     }
   });
 
-  it("falls back to whole files when the channel refuses ranges, and stops asking", async () => {
+  it("falls back to whole files when a head cannot be read", async () => {
     host.refuseRanges = true;
     const layout: TreeSpec = {};
     for (let i = 0; i < 5; i++) layout[`IM${i}`] = imageFile({ pixelFrames: 100000 });
@@ -439,9 +440,9 @@ describe("the corpus", () => {
         expect([folder, headBytes, viaHeads]).toEqual([folder, headBytes, whole]);
         expect(errors).toEqual(wholeErrors);
         // Files read through a partial head and never fetched whole.
-        const wholeUrls = new Set(host.requests.filter((r) => !r.range).map((r) => r.url));
+        const wholeUrls = new Set(host.requests.filter((r) => !r.range).map((r) => r.path));
         const partial = host.requests.filter((r) => r.range?.start === 0 && r.total !== undefined && r.bytes < r.total);
-        headOnlyReads += partial.filter((r) => !wholeUrls.has(r.url)).length;
+        headOnlyReads += partial.filter((r) => !wholeUrls.has(r.path)).length;
       }
     }
     // The comparison means something only if many files took the header-only path.

@@ -1,7 +1,7 @@
 import dicomParser from "dicom-parser";
 import type { DataSet, Element } from "dicom-parser";
 import type { FileEntry } from "@zel/host";
-import { convertFileSrc, getHostServices } from "@zel/host";
+import { convertFileSrc, readBytes } from "@zel/host";
 import {
   MAX_FRAMES_PER_FILE,
   TAG_FLOATING_POINT_IMAGE_PIXEL,
@@ -216,10 +216,13 @@ export function blobToFile(bytes: Uint8Array, entry: { name: string; path: strin
   return { name: entry.name, path: entry.path, bytes };
 }
 
-/** Fetches a whole file through the local file protocol; any failure gives empty bytes. */
+/** Reads a whole file through the host client; any failure gives empty bytes. */
 export async function GetFileObjectFromURL(entry: { name: string; path: string }): Promise<FetchedFile> {
-  const answer = await getHostServices().fetchBytes(convertFileSrc(entry.path));
-  return blobToFile(answer.bytes, entry);
+  const bytes = await readBytes(entry.path).then(
+    (r) => r.bytes,
+    () => new Uint8Array(0),
+  );
+  return blobToFile(bytes, entry);
 }
 
 // ---------------------------------------------------------------------------
@@ -240,8 +243,8 @@ export async function GetFileObjectFromURL(entry: { name: string; path: string }
 // A head too short for the Pixel Data header is asked for again, larger, and
 // the larger size is kept for the next files. A head without the "DICM"
 // prefix is not DICOM, whatever follows, and nothing more is read of it.
-// Encapsulated pixel data, a DICOM file without Pixel Data, and a channel
-// that does not answer ranges read the whole file.
+// Encapsulated pixel data, a DICOM file without Pixel Data, and a head that
+// cannot be read read the whole file.
 
 export const HEAD_BYTES = 8 * 1024;
 const MAX_HEAD_BYTES = 1024 * 1024;
@@ -299,33 +302,28 @@ export async function readForParse(
   state: ReaderState = { rangesWork: true, headBytes: HEAD_BYTES },
 ): Promise<ParseInput> {
   if (!state.rangesWork) return whole(entry);
-  const host = getHostServices();
-  const url = convertFileSrc(entry.path);
   let size = state.headBytes;
   for (;;) {
-    const head = await host.fetchBytes(url, { start: 0, end: size - 1 });
-    if (head.status === 200 || head.status === 404) return { bytes: head.bytes }; // a complete answer
-    const range = head.contentRange;
-    if (head.status !== 206 || !range || range.start !== 0 || head.bytes.length !== range.end + 1) {
-      if (head.status === 0) state.rangesWork = false; // the channel refuses ranges: stop asking
+    let head: Uint8Array;
+    let total: number;
+    try {
+      ({ bytes: head, size: total } = await readBytes(entry.path, 0, size));
+    } catch {
       return whole(entry);
     }
-    const total = range.total;
-    if (head.bytes.length >= total) return { bytes: head.bytes };
-    const layout = locatePixelData(head.bytes);
-    if (layout) return completeFromHead(host, url, entry, head.bytes, total, layout);
+    if (head.length >= total) return { bytes: head };
+    const layout = locatePixelData(head);
+    if (layout) return completeFromHead(entry, head, total, layout);
     // Without the DICM prefix no more bytes can make it DICOM: the head fails the parse as the whole file would.
-    if (head.bytes.length >= 132 && !hasDicmPrefix(head.bytes)) return { bytes: head.bytes };
-    // Too short, or no Pixel Data at all. A larger head helps only if the protocol gave all that was asked.
-    if (head.bytes.length < size || size >= MAX_HEAD_BYTES) return whole(entry);
+    if (head.length >= 132 && !hasDicmPrefix(head)) return { bytes: head };
+    // Too short, or no Pixel Data at all.
+    if (size >= MAX_HEAD_BYTES) return whole(entry);
     size = Math.min(size * 8, MAX_HEAD_BYTES);
     state.headBytes = Math.max(state.headBytes, size);
   }
 }
 
 async function completeFromHead(
-  host: ReturnType<typeof getHostServices>,
-  url: string,
   entry: { name: string; path: string },
   head: Uint8Array,
   total: number,
@@ -338,11 +336,8 @@ async function completeFromHead(
   standIn.set(head);
   const tailStart = Math.max(end, head.length);
   if (tailStart < total) {
-    const tail = await host.fetchBytes(url, { start: tailStart, end: total - 1 });
-    const r = tail.contentRange;
-    if (tail.status !== 206 || !r || r.start !== tailStart || r.total !== total || tail.bytes.length !== total - tailStart) {
-      return whole(entry);
-    }
+    const tail = await readBytes(entry.path, tailStart, total - tailStart).catch(() => undefined);
+    if (!tail || tail.size !== total || tail.bytes.length !== total - tailStart) return whole(entry);
     standIn.set(tail.bytes, tailStart);
   }
   return { bytes: standIn };

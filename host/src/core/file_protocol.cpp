@@ -38,17 +38,21 @@ SchemeResponse rangeNotSatisfiable(uint64_t size) {
   return r;
 }
 
-// The body of an answer: small bodies are kept in memory, the rest is left to
-// the back end to stream from the file. `head` holds the first bytes of the span.
+// The body of an answer. Up to kMemoryBodyBytes it is read here, off the
+// main thread, and handed over in memory: the engine then takes it in 8 KiB
+// reads that complete at once, where a file stream would hop to a thread pool
+// for each. Larger bodies are left to the back end to stream from the file,
+// so memory stays bounded. `head` holds the first bytes of the span.
 bool fillBody(SchemeResponse& r, NativeFile& file, const std::string& path, uint64_t offset, uint64_t length,
               std::string& head) {
-  if (!file.readAt(offset, std::min(length, kSniffBytes), head)) return false;
-  if (length <= kSniffBytes) {
-    if (head.size() != length) return false;  // the file shrank under us
-    r.body = head;
-  } else {
-    r.file = FileSpan{path, offset, length};
+  if (length <= kMemoryBodyBytes) {
+    if (!file.readAt(offset, length, r.body)) return false;
+    if (r.body.size() != length) return false;  // the file shrank under us
+    head.assign(r.body, 0, std::min(length, kSniffBytes));
+    return true;
   }
+  if (!file.readAt(offset, kSniffBytes, head)) return false;
+  r.file = FileSpan{path, offset, length};
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The "asset" scheme: serves any local file to the page under
 // asset://localhost/<absolute path>, with byte ranges.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,10 @@
 #include "shell.h"
 
 namespace zel {
+
+// Answers up to this size are read whole and served from memory; larger ones
+// are streamed from the file.
+inline constexpr uint64_t kMemoryBodyBytes = 16 * 1024 * 1024;
 
 // The file path named by a request URL, percent-decoded (invalid UTF-8
 // becomes U+FFFD). POSIX: the leading "asset://localhost" is removed, which

@@ -315,6 +315,7 @@ std::optional<std::string> GtkShell::createWindow(const WindowConfig& config, co
   if (data) g_object_unref(data);
   if (!context_) return "cannot create the web context";
   webkit_web_context_set_sandbox_enabled(context_, TRUE);
+  const bool readBytes = enableReadBytesExtension(context_);
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   for (auto& [scheme, handler] : schemes_) {
     webkit_web_context_register_uri_scheme(context_, scheme.c_str(), &GtkShell::onSchemeRequest, &handler, nullptr);
@@ -365,6 +366,7 @@ std::optional<std::string> GtkShell::createWindow(const WindowConfig& config, co
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkShell::onDecidePolicy), this);
   g_signal_connect(view_, "script-dialog", G_CALLBACK(&GtkShell::onScriptDialog), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkShell::onWebProcessTerminated), this);
+  if (readBytes) answerReadBytes(*this, view_);
   if (config.fileDropEnabled) installFileDrops(*this, GTK_WIDGET(view_));
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));

@@ -65,4 +65,10 @@ class GtkShell final : public Shell {
 // drop_gtk.cpp: reports files dragged onto the view to shell.dropHandler().
 void installFileDrops(GtkShell& shell, GtkWidget* view);
 
+// read_bytes_gtk.cpp: the fast byte path. enableReadBytesExtension points the
+// context at the web-process extension installed with the executable (false
+// when it is missing or switched off); answerReadBytes answers its requests.
+bool enableReadBytesExtension(WebKitWebContext* context);
+void answerReadBytes(GtkShell& shell, WebKitWebView* view);
+
 }  // namespace zel

@@ -43,6 +43,35 @@ export function convertFileSrc(path: string, windows: boolean = usesWindowsFileU
   return (windows ? WINDOWS_ASSET_ORIGIN : ASSET_ORIGIN) + path.replace(ESCAPED, escape);
 }
 
+const lenientUtf8 = new TextDecoder("utf-8", { fatal: false, ignoreBOM: true });
+const isHex = (b: number) => (b >= 48 && b <= 57) || (b >= 65 && b <= 70) || (b >= 97 && b <= 102);
+
+/**
+ * The path a local file URL names, as the host decodes it: the origin
+ * removed, "%XX" escapes decoded to bytes (a "%" without two hex digits kept),
+ * and bytes that are not UTF-8 read as U+FFFD. The inverse of convertFileSrc.
+ */
+export function assetUrlToPath(url: string): string {
+  const rest = url.startsWith(ASSET_ORIGIN) ? url.slice(ASSET_ORIGIN.length) : url;
+  const raw = new TextEncoder().encode(rest);
+  const out = new Uint8Array(raw.length);
+  let n = 0;
+  for (let i = 0; i < raw.length; i++) {
+    if (raw[i] === 0x25 && i + 2 < raw.length && isHex(raw[i + 1]) && isHex(raw[i + 2])) {
+      out[n++] = parseInt(String.fromCharCode(raw[i + 1], raw[i + 2]), 16);
+      i += 2;
+    } else {
+      out[n++] = raw[i];
+    }
+  }
+  return lenientUtf8.decode(out.subarray(0, n));
+}
+
+/** Whether a URL is a local file URL of this host. */
+export function isAssetUrl(url: string): boolean {
+  return url.startsWith(ASSET_ORIGIN + "/");
+}
+
 export function parseContentRange(value: string | null | undefined): { start: number; end: number; total: number } | undefined {
   const match = /^\s*bytes\s+(\d+)-(\d+)\/(\d+)\s*$/i.exec(value ?? "");
   if (!match) return undefined;

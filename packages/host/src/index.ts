@@ -2,6 +2,7 @@ import type {
   ByteRange,
   EventHandler,
   FetchBytesResult,
+  FileBytes,
   FileEntry,
   HostServices,
   OpenDialogOptions,
@@ -17,6 +18,7 @@ export type {
   DialogFilter,
   EventHandler,
   FetchBytesResult,
+  FileBytes,
   FileEntry,
   HostEvent,
   HostServices,
@@ -24,9 +26,10 @@ export type {
   OsType,
   UnlistenFn,
 } from "./types";
-export { convertFileSrc, parseContentRange, usesWindowsFileUrls } from "./convertFileSrc";
+export { assetUrlToPath, convertFileSrc, isAssetUrl, parseContentRange, usesWindowsFileUrls } from "./convertFileSrc";
 export { invoke } from "./ipc";
-export { webViewHostServices, fetchBytesInPage } from "./webview";
+export { webViewHostServices, fetchBytesInPage, hasFastReadBytes, readBytesInPage } from "./webview";
+export { READ_BYTES_ERRORS, readBytesThroughProtocol } from "./readBytes";
 
 let current: HostServices = webViewHostServices;
 
@@ -57,6 +60,9 @@ export const open = (options: OpenDialogOptions): Promise<string | string[] | nu
 export const shellOpen = (url: string): Promise<void> => current.shellOpen(url);
 export const listen = <T>(event: string, handler: EventHandler<T>): Promise<UnlistenFn> => current.listen(event, handler);
 export const fetchBytes = (url: string, range?: ByteRange): Promise<FetchBytesResult> => current.fetchBytes(url, range);
+/** Bytes of a local file: the one way the interface reads files (study reader, image loader). */
+export const readBytes = (path: string, offset?: number, length?: number): Promise<FileBytes> =>
+  current.readBytes(path, offset, length);
 
 /** Namespaced forms, for callers that read better as fs.readDir, path.resolve, ... */
 export const fs = { readDir, readTextFile };

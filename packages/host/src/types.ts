@@ -51,6 +51,12 @@ export interface FetchBytesResult {
   contentRange?: ContentRange;
 }
 
+/** Bytes read from a local file, and the file's whole size. */
+export interface FileBytes {
+  bytes: Uint8Array;
+  size: number;
+}
+
 /**
  * The native services the interface uses, plus byte fetching of local file
  * URLs. The web view talks to the host; tests swap in the Node implementation.
@@ -68,4 +74,11 @@ export interface HostServices {
   shellOpen(url: string): Promise<void>;
   listen<T>(event: string, handler: EventHandler<T>): Promise<UnlistenFn>;
   fetchBytes(url: string, range?: ByteRange): Promise<FetchBytesResult>;
+  /**
+   * `length` bytes of the file at `path` from `offset` (default 0; fewer at the
+   * end of the file, all of the rest without a length). Rejects with an Error
+   * that says why: not an absolute path, a NUL in it, no such file, not a
+   * regular file, permission denied, offset beyond the end.
+   */
+  readBytes(path: string, offset?: number, length?: number): Promise<FileBytes>;
 }

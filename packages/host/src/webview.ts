@@ -1,6 +1,7 @@
 import { parseContentRange } from "./convertFileSrc";
 import { invoke, listenOnWindow } from "./ipc";
-import type { ByteRange, FetchBytesResult, FileEntry, HostServices, OpenDialogOptions, OsType } from "./types";
+import { readBytesThroughProtocol } from "./readBytes";
+import type { ByteRange, FetchBytesResult, FileBytes, FileEntry, HostServices, OpenDialogOptions, OsType } from "./types";
 
 /** Fetches a local file URL in the web view; a transport failure answers status 0. */
 export async function fetchBytesInPage(url: string, range?: ByteRange): Promise<FetchBytesResult> {
@@ -14,6 +15,27 @@ export async function fetchBytesInPage(url: string, range?: ByteRange): Promise<
   } catch {
     return { status: 0, bytes: new Uint8Array(0) };
   }
+}
+
+type NativeReadBytes = (path: string, offset?: number, length?: number) => Promise<{ buffer: ArrayBuffer; size: number }>;
+
+/** The host's fast byte path, defined in the main frame by its web-process extension when it is installed. */
+function nativeReadBytes(): NativeReadBytes | undefined {
+  const read = (globalThis as { __ZEL_READ_BYTES__?: unknown }).__ZEL_READ_BYTES__;
+  return typeof read === "function" ? (read as NativeReadBytes) : undefined;
+}
+
+/** Whether the page has the host's fast byte path (not in Node, nor when the extension failed to load). */
+export function hasFastReadBytes(): boolean {
+  return nativeReadBytes() !== undefined;
+}
+
+/** readBytes in the web view: the fast path when the host offers it, else the local file protocol. */
+export async function readBytesInPage(path: string, offset?: number, length?: number): Promise<FileBytes> {
+  const native = nativeReadBytes();
+  if (!native) return readBytesThroughProtocol(fetchBytesInPage, path, offset, length);
+  const { buffer, size } = await native(path, offset, length);
+  return { bytes: new Uint8Array(buffer), size };
 }
 
 /** The host services through the page's message channel (docs/ipc.md). */
@@ -32,4 +54,5 @@ export const webViewHostServices: HostServices = {
   },
   listen: (event, handler) => listenOnWindow(event, handler),
   fetchBytes: fetchBytesInPage,
+  readBytes: readBytesInPage,
 };

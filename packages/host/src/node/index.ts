@@ -2,22 +2,24 @@
 // the same semantics as the native host: listing order, `children`, error
 // texts, and the local file protocol's answers. For tests and benchmarks
 // only; the page never imports this module.
-import { promises as fsp } from "node:fs";
+import { constants as fsConstants, promises as fsp } from "node:fs";
 import nodeOs from "node:os";
 import nodePath from "node:path";
 import type {
   ByteRange,
   EventHandler,
   FetchBytesResult,
+  FileBytes,
   FileEntry,
   HostServices,
   OpenDialogOptions,
   OsType,
   UnlistenFn,
 } from "../types";
+import { assetUrlToPath } from "../convertFileSrc";
+import { READ_BYTES_ERRORS, readBytesArgumentError } from "../readBytes";
 
 const API_ERROR = "failed to execute API: ";
-const ASSET_ORIGIN = "asset://localhost";
 /** The protocol's answer size for a range larger than a third of the file. */
 export const LARGE_RANGE_CHUNK = 409600;
 
@@ -51,25 +53,8 @@ export function osErrorText(error: unknown): string {
 }
 
 const strictUtf8 = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true });
-const lenientUtf8 = new TextDecoder("utf-8", { fatal: false, ignoreBOM: true });
 
-/** Path of a local file URL as the host decodes it: prefix removed, %XX decoded, invalid UTF-8 as U+FFFD. */
-export function assetUrlToPath(url: string): string {
-  const rest = url.startsWith(ASSET_ORIGIN) ? url.slice(ASSET_ORIGIN.length) : url;
-  const raw = Buffer.from(rest, "utf8");
-  const out = Buffer.alloc(raw.length);
-  let n = 0;
-  const hex = (b: number) => (b >= 48 && b <= 57) || (b >= 65 && b <= 70) || (b >= 97 && b <= 102);
-  for (let i = 0; i < raw.length; i++) {
-    if (raw[i] === 0x25 && i + 2 < raw.length && hex(raw[i + 1]) && hex(raw[i + 2])) {
-      out[n++] = parseInt(String.fromCharCode(raw[i + 1], raw[i + 2]), 16);
-      i += 2;
-    } else {
-      out[n++] = raw[i];
-    }
-  }
-  return lenientUtf8.decode(out.subarray(0, n));
-}
+export { assetUrlToPath };
 
 /**
  * True for an absolute http or https URL that may be handed to the desktop's
@@ -255,6 +240,46 @@ export class NodeHostServices implements HostServices {
   fetchBytes(url: string, range?: ByteRange): Promise<FetchBytesResult> {
     return nodeFetchBytes(url, range);
   }
+
+  readBytes(path: string, offset = 0, length?: number): Promise<FileBytes> {
+    return nodeReadBytes(path, offset, length);
+  }
+}
+
+function readErrorText(error: unknown): string {
+  const code = (error as NodeJS.ErrnoException)?.code;
+  if (code === "ENOENT" || code === "ENOTDIR") return READ_BYTES_ERRORS.missing;
+  if (code === "EACCES" || code === "EPERM") return READ_BYTES_ERRORS.noPermission;
+  return String((error as Error)?.message ?? error);
+}
+
+/** readBytes as the host's fast path does it: the same checks, the same error texts. */
+export async function nodeReadBytes(path: string, offset = 0, length?: number): Promise<FileBytes> {
+  const invalid = readBytesArgumentError(path, offset, length);
+  if (invalid) throw new Error(invalid);
+  let handle;
+  try {
+    // Without blocking, so that a FIFO cannot stall the read.
+    handle = await fsp.open(path, fsConstants.O_RDONLY | fsConstants.O_NONBLOCK | fsConstants.O_NOCTTY);
+  } catch (e) {
+    throw new Error(readErrorText(e));
+  }
+  try {
+    const stat = await handle.stat();
+    if (!stat.isFile()) throw new Error(READ_BYTES_ERRORS.notRegular);
+    const size = stat.size;
+    if (offset > size) throw new Error(READ_BYTES_ERRORS.offsetBeyondEnd);
+    const want = Math.min(size - offset, length ?? Infinity);
+    const bytes = new Uint8Array(want);
+    for (let got = 0; got < want; ) {
+      const { bytesRead } = await handle.read(bytes, got, want - got, offset + got);
+      if (bytesRead === 0) throw new Error("the file changed while it was read");
+      got += bytesRead;
+    }
+    return { bytes, size };
+  } finally {
+    await handle.close().catch(() => undefined);
+  }
 }
 
 const notFound = (): FetchBytesResult => ({ status: 404, bytes: new Uint8Array(0) });
@@ -268,17 +293,10 @@ const notFound = (): FetchBytesResult => ({ status: 404, bytes: new Uint8Array(0
 export async function nodeFetchBytes(url: string, range?: ByteRange): Promise<FetchBytesResult> {
   const path = assetUrlToPath(url);
   if (!isServablePath(path)) return notFound();
-  if (!range) {
-    try {
-      const data = await fsp.readFile(path);
-      return { status: 200, bytes: new Uint8Array(data.buffer, data.byteOffset, data.byteLength) };
-    } catch {
-      return notFound();
-    }
-  }
   let handle;
   try {
-    handle = await fsp.open(path, "r");
+    // Without blocking, as the host opens it: a FIFO must not stall the read.
+    handle = await fsp.open(path, fsConstants.O_RDONLY | fsConstants.O_NONBLOCK | fsConstants.O_NOCTTY);
   } catch {
     return notFound();
   }
@@ -286,6 +304,10 @@ export async function nodeFetchBytes(url: string, range?: ByteRange): Promise<Fe
     const stat = await handle.stat();
     if (!stat.isFile()) return notFound();
     const size = stat.size;
+    if (!range) {
+      const data = await handle.readFile();
+      return { status: 200, bytes: new Uint8Array(data.buffer, data.byteOffset, data.byteLength) };
+    }
     const first = range.start;
     if (first >= size || (range.end !== undefined && range.end < first)) {
       return { status: 416, bytes: new Uint8Array(0) };

@@ -1,3 +1,4 @@
+import { assetUrlToPath, hasFastReadBytes, isAssetUrl, readBytes } from "@zel/host";
 import { EVENTS, events, triggerEvent } from "../events";
 
 /** Bytes of a local file: `bytes` start at byte `start` of a file of `total` bytes. */
@@ -21,7 +22,21 @@ function parseContentRange(value: string | null): { start: number; end: number; 
 }
 
 /**
- * The one request the file loader makes: a GET of the whole file, or of
+ * A local file read through the host's fast byte path, with the path the URL
+ * names: the span (or the whole file) in one read, one progress event at the
+ * end. Rejects with the host's Error (no such file, not a regular file, ...).
+ */
+async function readThroughHost(url: string, imageId: string, span?: ByteSpan): Promise<FileBytes> {
+  const start = span?.start ?? 0;
+  const { bytes, size } = await readBytes(assetUrlToPath(url), start, span?.length);
+  const n = bytes.length;
+  triggerEvent(events, EVENTS.IMAGE_LOAD_PROGRESS, { url, imageId, loaded: n, total: n, percentComplete: 100 });
+  return { bytes, start, total: size };
+}
+
+/**
+ * The one request the file loader makes, through the host's fast byte path
+ * when the page has it and the URL is a local file's. Otherwise: a GET of the whole file, or of
  * `span`, as raw bytes. Progress is reported on the global bus. The whole
  * file succeeds only with status 200; a span with 206 and a Content-Range
  * that starts where it was asked (the answer may hold fewer bytes than asked)
@@ -29,6 +44,7 @@ function parseContentRange(value: string | null): { start: number; end: number; 
  * rejects with the request itself.
  */
 export function requestFileBytes(url: string, imageId: string, span?: ByteSpan): Promise<FileBytes> {
+  if (isAssetUrl(url) && hasFastReadBytes()) return readThroughHost(url, imageId, span);
   return new Promise((resolve, reject) => {
     const xhr = new XMLHttpRequest();
     xhr.open("GET", url, true);

@@ -127,6 +127,50 @@ describe("fetching", () => {
   });
 });
 
+describe("fetching through the host's fast byte path", () => {
+  const g = globalThis as { __ZEL_READ_BYTES__?: unknown };
+  afterEach(() => delete g.__ZEL_READ_BYTES__);
+
+  /** A stand-in for the page's fast path over `bytes`, recording each read. */
+  function serve(bytes: Uint8Array, asked: [string, number, number | undefined][], fail?: () => string | undefined) {
+    g.__ZEL_READ_BYTES__ = async (path: string, offset = 0, length?: number) => {
+      asked.push([path, offset, length]);
+      const error = fail?.();
+      if (error) throw new Error(error);
+      const end = length === undefined ? bytes.length : Math.min(bytes.length, offset + length);
+      return { buffer: bytes.slice(offset, end).buffer, size: bytes.length };
+    };
+  }
+
+  it("reads the path the id's file URL names, once per file, with no XHR", async () => {
+    const asked: [string, number, number | undefined][] = [];
+    serve(fourFrames, asked);
+    const url = `asset://localhost/tmp/a%231/b%3Fc%2541/f${++n}`;
+    const progress = collect(EVENTS.IMAGE_LOAD_PROGRESS);
+    const [a, d] = await Promise.all([core.loadAndCacheImage(`wadouri:${url}`), core.loadAndCacheImage(`wadouri:${url}&frame=3`)]);
+    progress.stop();
+    expect(Array.from(a.getPixelData())).toEqual([0, 1, 2, 3]);
+    expect(Array.from(d.getPixelData())).toEqual([-30, 31, 32, 33]);
+    expect(asked.length).toBeGreaterThan(0);
+    expect(new Set(asked.map(([path]) => path))).toEqual(new Set([`/tmp/a#1/b?c%41/f${n}`]));
+    expect(FakeXhr.requests).toEqual([]);
+    expect(progress.seen).toHaveLength(asked.length);
+    expect(progress.seen.every((p) => p.url === url && p.percentComplete === 100)).toBe(true);
+  });
+
+  it("fails with the host's error, raises image-load-failed, and a later request tries again", async () => {
+    let error: string | undefined = "no such file";
+    serve(fourFrames, [], () => error);
+    const id = `wadouri:${uniqueUrl()}&frame=1`;
+    const failed = collect(EVENTS.IMAGE_LOAD_FAILED);
+    await expect(core.loadAndCacheImage(id)).rejects.toThrow("no such file");
+    failed.stop();
+    expect(failed.seen).toHaveLength(1);
+    error = undefined;
+    expect(Array.from((await core.loadAndCacheImage(id)).getPixelData())).toEqual([10, 11, 12, 13]);
+  });
+});
+
 async function loadBytes(bytes: Uint8Array, suffix = "") {
   const load = core.loadAndCacheImage(`wadouri:${uniqueUrl()}${suffix}`);
   await flush();

@@ -1,0 +1,97 @@
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import nodePath from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+// @ts-expect-error: a plain ES module shared with the end-to-end tests
+import { readBytesTable } from "../../../tests/e2e/read-bytes-table.mjs";
+import { nodeFetchBytes, nodeReadBytes } from "./node";
+import { READ_BYTES_ERRORS, readBytesThroughProtocol } from "./readBytes";
+import type { ByteRange, FileBytes } from "./types";
+import { readBytesInPage } from "./webview";
+
+interface TableCase {
+  what: string;
+  path: string;
+  offset?: number;
+  length?: number;
+  expect?: { bytes: number[]; size: number };
+  error?: string;
+}
+
+let table: { cases: TableCase[]; cleanup: () => void };
+beforeAll(() => {
+  table = readBytesTable();
+});
+afterAll(() => table.cleanup());
+
+const viaProtocol = (path: string, offset?: number, length?: number) => readBytesThroughProtocol(nodeFetchBytes, path, offset, length);
+
+// The local file protocol answers 404 for every file it cannot serve; the rest of its errors are the host's.
+const protocolError = (error: string) =>
+  ([READ_BYTES_ERRORS.missing, READ_BYTES_ERRORS.notRegular, READ_BYTES_ERRORS.noPermission] as string[]).includes(error)
+    ? READ_BYTES_ERRORS.unreadable
+    : error;
+
+describe.each([
+  ["the Node stand-in", nodeReadBytes, (e: string) => e],
+  ["the local file protocol", viaProtocol, protocolError],
+] as const)("readBytes through %s", (_, read, errorOf) => {
+  it("answers every case of the shared table", async () => {
+    for (const c of table.cases) {
+      const outcome = await read(c.path, c.offset, c.length).then(
+        (r: FileBytes) => ({ bytes: Array.from(r.bytes), size: r.size }),
+        (e: Error) => ({ error: e.message }),
+      );
+      expect([c.what, outcome]).toEqual([c.what, c.expect ?? { error: errorOf(c.error!) }]);
+    }
+  });
+});
+
+describe("readBytes through the local file protocol", () => {
+  let dir: string;
+  const big = new Uint8Array(2_000_000).map((_, i) => i % 251);
+  beforeAll(() => {
+    dir = mkdtempSync(nodePath.join(os.tmpdir(), "zel-read-protocol-"));
+    writeFileSync(`${dir}/big`, big);
+  });
+  afterAll(() => rmSync(dir, { recursive: true, force: true }));
+
+  it("puts a span the protocol answers in parts back together", async () => {
+    const ranges: ByteRange[] = [];
+    const counting = (url: string, range?: ByteRange) => {
+      if (range) ranges.push(range);
+      return nodeFetchBytes(url, range);
+    };
+    const { bytes, size } = await readBytesThroughProtocol(counting, `${dir}/big`, 100_000, 1_500_000);
+    expect(size).toBe(big.length);
+    expect(Buffer.compare(bytes, big.subarray(100_000, 1_600_000))).toBe(0);
+    expect(ranges.length).toBeGreaterThan(1); // the protocol cut the span
+  });
+
+  it("reads a whole file with one request and no range", async () => {
+    const ranges: (ByteRange | undefined)[] = [];
+    const { bytes } = await readBytesThroughProtocol((url, range) => (ranges.push(range), nodeFetchBytes(url, range)), `${dir}/big`);
+    expect(Buffer.compare(bytes, big)).toBe(0);
+    expect(ranges).toEqual([undefined]);
+  });
+});
+
+describe("readBytes in the web view", () => {
+  const g = globalThis as { __ZEL_READ_BYTES__?: unknown };
+  afterAll(() => delete g.__ZEL_READ_BYTES__);
+
+  it("takes the host's fast path when the page has it, and its errors as they are", async () => {
+    const calls: unknown[][] = [];
+    g.__ZEL_READ_BYTES__ = async (...args: unknown[]) => {
+      calls.push(args);
+      if (args[0] === "/nope") throw new Error(READ_BYTES_ERRORS.missing);
+      return { buffer: Uint8Array.of(7, 8).buffer, size: 10 };
+    };
+    await expect(readBytesInPage("/d/IM1", 4, 2)).resolves.toEqual({ bytes: Uint8Array.of(7, 8), size: 10 });
+    await expect(readBytesInPage("/nope")).rejects.toThrow(READ_BYTES_ERRORS.missing);
+    expect(calls).toEqual([
+      ["/d/IM1", 4, 2],
+      ["/nope", undefined, undefined],
+    ]);
+  });
+});

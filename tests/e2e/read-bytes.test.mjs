@@ -1,0 +1,222 @@
+// The fast byte path end to end: the page's __ZEL_READ_BYTES__ (the host's
+// checks, its web-process extension) in the real executable, where it may and
+// may not appear, that no descriptor is left open, and that a study loads and
+// scrolls the same with it and without it (ZEL_NO_WEB_EXTENSION=1, the
+// local file protocol alone).
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+import { APP_AUTOMATION, REPO, startApp } from "./harness.mjs";
+import { loadStudyManually } from "./helpers.mjs";
+import { readBytesTable } from "./read-bytes-table.mjs";
+
+const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
+
+async function openApp(env = {}) {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), "zel-read-bytes-home-"));
+  const app = await startApp({ env: { HOME: home, XDG_CONFIG_HOME: path.join(home, ".config"), ...env } });
+  const close = async () => {
+    await app.stop();
+    fs.rmSync(home, { recursive: true, force: true });
+  };
+  return Object.assign(app, { close });
+}
+
+// Processes whose environment names the app's display: the host (the
+// automation executable) and its web process.
+function processesOf(display) {
+  const found = {};
+  for (const pid of fs.readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
+    try {
+      const env = fs.readFileSync(`/proc/${pid}/environ`, "utf8").split("\0");
+      if (!env.includes(`DISPLAY=${display}`)) continue;
+      const exe = fs.readlinkSync(`/proc/${pid}/exe`);
+      if (exe === fs.realpathSync(APP_AUTOMATION)) found.host = Number(pid);
+      if (exe.endsWith("/WebKitWebProcess")) found.web = Number(pid);
+    } catch {
+      // gone meanwhile, or not ours to read
+    }
+  }
+  return found;
+}
+
+const openDescriptors = (pid) => fs.readdirSync(`/proc/${pid}/fd`).length;
+
+// Runs one read in the page: the bytes (as an array) and size, or the error text.
+const READ_IN_PAGE = `
+  const [p, offset, length] = args.map((a) => (a === null ? undefined : a)); // WebDriver sends undefined as null
+  try {
+    const { buffer, size } = await window.__ZEL_READ_BYTES__(p, offset, length);
+    return { bytes: Array.from(new Uint8Array(buffer)), size, isArrayBuffer: buffer instanceof ArrayBuffer };
+  } catch (e) {
+    return { error: e instanceof Error ? e.message : "not an Error: " + String(e) };
+  }`;
+
+describe("the page's fast byte path", () => {
+  let app;
+  let table;
+
+  before(async () => {
+    table = readBytesTable();
+    app = await openApp();
+  });
+  after(async () => {
+    await app?.close();
+    table?.cleanup();
+  });
+
+  it("answers every case of the shared table with the host's errors", async () => {
+    for (const c of table.cases) {
+      const got = await app.run(READ_IN_PAGE, [c.path, c.offset, c.length]);
+      const expected = c.expect ? { ...c.expect, isArrayBuffer: true } : { error: c.error };
+      assert.deepEqual([c.what, got], [c.what, expected]);
+    }
+  });
+
+  it("rejects arguments that name no path or no whole number of bytes", async () => {
+    const file = table.cases.find((c) => c.expect).path;
+    for (const [args, error] of [
+      [[42], "the path must be a string"],
+      [[file, -1], "the offset must be a whole number of bytes"],
+      [[file, 1.5], "the offset must be a whole number of bytes"],
+      [[file, 0, "10"], "the length must be a whole number of bytes"],
+    ]) {
+      assert.deepEqual(await app.run(READ_IN_PAGE, args), { error });
+    }
+  });
+
+  it("reads a file that is transferable to a worker once copied", async () => {
+    const file = table.cases.find((c) => c.expect?.size === 1000).path;
+    const echoed = await app.run(
+      `const { buffer } = await window.__ZEL_READ_BYTES__(args[0]);
+       const source = "onmessage = (e) => postMessage(new Uint8Array(e.data)[999]);";
+       const worker = new Worker(URL.createObjectURL(new Blob([source])));
+       const copy = buffer.slice(0);
+       const answer = new Promise((resolve) => (worker.onmessage = (e) => resolve(e.data)));
+       worker.postMessage(copy, [copy]);
+       const value = await answer;
+       worker.terminate();
+       return value;`,
+      [file],
+    );
+    assert.equal(echoed, 999 % 251);
+  });
+
+  it("leaves no descriptor open in the host or the web process after many reads, failures included", async () => {
+    const { host, web } = processesOf(app.display);
+    assert.ok(host && web, `host ${host}, web process ${web}`);
+    const reads = table.cases.map((c) => [c.path, c.offset, c.length]);
+    const manyReads = `const [reads, rounds] = args; let settled = 0;
+      for (let i = 0; i < rounds; i++) {
+        await Promise.all(reads.map(([p, o, l]) => window.__ZEL_READ_BYTES__(p, o, l).then(() => settled++, () => settled++)));
+      }
+      return settled;`;
+    await app.run(manyReads, [reads, 2]); // the first reads may open what stays open anyway
+    await sleep(300);
+    const before = [openDescriptors(host), openDescriptors(web)];
+    assert.equal(await app.run(manyReads, [reads, 30]), reads.length * 30);
+    await sleep(300);
+    assert.deepEqual([openDescriptors(host), openDescriptors(web)], before);
+  });
+
+  it("is not defined in sub-frames, of the interface or not", async () => {
+    const seen = await app.run(`
+      const frame = async (set) => {
+        const f = document.createElement("iframe");
+        const loaded = new Promise((resolve) => (f.onload = resolve));
+        set(f);
+        document.body.append(f);
+        await loaded;
+        const answer = typeof f.contentWindow.__ZEL_READ_BYTES__;
+        f.remove();
+        return answer;
+      };
+      return [
+        typeof window.__ZEL_READ_BYTES__,
+        await frame((f) => (f.src = "/robots.txt")),
+        await frame((f) => (f.srcdoc = "<p>x</p>")),
+      ];`);
+    assert.deepEqual(seen, ["function", "undefined", "undefined"]);
+  });
+
+  it("is gone once the main frame leaves the interface", async () => {
+    await app.execute(`window.location.assign("about:blank");`);
+    await app.waitFor(`return location.href === "about:blank";`);
+    assert.equal(await app.execute(`return typeof window.__ZEL_READ_BYTES__;`), "undefined");
+  });
+});
+
+describe("a study with and without the fast byte path", () => {
+  // Everything the viewer shows of a study: the cards, and for every image of
+  // every series (stepped through with the Down key) its id, a digest of the
+  // drawn pixels and the overlay's corners.
+  async function walkStudy(app, folder) {
+    await loadStudyManually(app, folder);
+    await app.waitFor(`return location.pathname === "/viewer" && !!document.querySelector(".stack-viewport__corner--bottom-left");`, {
+      timeout: 60000,
+    });
+    const cards = await app.execute(`return [...document.querySelectorAll(".text-card")].map((c) => c.textContent);`);
+    const images = [];
+    for (let card = 0; card < cards.length; card++) {
+      await app.execute(`document.querySelectorAll(".text-card")[arguments[0]].click();`, [card]);
+      const total = Number(
+        await app.waitFor(
+          `const card = document.querySelectorAll(".text-card")[args[0]];
+           const line = [...(document.querySelector(".stack-viewport__corner--bottom-left")?.children ?? [])].map((l) => l.textContent).find((l) => l.startsWith("Img: ") && / 1\\/\\d+$/.test(l));
+           return card.getAttribute("aria-pressed") === "true" && line ? line.split("/").pop() : false;`,
+          { args: [card], timeout: 30000 },
+        ),
+      );
+      for (let i = 1; i <= total; i++) {
+        if (i > 1) {
+          app.xdotool("windowfocus", "--sync", app.windowId());
+          app.xdotool("key", "Down");
+        }
+        images.push(
+          await app.waitFor(
+            `const element = document.querySelector(".stack-viewport__element");
+             const corner = (p) => [...(document.querySelector(".stack-viewport__corner--" + p)?.children ?? [])].map((l) => l.textContent);
+             if (!corner("bottom-left").some((l) => l.startsWith("Img: ") && l.endsWith(" " + args[0] + "/" + args[1]))) return false;
+             await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+             const canvas = element.querySelector("canvas");
+             const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+             let digest = 0;
+             for (let k = 0; k < data.length; k++) digest = (Math.imul(digest, 31) + data[k]) | 0;
+             const image = window.cornerstone.getEnabledElement(element).image;
+             return { imageId: image?.imageId ?? null, size: [canvas.width, canvas.height], digest,
+                      corners: ["top-left", "top-right", "bottom-left", "bottom-right"].map(corner) };`,
+            { args: [i, total], timeout: 30000 },
+          ),
+        );
+      }
+    }
+    return { cards, images };
+  }
+
+  it("gives the same cards, pixels and overlay", async () => {
+    const folder = path.join(CORPUS, "study/Estudio_Demo");
+    const seen = {};
+    for (const [name, env] of [
+      ["fast", {}],
+      ["protocol", { ZEL_NO_WEB_EXTENSION: "1" }],
+    ]) {
+      const app = await openApp(env);
+      try {
+        seen[name] = {
+          readBytes: await app.execute(`return typeof window.__ZEL_READ_BYTES__;`),
+          ...(await walkStudy(app, folder)),
+        };
+      } finally {
+        await app.close();
+      }
+    }
+    assert.equal(seen.fast.readBytes, "function");
+    assert.equal(seen.protocol.readBytes, "undefined");
+    assert.ok(seen.fast.images.length > 3, `only ${seen.fast.images.length} images`);
+    assert.deepEqual(seen.protocol.cards, seen.fast.cards);
+    assert.deepEqual(seen.protocol.images, seen.fast.images);
+  });
+});
