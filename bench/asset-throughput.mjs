@@ -1,6 +1,8 @@
 #!/usr/bin/env node
-// Throughput of whole-file fetches through the asset protocol into the real
-// web view, beside `cat` reading the same files, in the same run.
+// Bytes of whole files into the real web view: through the host's fast byte
+// path (__ZEL_READ_BYTES__, from the page and from a worker asking the page
+// through a port), through the asset protocol, and `cat` reading the same
+// files, in the same run.
 //
 // Two sets of files: many slice-sized ones (as a study is read) and a few
 // large ones (streamed by the host). Both sides read from a warm page cache:
@@ -65,29 +67,82 @@ const PAGE_FETCH = `
   await Promise.all(Array.from({ length: inFlight }, worker));
   return { seconds: (performance.now() - t0) / 1000, bytes };`;
 
+// The same through the fast byte path; from a worker, each read is asked for
+// over a MessagePort and the page answers with a copy it transfers (a buffer
+// the fast path makes cannot be transferred as it is).
+const PAGE_READ = `
+  const [paths, inFlight, fromWorker] = args;
+  let next = 0, bytes = 0;
+  let read = (p) => window.__ZEL_READ_BYTES__(p).then((r) => r.buffer);
+  let worker;
+  if (fromWorker) {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = async (e) => {
+      const copy = (await window.__ZEL_READ_BYTES__(e.data.path)).buffer.slice(0);
+      channel.port1.postMessage({ id: e.data.id, buffer: copy }, [copy]);
+    };
+    const source = \`let port, seq = 0; const waiting = new Map();
+      onmessage = async (e) => {
+        if (e.data.port) { port = e.data.port; port.onmessage = (m) => { waiting.get(m.data.id)(m.data.buffer); waiting.delete(m.data.id); }; return; }
+        const { paths, inFlight } = e.data; let next = 0, bytes = 0;
+        const read = (path) => new Promise((resolve) => { const id = seq++; waiting.set(id, resolve); port.postMessage({ id, path }); });
+        const t0 = performance.now();
+        await Promise.all(Array.from({ length: inFlight }, async () => { while (next < paths.length) bytes += (await read(paths[next++])).byteLength; }));
+        postMessage({ ms: performance.now() - t0, bytes });
+      };\`;
+    worker = new Worker(URL.createObjectURL(new Blob([source])));
+    worker.postMessage({ port: channel.port2 }, [channel.port2]);
+    const done = new Promise((resolve) => (worker.onmessage = (e) => resolve(e.data)));
+    worker.postMessage({ paths, inFlight });
+    const { ms, bytes: n } = await done;
+    worker.terminate();
+    return { seconds: ms / 1000, bytes: n };
+  }
+  const t0 = performance.now();
+  async function one() {
+    while (next < paths.length) bytes += (await read(paths[next++])).byteLength;
+  }
+  await Promise.all(Array.from({ length: inFlight }, one));
+  return { seconds: (performance.now() - t0) / 1000, bytes };`;
+
 const mb = (bytes, seconds) => bytes / 1e6 / seconds;
 
 let app;
 try {
   const sets = [makeSet("slices", SMALL, SMALL_BYTES), makeSet("large", LARGE, LARGE_BYTES)];
   app = await startApp();
-  console.log(`asset protocol throughput (best of ${RUNS}), whole files into the page vs cat`);
+  console.log(`whole files into the page (best of ${RUNS}) vs cat`);
+  const best = async (script, set, extra) => {
+    await app.run(script, [set.files.slice(0, 4), ...extra]); // warm the web process
+    let seconds = Infinity;
+    for (let r = 0; r < RUNS; r++) {
+      const run = await app.run(script, [set.files, ...extra]);
+      if (run.bytes !== set.bytes) throw new Error(`page received ${run.bytes} of ${set.bytes} bytes`);
+      seconds = Math.min(seconds, run.seconds);
+    }
+    return seconds;
+  };
   for (const set of sets) {
     catSeconds(set.files); // warm the page cache
     const native = mb(set.bytes, catSeconds(set.files));
+    const perFile = (seconds) => `${((seconds / set.files.length) * 1000).toFixed(2).padStart(7)} ms/file`;
     for (const inFlight of [1, 8]) {
-      await app.run(PAGE_FETCH, [set.files.slice(0, 4), inFlight]); // warm the web process
-      let best = Infinity;
-      for (let r = 0; r < RUNS; r++) {
-        const { seconds, bytes } = await app.run(PAGE_FETCH, [set.files, inFlight]);
-        if (bytes !== set.bytes) throw new Error(`page received ${bytes} of ${set.bytes} bytes`);
-        best = Math.min(best, seconds);
-      }
-      const page = mb(set.bytes, best);
       const label = `${set.name}: ${set.files.length} × ${(set.bytes / set.files.length / 1024).toFixed(0)} KiB, ${inFlight} in flight`;
-      console.log(
-        `${label.padEnd(48)} page ${page.toFixed(1).padStart(8)} MB/s   cat ${native.toFixed(1).padStart(8)} MB/s   ratio ${(page / native).toFixed(3)}`,
-      );
+      const asset = await best(PAGE_FETCH, set, [inFlight]);
+      const fast = await best(PAGE_READ, set, [inFlight, false]);
+      const worker = await best(PAGE_READ, set, [inFlight, true]);
+      console.log(`${label}   cat ${native.toFixed(1)} MB/s`);
+      for (const [name, seconds] of [
+        ["asset protocol", asset],
+        ["fast path, page", fast],
+        ["fast path, worker", worker],
+      ]) {
+        const page = mb(set.bytes, seconds);
+        console.log(
+          `  ${name.padEnd(18)} ${page.toFixed(1).padStart(8)} MB/s ${perFile(seconds)}   ratio to cat ${(page / native).toFixed(3)}   ` +
+            `speed-up over the asset protocol ${(asset / seconds).toFixed(2)}×`,
+        );
+      }
     }
   }
 } finally {

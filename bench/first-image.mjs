@@ -8,7 +8,9 @@
 // The clock starts when Return confirms the folder in the dialog and stops at
 // the viewport's first "imagerendered" event (both read from the same system
 // clock). Memory is the web content process's VmHWM, minus what it held on
-// the home screen before the load.
+// the home screen before the load. The large study is also loaded through
+// the local file protocol alone (ZEL_NO_WEB_EXTENSION=1, the path before the
+// host's fast byte path), in the same run, for the ratio between the two.
 //
 // Usage: node bench/first-image.mjs [--slices N] [--small M] [--runs R]
 import fs from "node:fs";
@@ -49,9 +51,9 @@ function desktop() {
 }
 
 /** One load of `folder`: milliseconds to the first drawn image and the web process's memory. */
-async function firstImage(folder) {
+async function firstImage(folder, env = {}) {
   const desk = desktop();
-  const app = await startApp({ env: desk.env });
+  const app = await startApp({ env: { ...desk.env, ...env } });
   try {
     const web = webProcess(app.display);
     if (!web) throw new Error("no web process found for the app");
@@ -81,17 +83,20 @@ async function firstImage(folder) {
   }
 }
 
-async function measure(slices) {
+async function measure(slices, { withProtocol = false } = {}) {
   const study = bigStudy(slices);
   const images = path.join(study, "IMAGENES");
   warm(study);
   const native = [];
   const viewer = [];
+  const protocol = [];
   for (let i = 0; i < RUNS; i++) {
     native.push(gdcmscanner(images));
     viewer.push(await firstImage(study));
+    if (withProtocol) protocol.push(await firstImage(study, { ZEL_NO_WEB_EXTENSION: "1" }));
   }
   return {
+    protocolMs: withProtocol ? median(protocol.map((v) => v.ms)) : undefined,
     slices,
     nativeMs: median(native.map((n) => n.ms)),
     nativeKb: median(native.map((n) => n.peakKb)),
@@ -102,7 +107,7 @@ async function measure(slices) {
 }
 
 const small = await measure(SMALL);
-const big = await measure(SLICES);
+const big = await measure(SLICES, { withProtocol: true });
 
 for (const m of [small, big]) {
   console.log(
@@ -113,6 +118,10 @@ for (const m of [small, big]) {
     `  web process peak ${mb(m.peakKb)}, of which the load ${mb(m.growthKb)}   gdcmscanner peak ${mb(m.nativeKb)}   ratio ${ratio(m.growthKb, m.nativeKb)}`,
   );
 }
+console.log(
+  `first image, ${SLICES} slices, through the file protocol alone: ${big.protocolMs} ms   ` +
+    `speed-up of the fast byte path ${ratio(big.protocolMs, big.ms)}× (goal ≥ 1.5×)`,
+);
 console.log(
   `memory of the load, ${SLICES} vs ${SMALL} slices: ${mb(big.growthKb)} vs ${mb(small.growthKb)}   ratio ${ratio(big.growthKb, small.growthKb)} (1.00 = does not grow)`,
 );

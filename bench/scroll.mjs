@@ -1,13 +1,17 @@
 #!/usr/bin/env node
-// Wheel scrolling through a 1000-slice native 512² stack in the real viewer:
-// images drawn per second with every image loaded for the first time
-// (uncached), then back up through the same images (cached), beside a native
-// baseline on the same files in the same run.
+// Scrolling through a 1000-slice native 512² stack in the real viewer, with
+// the wheel and with the Down key: images drawn per second with every image
+// loaded for the first time (uncached), then, for the wheel, back up through
+// the same images (cached). Each is run twice in the same run: with the
+// host's fast byte path and with the local file protocol alone (the path
+// before it, ZEL_NO_WEB_EXTENSION=1), beside a native baseline on the same
+// files.
 //
-// Each step dispatches one wheel event on the viewport and waits until the
-// next image has been drawn and a frame has gone by; the next event follows at
-// once. The native baseline is DCMTK's dcm2pnm reading, windowing and writing
-// an 8-bit image of the same files, one process per file.
+// Each step dispatches one event and waits until the next image has been
+// drawn and a frame has gone by; the next event follows at once. Every drawn
+// image is checked against the stack position the step asks for. The native
+// baseline is DCMTK's dcm2pnm reading, windowing and writing an 8-bit image
+// of the same files, one process per file.
 //
 // Usage: node bench/scroll.mjs [--slices N] [--native-sample K]
 import { execFileSync, spawnSync } from "node:child_process";
@@ -96,9 +100,9 @@ function nativeImagesPerSecond(folder) {
 // --- the viewer -----------------------------------------------------------------
 // The automation build through the end-to-end harness; the stack is loaded
 // through the manual flow and the folder dialog.
-async function openApp() {
+async function openApp(env = {}) {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "zel-scroll-home-"));
-  const app = await startApp({ env: { HOME: home } });
+  const app = await startApp({ env: { HOME: home, ...env } });
   return {
     exec: (body) => app.execute(body),
     execAsync: (body, args) => app.executeAsync(body, args),
@@ -110,33 +114,44 @@ async function openApp() {
   };
 }
 
-// Runs in the page: `steps` wheel events of sign `direction`. Each event is
-// dispatched right after a frame; the step ends when the next image has been
-// drawn, and the next event follows at the next frame, so at most one image
-// is drawn per frame. Per step: the time from the event to the drawn image,
-// and whether the image was drawn before the frame that followed the event.
+// Runs in the page: `steps` events of sign `direction` (wheel or arrow key).
+// Each event is dispatched right after a frame; the step ends when the next
+// image has been drawn, and the next event follows at the next frame, so at
+// most one image is drawn per frame. Per step: the time from the event to the
+// drawn image, whether it was drawn before the frame that followed the event,
+// and whether it is the image of the position the step asked for.
 const SCROLL_IN_PAGE = `
-  const [steps, direction, done] = arguments;
+  const [steps, direction, how, done] = arguments;
   const element = document.querySelector(".stack-viewport__element");
+  const stack = window.cornerstoneTools.getStack(element);
   const drawMs = [];
   let inFrame = 0;
+  let wrong = 0;
   let current = window.cornerstone.getEnabledElement(element).image.imageId;
+  let position = stack.imageIds.indexOf(current);
   const t0 = performance.now();
   const step = (i) => {
-    if (i === steps) return done({ ms: performance.now() - t0, drawMs, inFrame });
+    if (i === steps) return done({ ms: performance.now() - t0, drawMs, inFrame, wrong });
     const start = performance.now();
     let frameCame = false;
     requestAnimationFrame(() => { frameCame = true; });
+    const wanted = stack.imageIds[position + direction];
     const onRendered = (evt) => {
       if (evt.detail.image.imageId === current) return;
       current = evt.detail.image.imageId;
       element.removeEventListener("imagerendered", onRendered);
       drawMs.push(performance.now() - start);
       if (!frameCame) inFrame += 1;
+      if (current !== wanted) wrong += 1;
+      position = stack.imageIds.indexOf(current);
       requestAnimationFrame(() => step(i + 1));
     };
     element.addEventListener("imagerendered", onRendered);
-    element.dispatchEvent(new WheelEvent("wheel", { deltaY: 100 * direction, bubbles: true, cancelable: true }));
+    if (how === "wheel") {
+      element.dispatchEvent(new WheelEvent("wheel", { deltaY: 100 * direction, bubbles: true, cancelable: true }));
+    } else {
+      window.dispatchEvent(new KeyboardEvent("keydown", { key: direction > 0 ? "ArrowDown" : "ArrowUp", bubbles: true, cancelable: true }));
+    }
   };
   requestAnimationFrame(() => step(0));
 `;
@@ -146,14 +161,15 @@ const percentile = (values, p) => {
   return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
 };
 
-async function main() {
-  const folder = stack();
-  const native = nativeImagesPerSecond(folder);
+const rate = (steps, run) => (steps / run.ms) * 1000;
+const waits = (run) => `event to drawn image p50 ${percentile(run.drawMs, 50).toFixed(1)} ms, p95 ${percentile(run.drawMs, 95).toFixed(1)} ms`;
 
-  const app = await openApp();
+/** One app: the stack loaded, scrolled down uncached with `how`, and (for the wheel) back up cached. */
+async function scrollRun(folder, env, how) {
+  const app = await openApp(env);
   try {
     await app.loadStudy(folder);
-    const deadline = Date.now() + 120000;
+    const deadline = Date.now() + 300000;
     while (!(await app.exec(`return !!document.querySelector(".stack-viewport__corner--bottom-left")`))) {
       if (Date.now() > deadline) throw new Error("the viewer did not show the stack");
       await sleep(200);
@@ -161,31 +177,54 @@ async function main() {
     const steps = SLICES - 1;
     // In chunks, so that no single script call runs into the driver's timeout.
     const scrollAll = async (direction) => {
-      const total = { ms: 0, drawMs: [], inFrame: 0 };
+      const total = { ms: 0, drawMs: [], inFrame: 0, wrong: 0 };
       for (let done = 0; done < steps; done += 100) {
-        const part = await app.execAsync(SCROLL_IN_PAGE, [Math.min(100, steps - done), direction]);
+        const part = await app.execAsync(SCROLL_IN_PAGE, [Math.min(100, steps - done), direction, how]);
         total.ms += part.ms;
         total.drawMs.push(...part.drawMs);
         total.inFrame += part.inFrame;
+        total.wrong += part.wrong;
       }
       return total;
     };
     const uncached = await scrollAll(1);
-    const cached = await scrollAll(-1);
-    const rate = (run) => (steps / run.ms) * 1000;
-    console.log(`stack: ${SLICES} native 512² slices`);
-    console.log(`native dcm2pnm (one process per file, ${NATIVE_SAMPLE} files): ${native.toFixed(1)} images/s`);
-    console.log(
-      `uncached: ${rate(uncached).toFixed(1)} images/s (goal ≥ 30), ratio to native ${(rate(uncached) / native).toFixed(2)}; ` +
-        `event to drawn image p50 ${percentile(uncached.drawMs, 50).toFixed(1)} ms, p95 ${percentile(uncached.drawMs, 95).toFixed(1)} ms`,
-    );
-    console.log(
-      `cached: ${rate(cached).toFixed(1)} images/s, ratio to native ${(rate(cached) / native).toFixed(2)}; ` +
-        `event to drawn image p50 ${percentile(cached.drawMs, 50).toFixed(1)} ms, p95 ${percentile(cached.drawMs, 95).toFixed(1)} ms, ` +
-        `max ${Math.max(...cached.drawMs).toFixed(1)} ms; drawn before the next frame: ${cached.inFrame}/${steps} (goal: all)`,
-    );
+    const cached = how === "wheel" ? await scrollAll(-1) : undefined;
+    return { steps, uncached, cached };
   } finally {
     await app.close();
+  }
+}
+
+async function main() {
+  const folder = stack();
+  const native = nativeImagesPerSecond(folder);
+  console.log(`stack: ${SLICES} native 512² slices`);
+  console.log(`native dcm2pnm (one process per file, ${NATIVE_SAMPLE} files): ${native.toFixed(1)} images/s`);
+  for (const how of ["wheel", "key"]) {
+    const fast = await scrollRun(folder, {}, how);
+    const old = await scrollRun(folder, { ZEL_NO_WEB_EXTENSION: "1" }, how);
+    const { steps } = fast;
+    for (const [label, run] of [
+      ["fast byte path", fast],
+      ["file protocol", old],
+    ]) {
+      console.log(
+        `${how}, uncached, ${label}: ${rate(steps, run.uncached).toFixed(1)} images/s (goal ≥ 30), ratio to native ` +
+          `${(rate(steps, run.uncached) / native).toFixed(2)}; ${waits(run.uncached)}; wrong images ${run.uncached.wrong}/${steps} (goal: 0)`,
+      );
+    }
+    console.log(`${how}, uncached: fast byte path / file protocol ${(rate(steps, fast.uncached) / rate(steps, old.uncached)).toFixed(2)}×`);
+    for (const [label, run] of [
+      ["fast byte path", fast],
+      ["file protocol", old],
+    ]) {
+      if (!run.cached) continue;
+      console.log(
+        `${how}, cached, ${label}: ${rate(steps, run.cached).toFixed(1)} images/s, ratio to native ${(rate(steps, run.cached) / native).toFixed(2)}; ` +
+          `${waits(run.cached)}, max ${Math.max(...run.cached.drawMs).toFixed(1)} ms; drawn before the next frame: ` +
+          `${run.cached.inFrame}/${steps} (goal: all); wrong images ${run.cached.wrong}/${steps}`,
+      );
+    }
   }
 }
 

@@ -1,4 +1,4 @@
-// The shared table of readBytes cases (host/tests/read_bytes_cases.json),
+// The shared table of readBytes cases (host/tests/cases/read_bytes.json),
 // built on disk for the Node stand-in's tests and the page's.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -6,7 +6,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-const TABLE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../host/tests/read_bytes_cases.json");
+const TABLE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../host/tests/cases/read_bytes.json");
 
 const pattern = (n, from = 0) => Array.from({ length: n }, (_, i) => (from + i) % 251);
 
