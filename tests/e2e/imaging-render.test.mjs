@@ -215,7 +215,48 @@ describe("drawing", () => {
   });
 });
 
-describe("fetching", () => {
+describe("reading through the host's fast byte path", () => {
+  it("reads a file for two ids that differ only in the frame with no request of the protocol", async () => {
+    const file = path.join(tmp, "fast-mf16.dcm");
+    fs.copyFileSync(path.join(CORPUS, "ts/mf16_explicit_le.dcm"), file);
+    assert.equal(await app.execute("return typeof window.__ZEL_READ_BYTES__"), "function");
+    const [first, fourth] = await app.executeAsync(LOAD, [[idOf(file), idOf(file, 3)]]);
+    assert.ok(first.ok && fourth.ok);
+    const log = await app.execute("return window.__xhrLog");
+    assert.equal(log.filter((u) => u === assetUrl(file)).length, 0);
+    const reference = readInt16(path.join(CORPUS, "ts/mf16_explicit_le.pixels.raw"));
+    const frame = 128 * 128;
+    assert.deepEqual(first.pixels, Array.from(reference.subarray(0, frame)));
+    assert.deepEqual(fourth.pixels, Array.from(reference.subarray(3 * frame, 4 * frame)));
+  });
+
+  it("fails with the host's error for a missing file and loads it when asked again once it exists", async () => {
+    const file = path.join(tmp, "fast-later#1.dcm");
+    const failure = await app.executeAsync(
+      `const [id, done] = arguments;
+       window.cornerstone.loadAndCacheImage(id).then(() => done("loaded"), (e) => done(String(e && e.message)));`,
+      [idOf(file)],
+    );
+    assert.equal(failure, "no such file");
+    fs.copyFileSync(path.join(CORPUS, "ts/gray16_explicit_le.dcm"), file);
+    const [found] = await app.executeAsync(LOAD, [[idOf(file)]]);
+    assert.ok(found.ok);
+    assert.deepEqual(found.pixels, Array.from(readInt16(path.join(CORPUS, "ts/gray16_explicit_le.pixels.raw"))));
+  });
+});
+
+// Without the fast byte path the loader falls back to requests of the local file protocol.
+describe("fetching through the local file protocol", () => {
+  let app;
+  before(async () => {
+    app = await startApp({ env: { ZEL_NO_WEB_EXTENSION: "1" } });
+    await app.waitFor("return !!window.cornerstone");
+    await app.execute(INSTRUMENT);
+  });
+  after(async () => {
+    await app?.close();
+  });
+
   it("reads a file's header once for two ids that differ only in the frame, then each frame's bytes alone", async () => {
     const file = path.join(tmp, "mf16.dcm");
     fs.copyFileSync(path.join(CORPUS, "ts/mf16_explicit_le.dcm"), file);
