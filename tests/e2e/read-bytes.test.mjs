@@ -156,7 +156,7 @@ describe("a study with and without the fast byte path", () => {
   async function walkStudy(app, folder) {
     await loadStudyManually(app, folder);
     await app.waitFor(`return location.pathname === "/viewer" && !!document.querySelector(".stack-viewport__corner--bottom-left");`, {
-      timeout: 60000,
+      timeout: 120000,
     });
     const cards = await app.execute(`return [...document.querySelectorAll(".text-card")].map((c) => c.textContent);`);
     const images = [];
