@@ -132,10 +132,10 @@ try {
       const fast = await best(PAGE_READ, set, [inFlight, false]);
       const worker = await best(PAGE_READ, set, [inFlight, true]);
       console.log(`${label}   cat ${native.toFixed(1)} MB/s`);
-      for (const [name, seconds] of [
-        ["asset protocol", asset],
-        ["fast path, page", fast],
-        ["fast path, worker", worker],
+      for (const { name, seconds } of [
+        { name: "asset protocol", seconds: asset },
+        { name: "fast path, page", seconds: fast },
+        { name: "fast path, worker", seconds: worker },
       ]) {
         const page = mb(set.bytes, seconds);
         console.log(

@@ -204,9 +204,9 @@ async function main() {
     const fast = await scrollRun(folder, {}, how);
     const old = await scrollRun(folder, { ZEL_NO_WEB_EXTENSION: "1" }, how);
     const { steps } = fast;
-    for (const [label, run] of [
-      ["fast byte path", fast],
-      ["file protocol", old],
+    for (const { label, run } of [
+      { label: "fast byte path", run: fast },
+      { label: "file protocol", run: old },
     ]) {
       console.log(
         `${how}, uncached, ${label}: ${rate(steps, run.uncached).toFixed(1)} images/s (goal ≥ 30), ratio to native ` +
@@ -214,9 +214,9 @@ async function main() {
       );
     }
     console.log(`${how}, uncached: fast byte path / file protocol ${(rate(steps, fast.uncached) / rate(steps, old.uncached)).toFixed(2)}×`);
-    for (const [label, run] of [
-      ["fast byte path", fast],
-      ["file protocol", old],
+    for (const { label, run } of [
+      { label: "fast byte path", run: fast },
+      { label: "file protocol", run: old },
     ]) {
       if (!run.cached) continue;
       console.log(

@@ -24,7 +24,10 @@ class RecordingHost extends NodeHostServices {
     this.inFlight++;
     this.maxInFlight = Math.max(this.maxInFlight, this.inFlight);
     try {
-      const range = offset !== undefined || length !== undefined ? { start: offset ?? 0, end: length === undefined ? undefined : (offset ?? 0) + length - 1 } : undefined;
+      const range =
+        offset !== undefined || length !== undefined
+          ? { start: offset ?? 0, end: length === undefined ? undefined : (offset ?? 0) + length - 1 }
+          : undefined;
       if (range && this.refuseRanges) throw new Error("the file cannot be read");
       const answer = await super.readBytes(path, offset, length);
       this.requests.push({ path, range, bytes: answer.bytes.length, total: answer.size });

@@ -12,7 +12,7 @@ namespace zel {
 
 // Answers up to this size are read whole and served from memory; larger ones
 // are streamed from the file.
-inline constexpr uint64_t kMemoryBodyBytes = 16 * 1024 * 1024;
+inline constexpr uint64_t kMemoryBodyBytes = uint64_t{16} << 20;
 
 // The file path named by a request URL, percent-decoded (invalid UTF-8
 // becomes U+FFFD). POSIX: the leading "asset://localhost" is removed, which

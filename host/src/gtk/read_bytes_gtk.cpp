@@ -22,8 +22,7 @@ namespace zel {
 namespace {
 
 void replyError(WebKitUserMessage* message, const std::string& text) {
-  webkit_user_message_send_reply(message,
-                                 webkit_user_message_new(kReadBytesError, g_variant_new("(s)", text.c_str())));
+  webkit_user_message_send_reply(message, webkit_user_message_new(kReadBytesError, g_variant_new("(s)", text.c_str())));
 }
 
 void replyOpened(WebKitUserMessage* message, const OpenedFile& file) {

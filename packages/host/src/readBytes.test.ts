@@ -1,9 +1,9 @@
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import nodePath from "node:path";
+import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-// @ts-expect-error: a plain ES module shared with the end-to-end tests
-import { readBytesTable } from "../../../tests/e2e/read-bytes-table.mjs";
 import { nodeFetchBytes, nodeReadBytes } from "./node";
 import { READ_BYTES_ERRORS, readBytesThroughProtocol } from "./readBytes";
 import type { ByteRange, FileBytes } from "./types";
@@ -16,6 +16,42 @@ interface TableCase {
   length?: number;
   expect?: { bytes: number[]; size: number };
   error?: string;
+}
+
+interface TableEntry {
+  kind: "file" | "dir" | "fifo";
+  bytes?: number;
+  mode?: number;
+}
+
+const pattern = (n: number, from = 0) => Array.from({ length: n }, (_, i) => (from + i) % 251);
+
+/** The shared table (host/tests/cases/read_bytes.json), its entries made in a fresh folder. */
+function readBytesTable(): { cases: TableCase[]; cleanup: () => void } {
+  const file = fileURLToPath(new URL("../../../host/tests/cases/read_bytes.json", import.meta.url));
+  const table = JSON.parse(readFileSync(file, "utf8")) as {
+    entries: Record<string, TableEntry>;
+    cases: (Omit<TableCase, "expect"> & { expect?: { offset: number; count: number; size: number }; notAsRoot?: boolean })[];
+  };
+  const root = mkdtempSync(nodePath.join(os.tmpdir(), "zel-read-bytes-"));
+  for (const [name, entry] of Object.entries(table.entries)) {
+    const path = nodePath.join(root, name);
+    if (entry.kind === "dir") mkdirSync(path);
+    else if (entry.kind === "fifo") execFileSync("mkfifo", [path]);
+    else {
+      writeFileSync(path, Uint8Array.from(pattern(entry.bytes ?? 0)));
+      if (entry.mode !== undefined) chmodSync(path, entry.mode);
+    }
+  }
+  const asRoot = process.getuid?.() === 0;
+  const cases = table.cases
+    .filter((c) => !(c.notAsRoot && asRoot))
+    .map((c) => ({
+      ...c,
+      path: c.path.replaceAll("{root}", root),
+      expect: c.expect && { bytes: pattern(c.expect.count, c.expect.offset), size: c.expect.size },
+    }));
+  return { cases, cleanup: () => rmSync(root, { recursive: true, force: true }) };
 }
 
 let table: { cases: TableCase[]; cleanup: () => void };

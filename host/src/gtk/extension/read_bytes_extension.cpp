@@ -91,8 +91,7 @@ void resolveWithBytes(PendingRead& pending, int fd, uint64_t size) {
 void onReply(GObject* source, GAsyncResult* result, gpointer data) {
   auto* pending = static_cast<PendingRead*>(data);
   GError* error = nullptr;
-  WebKitUserMessage* reply =
-      webkit_web_page_send_message_to_view_finish(WEBKIT_WEB_PAGE(source), result, &error);
+  WebKitUserMessage* reply = webkit_web_page_send_message_to_view_finish(WEBKIT_WEB_PAGE(source), result, &error);
   if (!reply) {
     rejectWith(pending->reject, error ? error->message : "the host did not answer");
     if (error) g_error_free(error);
@@ -172,8 +171,7 @@ void onWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
   JSCValue* readBytes = jsc_value_function_call(wrapper, JSC_TYPE_VALUE, native, G_TYPE_NONE);
   JSCValue* window = jsc_context_get_global_object(context);
   // Read-only, not enumerable and not configurable, like the host channel's entry points.
-  jsc_value_object_define_property_data(window, "__ZEL_READ_BYTES__", static_cast<JSCValuePropertyFlags>(0),
-                                        readBytes);
+  jsc_value_object_define_property_data(window, "__ZEL_READ_BYTES__", static_cast<JSCValuePropertyFlags>(0), readBytes);
   g_object_unref(window);
   g_object_unref(readBytes);
   g_object_unref(wrapper);
@@ -184,7 +182,7 @@ void onWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
 }  // namespace
 
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(WebKitWebExtension*,
-                                                                              const GVariant* data) {
+                                                                               const GVariant* data) {
   if (data && g_variant_is_of_type(const_cast<GVariant*>(data), G_VARIANT_TYPE_STRING)) {
     uiOrigin = g_variant_get_string(const_cast<GVariant*>(data), nullptr);
   }
