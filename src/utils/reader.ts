@@ -57,7 +57,7 @@ const IMPLICIT_VR_LITTLE_ENDIAN = "1.2.840.10008.1.2";
 const NO_INFLATER = "dicomParser.parseDicom: no inflater available to handle deflate transfer syntax";
 
 /**
- * Parses a DICOM Part 10 byte array. Deflated data sets are not inflated, in
+ * Parses a DICOM file (DICOM PS3.10) as a byte array. Deflated data sets are not inflated, in
  * the page as in Node (where the parser would otherwise inflate on its own).
  */
 function parseBytes(bytes: Uint8Array, untilTag?: string): DataSet {

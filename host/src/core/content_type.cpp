@@ -107,7 +107,7 @@ bool isHtml(std::string_view bytes) {
 }  // namespace
 
 std::string sniffSignature(std::string_view bytes) {
-  // DICOM Part 10: a 128-byte preamble (of any content) then "DICM".
+  // DICOM files (DICOM PS3.10): a 128-byte preamble (of any content) then "DICM".
   if (bytes.size() > 131 && bytes.substr(128, 4) == "DICM") return "application/dicom";
 
   // RIFF containers: the form type at offset 8 names the content.

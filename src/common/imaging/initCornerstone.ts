@@ -30,7 +30,7 @@ export function initCornerstone(): void {
     touchProximity: 40,
   };
 
-  // The file loader gets the core and the Part 10 parser: "wadouri" ids and their metadata.
+  // The file loader gets the core and the DICOM file parser: "wadouri" ids and their metadata.
   attachFileLoader(core, dicomParser);
 
   // Decode workers: created on demand, codecs prepared only when first needed.

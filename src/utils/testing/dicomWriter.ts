@@ -1,4 +1,4 @@
-// Writes small DICOM Part 10 files for tests: explicit or implicit VR little endian.
+// Writes small DICOM files (DICOM PS3.10) for tests: explicit or implicit VR little endian.
 export type Value = string | Uint8Array;
 export type DicomElement = [tag: string, vr: string, value: Value];
 

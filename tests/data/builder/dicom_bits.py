@@ -163,7 +163,7 @@ def _meta_elements(data):
 
 
 def with_transfer_syntax(data, syntax):
-    """The bytes of a Part 10 file whose (0002,0010) now says `syntax`, everything else unchanged."""
+    """The bytes of a DICOM file whose (0002,0010) now says `syntax`, everything else unchanged."""
     elements, body_start = _meta_elements(data)
     value = syntax.encode("ascii")
     if len(value) % 2:

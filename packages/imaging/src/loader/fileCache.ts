@@ -25,7 +25,7 @@ export interface DicomParser {
 
 let parser: DicomParser | undefined;
 
-/** Attaches the Part 10 parser the loader uses. */
+/** Attaches the DICOM file parser the loader uses. */
 export function setDicomParser(p: DicomParser): void {
   parser = p;
 }
@@ -62,7 +62,7 @@ function hasDicmPrefix(bytes: Uint8Array): boolean {
 /**
  * What the first bytes of a file of `total` bytes tell: its header (up to
  * the pixel data's own header), or that more bytes are needed. Bytes that
- * cannot be a DICOM Part 10 file fail with the parser's message, whatever
+ * cannot be a DICOM file (DICOM PS3.10) fail with the parser's message, whatever
  * follows them.
  */
 export function readHead(head: Uint8Array, total: number): DataSet | undefined {

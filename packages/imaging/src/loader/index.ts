@@ -4,7 +4,7 @@ import { fileMetaDataProvider } from "./metaDataProvider";
 import { loadWadoUriImage, WADOURI_SCHEME } from "./wadouri";
 
 /**
- * Attaches the core and the Part 10 parser to the file loader: registers the
+ * Attaches the core and the DICOM file parser to the file loader: registers the
  * loader for "wadouri" ids and adds its metadata provider to the core.
  */
 export function attachFileLoader(core: Pick<Core, "registerImageLoader" | "metaData">, parser: DicomParser): void {

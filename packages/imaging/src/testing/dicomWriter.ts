@@ -1,10 +1,10 @@
 /**
- * Writes small Explicit VR Little Endian Part 10 files for tests. Elements are
+ * Writes small Explicit VR Little Endian DICOM files for tests. Elements are
  * given as [tag "ggggeeee", VR, value]: strings for text VRs, numbers for
  * US/SS/UL, a Uint8Array for OB/OW/UN, a list of item element lists for SQ.
  */
-export type Value = string | number | number[] | Uint8Array | ElementSpec[][];
-export type ElementSpec = [string, string, Value];
+export type Value = string | number | number[] | Uint8Array | ElementEntry[][];
+export type ElementEntry = [string, string, Value];
 
 const LONG_VRS = new Set(["OB", "OW", "OF", "SQ", "UT", "UN"]);
 
@@ -19,7 +19,7 @@ function pad(bytes: Uint8Array, vr: string): Uint8Array {
 function valueBytes(vr: string, value: Value): Uint8Array {
   if (vr === "SQ") {
     const parts: Uint8Array[] = [];
-    for (const item of value as ElementSpec[][]) {
+    for (const item of value as ElementEntry[][]) {
       const body = encodeElements(item);
       const header = new DataView(new ArrayBuffer(8));
       header.setUint16(0, 0xfffe, true);
@@ -53,7 +53,7 @@ function concat(parts: Uint8Array[]): Uint8Array {
   return out;
 }
 
-function encodeElements(elements: ElementSpec[]): Uint8Array {
+function encodeElements(elements: ElementEntry[]): Uint8Array {
   const sorted = [...elements].sort((a, b) => parseInt(a[0], 16) - parseInt(b[0], 16));
   const parts: Uint8Array[] = [];
   for (const [tag, vr, value] of sorted) {
@@ -71,7 +71,7 @@ function encodeElements(elements: ElementSpec[]): Uint8Array {
   return concat(parts);
 }
 
-export function writeDicom(elements: ElementSpec[], transferSyntax = "1.2.840.10008.1.2.1"): Uint8Array {
+export function writeDicom(elements: ElementEntry[], transferSyntax = "1.2.840.10008.1.2.1"): Uint8Array {
   const metaBody = encodeElements([
     ["00020001", "OB", new Uint8Array([0, 1])],
     ["00020010", "UI", transferSyntax],
@@ -92,7 +92,7 @@ export function imageFile(options: {
   samplesPerPixel?: number;
   photometric?: string;
   frames?: number;
-  extra?: ElementSpec[];
+  extra?: ElementEntry[];
 }): Uint8Array {
   const bits = options.bitsAllocated ?? 16;
   const signed = options.signed ?? false;
@@ -103,7 +103,7 @@ export function imageFile(options: {
     else if (signed) view.setInt16(i * 2, v, true);
     else view.setUint16(i * 2, v, true);
   });
-  const elements: ElementSpec[] = [
+  const elements: ElementEntry[] = [
     ["00080016", "UI", "1.2.840.10008.5.1.4.1.1.7"],
     ["00080018", "UI", "2.25.1"],
     ["00280002", "US", options.samplesPerPixel ?? 1],

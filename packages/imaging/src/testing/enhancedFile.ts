@@ -1,4 +1,4 @@
-import { imageFile, type ElementSpec } from "./dicomWriter";
+import { imageFile, type ElementEntry } from "./dicomWriter";
 
 /** Functional group macros of one frame (or of all frames, when shared); absent ones are left out. */
 export interface FrameGroups {
@@ -17,18 +17,18 @@ export interface FrameGroups {
 }
 
 const ds = (values: number[]) => values.join("\\");
-const macro = (tag: string, elements: ElementSpec[]): ElementSpec[] => (elements.length ? [[tag, "SQ", [elements]]] : []);
+const macro = (tag: string, elements: ElementEntry[]): ElementEntry[] => (elements.length ? [[tag, "SQ", [elements]]] : []);
 
 /** The elements of one functional groups item. */
-export function groupsItem(g: FrameGroups, unassignedTag: string): ElementSpec[] {
-  const measures: ElementSpec[] = [];
+export function groupsItem(g: FrameGroups, unassignedTag: string): ElementEntry[] {
+  const measures: ElementEntry[] = [];
   if (g.spacing) measures.push(["00280030", "DS", ds(g.spacing)]);
   if (g.thickness !== undefined) measures.push(["00180050", "DS", String(g.thickness)]);
-  const transformation: ElementSpec[] = [];
+  const transformation: ElementEntry[] = [];
   if (g.intercept !== undefined) transformation.push(["00281052", "DS", String(g.intercept)]);
   if (g.slope !== undefined) transformation.push(["00281053", "DS", String(g.slope)]);
   if (g.rescaleType !== undefined) transformation.push(["00281054", "LO", g.rescaleType]);
-  const voi: ElementSpec[] = [];
+  const voi: ElementEntry[] = [];
   if (g.center) voi.push(["00281050", "DS", ds(g.center)]);
   if (g.width) voi.push(["00281051", "DS", ds(g.width)]);
   if (g.explanation !== undefined) voi.push(["00281055", "LO", g.explanation]);
@@ -54,9 +54,9 @@ export function enhancedFile(options: {
   shared?: FrameGroups;
   perFrame?: FrameGroups[];
   signed?: boolean;
-  extra?: ElementSpec[];
+  extra?: ElementEntry[];
 }): Uint8Array {
-  const groups: ElementSpec[] = [];
+  const groups: ElementEntry[] = [];
   if (options.shared) groups.push(["52009229", "SQ", [groupsItem(options.shared, "00209170")]]);
   if (options.perFrame) groups.push(["52009230", "SQ", options.perFrame.map((g) => groupsItem(g, "00209171"))]);
   return imageFile({
