@@ -91,10 +91,10 @@ describe("the last load the user started wins", () => {
     }
   }
 
-  async function startLargeLoad() {
+  async function startLargeLoad(folder = large) {
     await clickButton(app, MANUAL_UPLOAD);
     await clickButton(app, FROM_COMPUTER);
-    await chooseFolder(app, large, { typingDelay: 5 });
+    await chooseFolder(app, folder, { typingDelay: 5 });
     await until((s) => s.spinner, "the spinner");
   }
 
@@ -123,13 +123,23 @@ describe("the last load the user started wins", () => {
   });
 
   it("a folder dropped during a load ends on the dropped study", async () => {
-    // A synthetic drag can miss on a busy display. Drop again while the large
-    // load still runs; if it finished before any drop reached the window, start
-    // it again. A drop that arrived must end on the dropped study.
+    // A synthetic drag takes about two seconds and can miss on a busy display,
+    // so the load it interrupts must outlast several drags wherever the test
+    // runs: on a fast machine the folder grows until its load takes ~20 s.
+    const scale = Math.min(12, Math.max(1, Math.ceil(20000 / fullLoadMs)));
+    let slowFolder = large;
+    if (scale > 1) {
+      slowFolder = path.join(root, "slow");
+      execFileSync("/usr/bin/python3", ["-c", MAKE, slowFolder, String(LARGE * scale), "Large study"]);
+    }
+    const slowLoadMs = fullLoadMs * scale;
+    // Drop again while the large load still runs; if it finished before any
+    // drop reached the window, start it again. A drop that arrived must end on
+    // the dropped study.
     let shown;
     for (let round = 0; round < 3 && shown?.cards[0] !== "Dropped study"; round++) {
       await home();
-      await startLargeLoad();
+      await startLargeLoad(slowFolder);
       for (let attempt = 0; attempt < 5; attempt++) {
         await dropOnWindow(app, [small]);
         const deadline = Date.now() + 3000;
@@ -140,11 +150,11 @@ describe("the last load the user started wins", () => {
         }
         if (!(s.path === "/" && s.spinner)) break;
       }
-      shown = await until((s) => s.path === "/viewer" && s.cards.length === 1, "a study");
+      shown = await until((s) => s.path === "/viewer" && s.cards.length === 1, "a study", 2 * slowLoadMs + 60000);
     }
     assert.deepEqual(shown.cards, ["Dropped study"], "no drop reached the window while the large folder loaded");
     // The earlier load, had it gone on, would now replace the study.
-    const end = Date.now() + fullLoadMs + 2000;
+    const end = Date.now() + slowLoadMs + 2000;
     while (Date.now() < end) {
       const s = await state();
       assert.deepEqual([s.path, s.cards], ["/viewer", ["Dropped study"]]);
