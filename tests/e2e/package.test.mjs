@@ -1,7 +1,8 @@
 // The Debian package that `make package` writes to host/out/package/: what it
 // holds and declares, that its desktop entry and AppStream metadata validate,
 // and that the program it installs starts under Xvfb from its installed path
-// and shows the home screen in a window whose class and icon are the entry's.
+// and shows the home screen in a window whose class and icon are the entry's,
+// with the web-process extension of the fast byte path loaded from the package.
 //
 // The package is unpacked into a temporary root; ZEL_PACKAGE_ROOT=/ checks the
 // copy installed on this machine (apt-get install ./host/out/package/*.deb).
@@ -17,6 +18,7 @@ const PACKAGE_DIR = path.join(REPO, "host/out/package");
 const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-package-"));
 const HOME_TITLE_ES = "Visualiza las imagenes de tu estudio con nuestro visor PACS";
 const ICON_SIZES = [16, 24, 32, 48, 64, 128, 256];
+const EXTENSION = "libzel-read-bytes.so";
 
 after(() => fs.rmSync(T, { recursive: true, force: true }));
 
@@ -108,6 +110,40 @@ function differingShare(a, b) {
   return differing / (pa.width * pa.height);
 }
 
+// The processes below `pid`, at any depth.
+function descendants(pid) {
+  const parents = new Map();
+  for (const name of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, "utf8");
+      // The command name may hold spaces and parentheses: the fields after it follow the last ")".
+      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const found = [];
+  const walk = (parent) => {
+    for (const [child, ppid] of parents) {
+      if (ppid === parent) {
+        found.push(child);
+        walk(child);
+      }
+    }
+  };
+  walk(pid);
+  return found;
+}
+
+function mapsFile(pid, file) {
+  try {
+    return fs.readFileSync(`/proc/${pid}/maps`, "utf8").includes(file);
+  } catch {
+    return false;
+  }
+}
+
 describe("the Debian package", () => {
   let deb;
   let root;
@@ -119,20 +155,32 @@ describe("the Debian package", () => {
     if (!process.env.ZEL_PACKAGE_ROOT) run("dpkg-deb", ["-x", deb, root]);
   });
 
-  it("holds the program, its menu entry, metadata and icons, and nothing else", () => {
-    const files = run("dpkg-deb", ["-c", deb])
+  it("holds the program, its web-process extension, menu entry, metadata and icons, and nothing else", () => {
+    const entries = run("dpkg-deb", ["-c", deb])
       .split("\n")
       .filter((line) => line.startsWith("-"))
-      .map((line) => line.split(/\s+/).pop())
-      .sort();
+      .map((line) => ({ mode: line.split(/\s+/)[0], file: line.split(/\s+/).pop() }));
+    const files = entries.map((e) => e.file).sort();
+    const extension = `./usr/lib/${PRODUCT}/web-extensions/${EXTENSION}`;
     const expected = [
       `./usr/bin/${PRODUCT}`,
+      extension,
       `./usr/share/applications/${ID}.desktop`,
       `./usr/share/metainfo/${ID}.metainfo.xml`,
       ...ICON_SIZES.map((n) => `./usr/share/icons/hicolor/${n}x${n}/apps/${ID}.png`),
       `./usr/share/icons/hicolor/scalable/apps/${ID}.svg`,
     ].sort();
     assert.deepEqual(files, expected);
+    // A module the web process loads is read, never run.
+    const modes = Object.fromEntries(entries.map((e) => [e.file, e.mode]));
+    assert.equal(modes[`./usr/bin/${PRODUCT}`], "-rwxr-xr-x");
+    assert.equal(modes[extension], "-rw-r--r--");
+  });
+
+  it("ships an extension that needs no search path of its own", () => {
+    const dynamic = run("readelf", ["-d", path.join(root, `usr/lib/${PRODUCT}/web-extensions/${EXTENSION}`)]);
+    assert.doesNotMatch(dynamic, /RPATH|RUNPATH/);
+    assert.match(dynamic, /NEEDED.*libwebkit2gtk-4\.1\.so/);
   });
 
   it("declares its name, version and the libraries it needs, computed from the program's own links", () => {
@@ -222,8 +270,15 @@ describe("the Debian package", () => {
       const icon = windowIcon(app.display, main.id);
       const themed = pixels(path.join(root, `usr/share/icons/hicolor/${icon.width}x${icon.height}/apps/${entry.Icon}.png`));
       assert.ok(icon.rgba.equals(themed.rgba), "the window's icon is not the entry's icon");
+
+      // The page's process has the installed extension loaded: files go through the fast byte path.
+      const installedExtension = path.join(root, `usr/lib/${PRODUCT}/web-extensions/${EXTENSION}`);
+      const loaded = descendants(app.child.pid).filter((pid) => mapsFile(pid, installedExtension));
+      assert.ok(loaded.length > 0, `no process of the installed program has ${installedExtension} loaded`);
     } finally {
       await app.stop();
     }
+    const { stderr } = await app.exited;
+    assert.doesNotMatch(stderr, /extension was not found/);
   });
 });

@@ -5,6 +5,8 @@
 #   <prefix>/lib/zel-pacs-offline/                  private libraries the program loads
 #                                                   from ../lib/zel-pacs-offline beside
 #                                                   itself (ZEL_INSTALL_PRIVATE_LIBDIR)
+#   <prefix>/lib/zel-pacs-offline/web-extensions/   the web-process extension of the
+#                                                   fast byte path (core/web_extension_dir.h)
 #   <prefix>/share/applications/<id>.desktop        the menu entry
 #   <prefix>/share/metainfo/<id>.metainfo.xml       AppStream metadata
 #   <prefix>/share/icons/hicolor/<size>/apps/<id>.* the icon
@@ -37,6 +39,11 @@ set(ZEL_INSTALL_PRIVATE_LIBDIR lib/${ZEL_EXECUTABLE} CACHE INTERNAL "")
 set(ZEL_PACKAGING_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging/linux)
 
 install(TARGETS zel-pacs-offline RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# WebKit loads every module of that folder into the page's process, so it holds
+# this one alone. A module loaded with dlopen is not run: read-only, like any
+# shared library in a package.
+install(TARGETS zel-read-bytes LIBRARY DESTINATION ${ZEL_INSTALL_PRIVATE_LIBDIR}/web-extensions
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # The entry starts the program by its full path, which is known only when
 # installing (`--prefix`, or /usr in the package): written then.
