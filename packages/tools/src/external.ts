@@ -33,6 +33,8 @@ export interface ToolImage {
   intercept: number;
   rowPixelSpacing?: number;
   columnPixelSpacing?: number;
+  /** Memory the decoded image holds. */
+  sizeInBytes?: number;
 }
 
 export interface CoreApi {

@@ -3,6 +3,7 @@ import { globalConfiguration } from "./config";
 import { external } from "./external";
 import { init } from "./init";
 import { scroll, scrollToIndex } from "./stack";
+import { prefetchAhead } from "./stackPrefetch";
 import { addToolState, clearToolState, getStack, getToolState, loadHandlerManager, removeElement } from "./state";
 import { getToolStyle, setToolStyle, textStyle, toolColors, toolStyle, touchProximity } from "./toolStyle";
 import { BaseTool } from "./tools/BaseTool";
@@ -32,6 +33,7 @@ export {
   init,
   scroll,
   scrollToIndex,
+  prefetchAhead,
   addToolState,
   clearToolState,
   getStack,
@@ -84,6 +86,7 @@ export const tools = {
   setToolActive: setToolActiveForElement,
   scroll,
   scrollToIndex,
+  prefetchAhead,
   addToolState,
   clearToolState,
   getToolState,

@@ -1,6 +1,7 @@
 import { getCore } from "./external";
 import { clampIndex } from "./math";
 import { getStack, loadHandlerManager } from "./state";
+import { prefetchAhead } from "./stackPrefetch";
 
 function isEnabled(element: HTMLElement): boolean {
   try {
@@ -15,7 +16,8 @@ function isEnabled(element: HTMLElement): boolean {
  * Moves the element's stack to `newIndex`. The index changes at once; the
  * image is drawn when it arrives, only if the stack still points at it, and
  * keeps the element's view. A failed load of the image the stack still
- * points at calls the error handler.
+ * points at calls the error handler. The images beyond it, in the direction
+ * of the move, are loaded ahead.
  */
 export function scrollToIndex(element: HTMLElement, newIndex: number): void {
   const stack = getStack(element);
@@ -25,6 +27,7 @@ export function scrollToIndex(element: HTMLElement, newIndex: number): void {
 
   const core = getCore();
   loadHandlerManager.getStartLoadHandler(element)?.(element);
+  const direction = newIndex > stack.currentImageIdIndex ? 1 : -1;
   stack.currentImageIdIndex = newIndex;
   const imageId = stack.imageIds[newIndex];
 
@@ -42,6 +45,8 @@ export function scrollToIndex(element: HTMLElement, newIndex: number): void {
       loadHandlerManager.getErrorLoadHandler(element)?.(element, imageId, error);
     },
   );
+  // After the image asked for, so that its load is queued first.
+  prefetchAhead(element, direction);
 }
 
 /** Moves the stack by `offset` images, stopping at the first and last image. */

@@ -310,6 +310,8 @@ export class StackController {
         clearTimeout(this.loadTimer);
         this.freshViewPending = false;
         this.update({ displayedImageId: image.imageId, imageIdIndex: index, error: undefined, isLoading: false });
+        // Scrolling most often starts forwards from the first image shown.
+        tools.prefetchAhead(element, 1);
       },
       (failure: unknown) => {
         if (myGeneration !== this.generation) return;
