@@ -7,13 +7,17 @@
 // before it, ZEL_NO_WEB_EXTENSION=1), beside a native baseline on the same
 // files.
 //
+// The same stack is also scrolled compressed as lossless JPEG (process 14,
+// selection value 1, written by DCMTK's dcmcjpeg), the most common
+// compression on study discs, with the fast byte path.
+//
 // Each step dispatches one event and waits until the next image has been
 // drawn and a frame has gone by; the next event follows at once. Every drawn
 // image is checked against the stack position the step asks for. The native
 // baseline is DCMTK's dcm2pnm reading, windowing and writing an 8-bit image
 // of the same files, one process per file.
 //
-// Usage: node bench/scroll.mjs [--slices N] [--native-sample K]
+// Usage: node bench/scroll.mjs [--slices N] [--native-sample K] [--no-lossless] [--no-file-protocol]
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -22,10 +26,12 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { REPO, startApp } from "../tests/e2e/harness.mjs";
 import { loadStudyManually } from "../tests/e2e/helpers.mjs";
 import { PYDICOM_PRELUDE } from "../tests/e2e/pydicom-prelude.mjs";
-import { numberOption } from "./lib-options.mjs";
+import { flagOption, numberOption } from "./lib-options.mjs";
 
 const SLICES = numberOption("--slices", 1000);
 const NATIVE_SAMPLE = numberOption("--native-sample", 200);
+const LOSSLESS = !flagOption("--no-lossless");
+const FILE_PROTOCOL = !flagOption("--no-file-protocol");
 
 // --- the stack ----------------------------------------------------------------
 // One series of native 16-bit signed CT-like slices, written with numpy.
@@ -69,14 +75,31 @@ for k in range(n):
     ds.save_as(os.path.join(out, "IM%06d" % (k + 1)), write_like_original=False)
 `;
 
+const stackFolder = (name) => path.join(REPO, ".testdata/bench", name, "Estudio_Scroll", "IMAGENES");
+
 function stack() {
-  const folder = path.join(REPO, ".testdata/bench", `scroll-${SLICES}`, "Estudio_Scroll", "IMAGENES");
+  const folder = stackFolder(`scroll-${SLICES}`);
   if (!fs.existsSync(folder) || fs.readdirSync(folder).length !== SLICES) {
     fs.rmSync(folder, { recursive: true, force: true });
     console.log(`writing ${SLICES} slices to ${folder} ...`);
     execFileSync("/usr/bin/python3", ["-c", MAKE_STACK, folder, String(SLICES)], { stdio: "inherit" });
   }
   // Both sides start from a warm page cache.
+  spawnSync("sh", ["-c", `cat "$1"/* > /dev/null`, "sh", folder]);
+  return folder;
+}
+
+/** The native stack compressed as lossless JPEG, selection value 1 (dcmcjpeg +e1). */
+function losslessStack(nativeFolder) {
+  const folder = stackFolder(`scroll-${SLICES}-jpeg-lossless-sv1`);
+  if (!fs.existsSync(folder) || fs.readdirSync(folder).length !== SLICES) {
+    fs.rmSync(folder, { recursive: true, force: true });
+    fs.mkdirSync(folder, { recursive: true });
+    console.log(`compressing ${SLICES} slices into ${folder} ...`);
+    execFileSync("sh", ["-c", 'for f in "$1"/*; do dcmcjpeg +e1 "$f" "$2/${f##*/}" || exit 1; done', "sh", nativeFolder, folder], {
+      stdio: "inherit",
+    });
+  }
   spawnSync("sh", ["-c", `cat "$1"/* > /dev/null`, "sh", folder]);
   return folder;
 }
@@ -195,34 +218,37 @@ async function scrollRun(folder, env, how) {
   }
 }
 
+function report(label, how, steps, run, native) {
+  console.log(
+    `${label}, ${how}, uncached: ${rate(steps, run.uncached).toFixed(1)} images/s (goal ≥ 30), ratio to native ` +
+      `${(rate(steps, run.uncached) / native).toFixed(2)}; ${waits(run.uncached)}; wrong images ${run.uncached.wrong}/${steps} (goal: 0)`,
+  );
+  if (!run.cached) return;
+  console.log(
+    `${label}, ${how}, cached: ${rate(steps, run.cached).toFixed(1)} images/s, ratio to native ${(rate(steps, run.cached) / native).toFixed(2)}; ` +
+      `${waits(run.cached)}, max ${Math.max(...run.cached.drawMs).toFixed(1)} ms; drawn before the next frame: ` +
+      `${run.cached.inFrame}/${steps} (goal: all); wrong images ${run.cached.wrong}/${steps}`,
+  );
+}
+
+const loadAverage = () => os.loadavg()[0].toFixed(1);
+
 async function main() {
   const folder = stack();
-  const native = nativeImagesPerSecond(folder);
-  console.log(`stack: ${SLICES} native 512² slices`);
-  console.log(`native dcm2pnm (one process per file, ${NATIVE_SAMPLE} files): ${native.toFixed(1)} images/s`);
-  for (const how of ["wheel", "key"]) {
-    const fast = await scrollRun(folder, {}, how);
-    const old = await scrollRun(folder, { ZEL_NO_WEB_EXTENSION: "1" }, how);
-    const { steps } = fast;
-    for (const { label, run } of [
-      { label: "fast byte path", run: fast },
-      { label: "file protocol", run: old },
-    ]) {
+  const stacks = [{ name: "native", folder, withFileProtocol: FILE_PROTOCOL }];
+  if (LOSSLESS) stacks.push({ name: "lossless JPEG SV1", folder: losslessStack(folder), withFileProtocol: false });
+  console.log(`stack: ${SLICES} 512² slices; load average ${loadAverage()} on ${os.cpus().length} cores`);
+  for (const { name, folder: stackDir, withFileProtocol } of stacks) {
+    const native = nativeImagesPerSecond(stackDir);
+    console.log(`${name}: native dcm2pnm (one process per file, ${NATIVE_SAMPLE} files): ${native.toFixed(1)} images/s`);
+    for (const how of ["wheel", "key"]) {
+      const fast = await scrollRun(stackDir, {}, how);
+      report(`${name}, fast byte path (load ${loadAverage()})`, how, fast.steps, fast, native);
+      if (!withFileProtocol) continue;
+      const old = await scrollRun(stackDir, { ZEL_NO_WEB_EXTENSION: "1" }, how);
+      report(`${name}, file protocol (load ${loadAverage()})`, how, old.steps, old, native);
       console.log(
-        `${how}, uncached, ${label}: ${rate(steps, run.uncached).toFixed(1)} images/s (goal ≥ 30), ratio to native ` +
-          `${(rate(steps, run.uncached) / native).toFixed(2)}; ${waits(run.uncached)}; wrong images ${run.uncached.wrong}/${steps} (goal: 0)`,
-      );
-    }
-    console.log(`${how}, uncached: fast byte path / file protocol ${(rate(steps, fast.uncached) / rate(steps, old.uncached)).toFixed(2)}×`);
-    for (const { label, run } of [
-      { label: "fast byte path", run: fast },
-      { label: "file protocol", run: old },
-    ]) {
-      if (!run.cached) continue;
-      console.log(
-        `${how}, cached, ${label}: ${rate(steps, run.cached).toFixed(1)} images/s, ratio to native ${(rate(steps, run.cached) / native).toFixed(2)}; ` +
-          `${waits(run.cached)}, max ${Math.max(...run.cached.drawMs).toFixed(1)} ms; drawn before the next frame: ` +
-          `${run.cached.inFrame}/${steps} (goal: all); wrong images ${run.cached.wrong}/${steps}`,
+        `${name}, ${how}, uncached: fast byte path / file protocol ${(rate(fast.steps, fast.uncached) / rate(old.steps, old.uncached)).toFixed(2)}×`,
       );
     }
   }

@@ -89,6 +89,34 @@ describe("StackController", () => {
     expect(controller.getState()).toMatchObject({ isLoading: false, error: { message: "frame exceeds size of pixelData" } });
   });
 
+  it("reports the progress of the image it waits for, not of the images loaded ahead, and only when it changes", async () => {
+    open(ids(5));
+    await arrive("s0");
+    // Showing the first image starts the loads of the ones after it.
+    expect([...fake.loads.keys()]).toEqual(["s0", "s1", "s2"]);
+    tools.scrollToIndex(element, 1);
+    const progress = (imageId: string | undefined, percentComplete: number) => {
+      const before = states.length;
+      fake.fire(fake.core.events, fake.EVENTS.IMAGE_LOAD_PROGRESS, { imageId, percentComplete });
+      return states.length > before ? controller.getState().imageProgress : "no update";
+    };
+    expect([
+      progress("s2", 30),
+      progress("s1", 40),
+      progress("s1", 40),
+      progress(undefined, 60),
+      progress("s3", 100),
+      progress("s1", 100),
+    ]).toEqual([
+      "no update", // loaded ahead
+      40,
+      "no update", // unchanged
+      60, // a load that does not say which image: the one waited for
+      "no update",
+      100,
+    ]);
+  });
+
   it("stops reporting after closing", async () => {
     open(ids(1));
     controller.close();

@@ -144,9 +144,14 @@ export class StackController {
   /** Enables the element, installs the listeners and shows the stack's image at `startIndex`. */
   open(imageIds: readonly string[], startIndex: number): void {
     const element = this.element;
+    // Only the progress of the image the stack waits for (not of the images
+    // loaded ahead of it), and only when it changes: each update redraws the overlay.
     this.listen(core.events, core.EVENTS.IMAGE_LOAD_PROGRESS, (evt) => {
-      const percent = (evt as CustomEvent<{ percentComplete?: number }>).detail?.percentComplete;
-      if (typeof percent === "number") this.update({ imageProgress: percent });
+      const detail = (evt as CustomEvent<{ percentComplete?: number; imageId?: string }>).detail;
+      const percent = detail?.percentComplete;
+      if (typeof percent !== "number" || percent === this.state.imageProgress) return;
+      if (detail.imageId !== undefined && detail.imageId !== this.awaitedImageId()) return;
+      this.update({ imageProgress: percent });
     });
 
     core.enable(element);
@@ -318,6 +323,11 @@ export class StackController {
         onFailure(failure);
       },
     );
+  }
+
+  private awaitedImageId(): string | undefined {
+    const stack = tools.getStack(this.element);
+    return stack?.imageIds[stack.currentImageIdIndex];
   }
 
   private setUpToolsOnce(): void {
