@@ -11,6 +11,10 @@
 // selection value 1, written by DCMTK's dcmcjpeg), the most common
 // compression on study discs, with the fast byte path.
 //
+// Beside the rates, the CPU time each image costs the page's process (its
+// main thread, and all its threads with the decode workers), so that a run on
+// a busy machine still tells what an idle one would reach.
+//
 // Each step dispatches one event and waits until the next image has been
 // drawn and a frame has gone by; the next event follows at once. Every drawn
 // image is checked against the stack position the step asks for. The native
@@ -24,6 +28,7 @@ import os from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { REPO, startApp } from "../tests/e2e/harness.mjs";
+import { webProcess } from "./lib-first-image.mjs";
 import { loadStudyManually } from "../tests/e2e/helpers.mjs";
 import { PYDICOM_PRELUDE } from "../tests/e2e/pydicom-prelude.mjs";
 import { flagOption, numberOption } from "./lib-options.mjs";
@@ -105,19 +110,38 @@ function losslessStack(nativeFolder) {
 }
 
 // --- native baseline ----------------------------------------------------------
-function nativeImagesPerSecond(folder) {
+/** dcm2pnm on the first files of the folder: images per second, and CPU ms per image (user + system). */
+function nativeBaseline(folder) {
   const files = fs.readdirSync(folder).sort().slice(0, NATIVE_SAMPLE);
   const out = fs.mkdtempSync(path.join(os.tmpdir(), "zel-scroll-native-"));
   try {
-    const start = process.hrtime.bigint();
-    for (const name of files) {
-      execFileSync("dcm2pnm", ["+Wi", "1", "+op", path.join(folder, name), path.join(out, "img.pgm")]);
-    }
-    const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-    return files.length / seconds;
+    const script = 'out="$1"; shift; for f in "$@"; do dcm2pnm +Wi 1 +op "$f" "$out/img.pgm" || exit 1; done';
+    const run = spawnSync("/usr/bin/time", ["-f", "%e %U %S", "sh", "-c", script, "sh", out, ...files.map((f) => path.join(folder, f))], {
+      encoding: "utf8",
+    });
+    if (run.status !== 0) throw new Error(`dcm2pnm failed: ${run.stderr}`);
+    const [seconds, user, system] = run.stderr.trim().split("\n").pop().split(" ").map(Number);
+    return { rate: files.length / seconds, cpuMs: ((user + system) * 1000) / files.length };
   } finally {
     fs.rmSync(out, { recursive: true, force: true });
   }
+}
+
+// --- CPU time of the page's process -------------------------------------------------
+const TICK_MS = 1000 / Number(execFileSync("getconf", ["CLK_TCK"]).toString().trim());
+
+/** utime + stime of a /proc stat line, in ms (the fields after the command's closing parenthesis). */
+function statCpuMs(text) {
+  const fields = text.slice(text.lastIndexOf(")") + 2).split(" ");
+  return (Number(fields[11]) + Number(fields[12])) * TICK_MS;
+}
+
+/** CPU ms the process has used: all its threads, and its main thread alone. */
+function cpuOf(pid) {
+  return {
+    all: statCpuMs(fs.readFileSync(`/proc/${pid}/stat`, "utf8")),
+    main: statCpuMs(fs.readFileSync(`/proc/${pid}/task/${pid}/stat`, "utf8")),
+  };
 }
 
 // --- the viewer -----------------------------------------------------------------
@@ -127,6 +151,7 @@ async function openApp(env = {}) {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "zel-scroll-home-"));
   const app = await startApp({ env: { HOME: home, ...env } });
   return {
+    display: app.display,
     exec: (body) => app.execute(body),
     execAsync: (body, args) => app.executeAsync(body, args),
     loadStudy: (folder) => loadStudyManually(app, folder),
@@ -198,9 +223,12 @@ async function scrollRun(folder, env, how) {
       await sleep(200);
     }
     const steps = SLICES - 1;
+    const web = webProcess(app.display);
+    if (!web) throw new Error("no web process found for the app");
     // In chunks, so that no single script call runs into the driver's timeout.
     const scrollAll = async (direction) => {
-      const total = { ms: 0, drawMs: [], inFrame: 0, wrong: 0 };
+      const total = { ms: 0, drawMs: [], inFrame: 0, wrong: 0, cpu: { all: 0, main: 0 } };
+      const before = cpuOf(web);
       for (let done = 0; done < steps; done += 100) {
         const part = await app.execAsync(SCROLL_IN_PAGE, [Math.min(100, steps - done), direction, how]);
         total.ms += part.ms;
@@ -208,6 +236,8 @@ async function scrollRun(folder, env, how) {
         total.inFrame += part.inFrame;
         total.wrong += part.wrong;
       }
+      const after = cpuOf(web);
+      total.cpu = { all: (after.all - before.all) / steps, main: (after.main - before.main) / steps };
       return total;
     };
     const uncached = await scrollAll(1);
@@ -218,16 +248,21 @@ async function scrollRun(folder, env, how) {
   }
 }
 
+const cpu = (run, native) =>
+  `CPU per image: page's main thread ${run.cpu.main.toFixed(1)} ms, all its threads ${run.cpu.all.toFixed(1)} ms ` +
+  `(${(run.cpu.all / native.cpuMs).toFixed(2)}× dcm2pnm's ${native.cpuMs.toFixed(1)} ms)`;
+
 function report(label, how, steps, run, native) {
   console.log(
     `${label}, ${how}, uncached: ${rate(steps, run.uncached).toFixed(1)} images/s (goal ≥ 30), ratio to native ` +
-      `${(rate(steps, run.uncached) / native).toFixed(2)}; ${waits(run.uncached)}; wrong images ${run.uncached.wrong}/${steps} (goal: 0)`,
+      `${(rate(steps, run.uncached) / native.rate).toFixed(2)}; ${waits(run.uncached)}; wrong images ${run.uncached.wrong}/${steps} (goal: 0); ` +
+      cpu(run.uncached, native),
   );
   if (!run.cached) return;
   console.log(
-    `${label}, ${how}, cached: ${rate(steps, run.cached).toFixed(1)} images/s, ratio to native ${(rate(steps, run.cached) / native).toFixed(2)}; ` +
+    `${label}, ${how}, cached: ${rate(steps, run.cached).toFixed(1)} images/s, ratio to native ${(rate(steps, run.cached) / native.rate).toFixed(2)}; ` +
       `${waits(run.cached)}, max ${Math.max(...run.cached.drawMs).toFixed(1)} ms; drawn before the next frame: ` +
-      `${run.cached.inFrame}/${steps} (goal: all); wrong images ${run.cached.wrong}/${steps}`,
+      `${run.cached.inFrame}/${steps} (goal: all); wrong images ${run.cached.wrong}/${steps}; ${cpu(run.cached, native)}`,
   );
 }
 
@@ -239,8 +274,11 @@ async function main() {
   if (LOSSLESS) stacks.push({ name: "lossless JPEG SV1", folder: losslessStack(folder), withFileProtocol: false });
   console.log(`stack: ${SLICES} 512² slices; load average ${loadAverage()} on ${os.cpus().length} cores`);
   for (const { name, folder: stackDir, withFileProtocol } of stacks) {
-    const native = nativeImagesPerSecond(stackDir);
-    console.log(`${name}: native dcm2pnm (one process per file, ${NATIVE_SAMPLE} files): ${native.toFixed(1)} images/s`);
+    const native = nativeBaseline(stackDir);
+    console.log(
+      `${name}: native dcm2pnm (one process per file, ${NATIVE_SAMPLE} files, load ${loadAverage()}): ` +
+        `${native.rate.toFixed(1)} images/s, CPU ${native.cpuMs.toFixed(1)} ms per image`,
+    );
     for (const how of ["wheel", "key"]) {
       const fast = await scrollRun(stackDir, {}, how);
       report(`${name}, fast byte path (load ${loadAverage()})`, how, fast.steps, fast, native);
