@@ -149,14 +149,13 @@ describe("enhanced multi-frame files in the viewer", () => {
 
   it("the MR with per-frame windows and planes: each frame has its own window, location and markers", async () => {
     await app.click(await app.find(".text-card:nth-of-type(2)"));
-    // axial, coronal, sagittal: the markers and the location along each plane's normal. The
-    // stack opens with the first frame's own window; scrolling keeps the view's window, as
-    // for any stack.
-    const wl = `W: ${MR_FRAMES[0].width} L: ${MR_FRAMES[0].center}`;
+    // axial, coronal, sagittal: the markers, the location along each plane's normal, and
+    // each frame's own window while the user has not set one.
+    const wl = (k) => `W: ${MR_FRAMES[k].width} L: ${MR_FRAMES[k].center}`;
     const expected = [
-      { frame: 0, loc: "Loc: 5.00 mm Thick: 4.00 mm", wl, top: "A", left: "R" },
-      { frame: 1, loc: "Loc: -8.00 mm Thick: 4.00 mm", wl, top: "H", left: "R" },
-      { frame: 2, loc: "Loc: -12.00 mm Thick: 4.00 mm", wl, top: "H", left: "A" },
+      { frame: 0, loc: "Loc: 5.00 mm Thick: 4.00 mm", wl: wl(0), top: "A", left: "R" },
+      { frame: 1, loc: "Loc: -8.00 mm Thick: 4.00 mm", wl: wl(1), top: "H", left: "R" },
+      { frame: 2, loc: "Loc: -12.00 mm Thick: 4.00 mm", wl: wl(2), top: "H", left: "A" },
     ];
     for (let k = 0; k < expected.length; k++) {
       if (k > 0) await key("Down");

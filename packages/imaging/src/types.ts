@@ -19,6 +19,11 @@ export interface Image {
   intercept: number;
   windowCenter: number;
   windowWidth: number;
+  /**
+   * A frame of an enhanced multi-frame file whose frames carry windows of
+   * their own (per-frame Frame VOI LUT): its neighbours may open with another.
+   */
+  windowsPerFrame?: boolean;
   color: boolean;
   invert: boolean;
   minPixelValue: number;

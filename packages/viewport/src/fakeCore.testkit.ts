@@ -13,6 +13,9 @@ function makeFake() {
     maxPixelValue: number;
     slope: number;
     intercept: number;
+    windowWidth: number;
+    windowCenter: number;
+    windowsPerFrame?: boolean;
   };
   const EVENTS = {
     IMAGE_RENDERED: "imagerendered",
@@ -29,7 +32,7 @@ function makeFake() {
   const defaultViewport = (image: Img) => ({
     scale: 1,
     translation: { x: 0, y: 0 },
-    voi: { windowWidth: 400, windowCenter: 40 },
+    voi: { windowWidth: image.windowWidth, windowCenter: image.windowCenter },
     rotation: 0,
     hflip: false,
     vflip: false,
@@ -76,7 +79,7 @@ function makeFake() {
       ee.image = image;
       ee.viewport = ee.viewport ?? defaultViewport(image);
       if (viewport) ee.viewport = { ...ee.viewport, ...viewport };
-      if (previous?.imageId !== image.imageId) fire(element, EVENTS.NEW_IMAGE, { element, image });
+      if (previous?.imageId !== image.imageId) fire(element, EVENTS.NEW_IMAGE, { element, image, viewport: ee.viewport });
       render(element);
     }),
     getViewport: (element: HTMLElement) => enabled.get(element)?.viewport,
@@ -93,7 +96,7 @@ function makeFake() {
     pageToPixel: (_e: HTMLElement, x: number, y: number) => ({ x, y }),
     metaData: { get: (module: string, imageId: string) => meta.get(imageId)?.[module] },
   };
-  const image = (imageId: string): Img => ({
+  const image = (imageId: string, own: Partial<Img> = {}): Img => ({
     imageId,
     rows: 64,
     columns: 32,
@@ -103,6 +106,9 @@ function makeFake() {
     maxPixelValue: 1024,
     slope: 1,
     intercept: 0,
+    windowWidth: 400,
+    windowCenter: 40,
+    ...own,
   });
   return { core, loads, meta, image, enabled, fire, EVENTS };
 }

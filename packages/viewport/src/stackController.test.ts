@@ -14,8 +14,8 @@ import { StackController, fitNewImage, type StackViewState } from "./stackContro
 
 const ids = (n: number, prefix = "s") => Array.from({ length: n }, (_, i) => `${prefix}${i}`);
 
-async function arrive(imageId: string) {
-  fake.loads.get(imageId)!.resolve(fake.image(imageId));
+async function arrive(imageId: string, own: Partial<ReturnType<typeof fake.image>> = {}) {
+  fake.loads.get(imageId)!.resolve(fake.image(imageId, own));
   await fake.loads.get(imageId)!.promise;
   await Promise.resolve();
 }
@@ -148,5 +148,38 @@ describe("fitNewImage", () => {
     expect(vp.displayedArea.brhc).toEqual({ x: 256, y: 128 });
     expect(vp.scale).toBeCloseTo(Math.min(400 / 256, 200 / 128));
     expect(vp.translation).toEqual({ x: 0, y: 0 });
+  });
+});
+
+describe("the window of each frame", () => {
+  // Three images with different default windows; `perFrame` marks the frames
+  // of an enhanced file whose frames carry windows of their own.
+  const windows = [
+    { windowWidth: 200, windowCenter: 100 },
+    { windowWidth: 600, windowCenter: 300 },
+    { windowWidth: 1000, windowCenter: 500 },
+  ];
+  const shownWindow = () => {
+    const { windowWidth, windowCenter } = controller.getState().view!;
+    return { windowWidth, windowCenter };
+  };
+  const down = () => controller.handleKey({ key: "ArrowDown", altKey: false, ctrlKey: false, metaKey: false, target: document.body });
+  const userWindow = { windowWidth: 77, windowCenter: 33 };
+
+  it.each([
+    ["a classic stack keeps the view's window", false, undefined, [windows[0], windows[0], windows[0]]],
+    ["frames with windows per frame each open with their own", true, undefined, windows],
+    ["after the user changed the window, theirs stays on every frame", true, 0, [userWindow, userWindow, userWindow]],
+    ["a user window set on a later frame stays too", true, 1, [windows[0], userWindow, userWindow]],
+  ] as const)("%s", async (_what, perFrame, userChangesAt, expected) => {
+    open(ids(3, "f"));
+    const shown = [];
+    for (let k = 0; k < 3; k++) {
+      if (k > 0) down();
+      await arrive(`f${k}`, { ...windows[k], windowsPerFrame: perFrame || undefined });
+      if (k === userChangesAt) fake.core.setViewport(element, { voi: { ...userWindow } });
+      shown.push(shownWindow());
+    }
+    expect(shown).toEqual(expected);
   });
 });

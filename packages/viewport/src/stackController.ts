@@ -97,6 +97,37 @@ export function fitNewImage(
   return true;
 }
 
+/** What the controller remembers of the image shown last. */
+export interface ShownImage {
+  width: number;
+  height: number;
+  /** The window the image opens with (its default). */
+  windowWidth: number;
+  windowCenter: number;
+}
+
+/**
+ * The frames of an enhanced multi-frame file may each carry their own window.
+ * Such a frame is shown with its own window while the user has not changed
+ * the window, that is while the view's window is still the one the image
+ * before it opened with; a window the user set is kept for every frame. Any
+ * other image keeps the view's window, as a stack always does. Changes the
+ * live view before it is drawn and returns whether it did.
+ */
+export function followFrameWindow(
+  viewport: Pick<Viewport, "voi">,
+  image: Pick<Image, "windowWidth" | "windowCenter" | "windowsPerFrame">,
+  previous: ShownImage | undefined,
+): boolean {
+  if (!image.windowsPerFrame || !previous) return false;
+  const { voi } = viewport;
+  if (voi.windowWidth !== previous.windowWidth || voi.windowCenter !== previous.windowCenter) return false;
+  if (voi.windowWidth === image.windowWidth && voi.windowCenter === image.windowCenter) return false;
+  voi.windowWidth = image.windowWidth;
+  voi.windowCenter = image.windowCenter;
+  return true;
+}
+
 const KEY_SCROLL: Record<string, "prev" | "next" | "first" | "last"> = {
   ArrowUp: "prev",
   ArrowDown: "next",
@@ -115,7 +146,7 @@ export class StackController {
   private loadTimer: ReturnType<typeof setTimeout> | undefined;
   // A new stack whose first image failed: the first of its images to be shown gets the default view.
   private freshViewPending = false;
-  private lastImageSize: { width: number; height: number } | undefined;
+  private lastImage: ShownImage | undefined;
 
   constructor(
     private readonly element: HTMLElement,
@@ -159,8 +190,12 @@ export class StackController {
     this.listen(element, core.EVENTS.NEW_IMAGE, (evt) => {
       const detail = (evt as CustomEvent<{ image: Image; viewport?: Viewport; enabledElement?: { canvas?: HTMLCanvasElement } }>).detail;
       const { image, viewport, enabledElement } = detail;
-      if (viewport && enabledElement?.canvas) fitNewImage(viewport, image, this.lastImageSize, enabledElement.canvas);
-      this.lastImageSize = { width: image.width, height: image.height };
+      if (viewport) {
+        if (enabledElement?.canvas) fitNewImage(viewport, image, this.lastImage, enabledElement.canvas);
+        followFrameWindow(viewport, image, this.lastImage);
+      }
+      const { width, height, windowWidth, windowCenter } = image;
+      this.lastImage = { width, height, windowWidth, windowCenter };
       const stack = tools.getStack(element);
       this.update({
         displayedImageId: image.imageId,

@@ -115,6 +115,7 @@ export function createImage(
     intercept,
     windowCenter: window.windowCenter,
     windowWidth: window.windowWidth,
+    ...(frame.windowsPerFrame && !color ? { windowsPerFrame: true } : {}),
     color,
     invert: photometricInterpretation === "MONOCHROME1",
     minPixelValue: min,

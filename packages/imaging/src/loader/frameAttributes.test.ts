@@ -35,6 +35,8 @@ describe("frame attributes of an enhanced file", () => {
       rescaleType: "HU",
       windowCenter: [40],
       windowWidth: [400],
+      // Frame 2 has a window of its own, so every frame may open with another.
+      windowsPerFrame: true,
     });
     expect(t.frame(1)).toMatchObject({ sliceLocation: 12.5, sliceThickness: 1.25, rescaleIntercept: -1000, rescaleSlope: 2 });
     expect(t.frame(2)).toMatchObject({
@@ -46,7 +48,7 @@ describe("frame attributes of an enhanced file", () => {
       rescaleIntercept: -1024,
     });
     // A frame past the per-frame items has only the shared values.
-    expect(t.frame(7)).toMatchObject({ sliceThickness: 2.5, windowCenter: [40] });
+    expect(t.frame(7)).toMatchObject({ sliceThickness: 2.5, windowCenter: [40], windowsPerFrame: true });
     expect(t.frame(7).imagePositionPatient).toBeUndefined();
   });
 
@@ -84,6 +86,15 @@ describe("frame attributes of an enhanced file", () => {
   it("prefers a Slice Location the groups give (legacy converted) over the derived one", () => {
     const t = table({ orientation: AXIAL, location: 1 }, [{ position: [0, 0, 9], location: 4 }, { position: [0, 0, 9] }]);
     expect([t.frame(0).sliceLocation, t.frame(1).sliceLocation]).toEqual([4, 1]);
+  });
+
+  it.each([
+    ["a shared window alone", { center: [40], width: [400] }, [{ position: [0, 0, 1] }, { position: [0, 0, 2] }], undefined],
+    ["one frame's own window", { center: [40], width: [400] }, [{}, { center: [300], width: [1500] }], true],
+    ["a per-frame centre without a width", { center: [40], width: [400] }, [{}, { center: [300] }], undefined],
+  ])("marks the frames as windowed one by one only for a per-frame window: %s", (_what, shared, perFrame, expected) => {
+    const t = table(shared as FrameGroups, perFrame as FrameGroups[]);
+    expect([0, 1, 5].map((k) => t.frame(k).windowsPerFrame)).toEqual([expected, expected, expected]);
   });
 
   it("reads a shared group alone for every frame", () => {

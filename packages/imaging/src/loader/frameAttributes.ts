@@ -27,6 +27,11 @@ export interface FrameAttributes {
   windowCenter?: number[];
   windowWidth?: number[];
   windowExplanation?: string;
+  /**
+   * The file's per-frame groups give windows of their own, so its frames may
+   * each open with another window. Set on every frame of such a file.
+   */
+  windowsPerFrame?: boolean;
 }
 
 /** The frame attributes of one file, read once from its parsed header. */
@@ -85,6 +90,12 @@ function locationAlongNormal(position: number[], orientation: number[]): number 
   return (position[0] * normal[0] + position[1] * normal[1] + position[2] * normal[2]) / length;
 }
 
+function readWindow(item: DataSet) {
+  const center = decimals(item, TAG.windowCenter);
+  const width = decimals(item, TAG.windowWidth);
+  return center && width ? { center, width, explanation: item.string(TAG.windowCenterWidthExplanation) } : undefined;
+}
+
 function readFrame(top: DataSet, groups: DataSet[]): FrameAttributes {
   const out: FrameAttributes = {};
   const spacing = lookup(groups, TAG.pixelMeasuresSequence, (m) => decimals(m, TAG.pixelSpacing, 2));
@@ -110,11 +121,7 @@ function readFrame(top: DataSet, groups: DataSet[]): FrameAttributes {
   const type = lookup(groups, TAG.pixelValueTransformationSequence, (m) => m.string(TAG.rescaleType));
   if (type !== undefined) out.rescaleType = type;
 
-  const window = lookup(groups, TAG.frameVOILUTSequence, (m) => {
-    const center = decimals(m, TAG.windowCenter);
-    const width = decimals(m, TAG.windowWidth);
-    return center && width ? { center, width, explanation: m.string(TAG.windowCenterWidthExplanation) } : undefined;
-  });
+  const window = lookup(groups, TAG.frameVOILUTSequence, readWindow);
   if (window) {
     out.windowCenter = window.center;
     out.windowWidth = window.width;
@@ -134,8 +141,14 @@ export function readFrameTable(ds: DataSet): FrameTable {
   const perFrameItems = ds.elements[TAG.perFrameFunctionalGroupsSequence]?.items ?? [];
   if (!shared && perFrameItems.length === 0) return CLASSIC_FRAME_TABLE;
   const sharedGroups = shared ? [shared] : [];
-  const sharedFrame = Object.freeze(readFrame(ds, sharedGroups));
-  const frames = perFrameItems.map((item) => Object.freeze(item.dataSet ? readFrame(ds, [item.dataSet, ...sharedGroups]) : sharedFrame));
+  const windowsPerFrame = perFrameItems.some((item) => lookup(item.dataSet ? [item.dataSet] : [], TAG.frameVOILUTSequence, readWindow));
+  const read = (groups: DataSet[]) => {
+    const frame = readFrame(ds, groups);
+    if (windowsPerFrame) frame.windowsPerFrame = true;
+    return Object.freeze(frame);
+  };
+  const sharedFrame = read(sharedGroups);
+  const frames = perFrameItems.map((item) => (item.dataSet ? read([item.dataSet, ...sharedGroups]) : sharedFrame));
   return {
     enhanced: true,
     perFrameCount: frames.length,

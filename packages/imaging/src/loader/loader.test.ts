@@ -382,6 +382,8 @@ describe("enhanced multi-frame files", () => {
       [2, -1024, 300, 1500, 0.25, 0.25],
       [1, 0, 40, 400, 0.5, 0.75],
     ]);
+    // Frame 2's own window: every frame of the file may open with its own.
+    expect(images.map((i) => i.windowsPerFrame)).toEqual([true, true, true, true]);
     // Rescaled values as the fixture means them: stored × 2 − 1024 for frame 1.
     const modality = (i: (typeof images)[number], at: number) => i.getPixelData()[at] * i.slope + i.intercept;
     expect(modality(images[1], 3)).toBe(103 * 2 - 1024);
