@@ -117,6 +117,12 @@ describe("own JPEG decoder", () => {
     progressive[sof + 1] = 0xc2;
     expect(() => decodeJpeg(progressive)).toThrow(/unsupported coding process \(SOF2\)/);
     expect(() => decodeJpeg(new Uint8Array([1, 2, 3, 4]))).toThrow(/start of image/);
+    // A DC table of one 1-bit code and fifteen 4-bit ones: more codes than fit.
+    const overFull = dcOnlyJpeg([0]);
+    const dc = overFull.findIndex((b, i) => b === 0xff && overFull[i + 1] === 0xc4 && overFull[i + 4] === 0x00);
+    overFull[dc + 5] = 1;
+    overFull[dc + 8] = 15;
+    expect(() => decodeJpeg(overFull)).toThrow("JPEG: invalid Huffman table");
     const good = dcOnlyJpeg([800, -400, 1600]);
     for (const cut of [10, 40, good.length - 4]) {
       let result: unknown;

@@ -6,6 +6,23 @@
  * converted to RGB as libjpeg does (JFIF, Adobe transform flag, component ids).
  */
 
+import {
+  APP0,
+  APP14,
+  decodeLongCode,
+  DHT,
+  DRI,
+  EntropyReader,
+  extend,
+  isFrameMarker,
+  JpegCodestream,
+  lookaheadTable,
+  SOS,
+  type FrameHeader,
+  type HuffmanCodes,
+  type Segment,
+} from "./jpegCodestream";
+
 export interface JpegImage {
   width: number;
   height: number;
@@ -42,10 +59,8 @@ interface HuffmanTable {
    * coefficient bits fit in FAST_BITS together; 0 otherwise.
    */
   fastAc: Int32Array;
-  maxcode: Int32Array; // per length 1..16, -1 when no code of that length
-  valptr: Int32Array;
-  mincode: Int32Array;
-  values: Uint8Array;
+  /** The canonical codes, for codes longer than FAST_BITS. */
+  codes: HuffmanCodes;
 }
 
 interface Component {
@@ -62,135 +77,45 @@ interface Component {
   acTable?: HuffmanTable;
 }
 
+const DECODER = "JPEG";
+
 function fail(message: string): never {
-  throw new Error(`JPEG: ${message}`);
+  throw new Error(`${DECODER}: ${message}`);
 }
 
-function extend(v: number, s: number): number {
-  return v < 1 << (s - 1) ? v - (1 << s) + 1 : v;
+const fastEntry = (len: number, rs: number) => (len << 8) | rs;
+
+function fastAcEntry(len: number, rs: number, following: number, free: number): number {
+  const size = rs & 15;
+  if (size === 0 || len + size > FAST_BITS) return 0;
+  const coefficient = extend((following >> (free - size)) & ((1 << size) - 1), size);
+  return (coefficient << 16) | ((rs >> 4) << 8) | (len + size);
 }
 
-function buildHuffmanTable(counts: Uint8Array, values: Uint8Array): HuffmanTable {
-  const fast = new Int32Array(1 << FAST_BITS);
-  const fastAc = new Int32Array(1 << FAST_BITS);
-  const maxcode = new Int32Array(18).fill(-1);
-  const valptr = new Int32Array(17);
-  const mincode = new Int32Array(17);
-  let code = 0;
-  let k = 0;
-  for (let len = 1; len <= 16; len++) {
-    const n = counts[len - 1];
-    valptr[len] = k;
-    mincode[len] = code;
-    for (let i = 0; i < n; i++) {
-      if (len <= FAST_BITS) {
-        const shift = FAST_BITS - len;
-        const base = code << shift;
-        const rs = values[k];
-        const run = rs >> 4;
-        const size = rs & 15;
-        for (let j = 0; j < 1 << shift; j++) {
-          fast[base + j] = (len << 8) | rs;
-          if (size !== 0 && len + size <= FAST_BITS) {
-            const coefficient = extend((j >> (shift - size)) & ((1 << size) - 1), size);
-            fastAc[base + j] = (coefficient << 16) | (run << 8) | (len + size);
-          }
-        }
-      }
-      code++;
-      k++;
-    }
-    if (n > 0) maxcode[len] = code - 1;
-    code <<= 1;
-  }
-  return { fast, fastAc, maxcode, valptr, mincode, values };
+function buildHuffmanTable(codes: HuffmanCodes): HuffmanTable {
+  return { fast: lookaheadTable(codes, FAST_BITS, fastEntry), fastAc: lookaheadTable(codes, FAST_BITS, fastAcEntry), codes };
 }
 
-/** The entropy-coded data of a scan, with byte stuffing undone and markers stopping it. */
-class BitReader {
-  acc = 0;
-  nbits = 0;
-  end: number;
-  constructor(
-    readonly data: Uint8Array,
-    public pos: number,
-  ) {
-    this.end = data.length;
-  }
-
-  /** Tops the buffer up to more than 24 bits; after a marker it reads zeros. */
-  fill(): void {
-    const d = this.data;
-    let { acc, nbits, pos, end } = this;
-    while (nbits <= 24) {
-      let byte = 0;
-      if (pos < end) {
-        byte = d[pos];
-        if (byte !== 0xff) pos++;
-        else {
-          const next = pos + 1 < end ? d[pos + 1] : 0xd9;
-          if (next === 0) pos += 2;
-          else if (next === 0xff) {
-            pos++; // fill byte before a marker
-            continue;
-          } else {
-            end = pos;
-            byte = 0;
-          }
-        }
-      }
-      acc = (acc << 8) | byte;
-      nbits += 8;
-    }
-    this.acc = acc;
-    this.nbits = nbits;
-    this.pos = pos;
-    this.end = end;
-  }
-
+/** The entropy-coded data of a scan with the DCT decoder's two ways of reading it. */
+class BitReader extends EntropyReader {
   receiveExtend(n: number): number {
     if (n === 0) return 0;
-    if (this.nbits < n) this.fill();
-    this.nbits -= n;
-    return extend((this.acc >>> this.nbits) & ((1 << n) - 1), n);
+    if (this.bits < n) this.fill();
+    this.bits -= n;
+    return extend((this.acc >>> this.bits) & ((1 << n) - 1), n);
   }
 
   decodeHuffman(t: HuffmanTable): number {
-    if (this.nbits < 16) this.fill();
-    const e = t.fast[(this.acc >>> (this.nbits - FAST_BITS)) & FAST_MASK];
+    if (this.bits < 16) this.fill();
+    const e = t.fast[(this.acc >>> (this.bits - FAST_BITS)) & FAST_MASK];
     if (e !== 0) {
-      this.nbits -= e >> 8;
+      this.bits -= e >> 8;
       return e & 0xff;
     }
-    for (let len = FAST_BITS + 1; len <= 16; len++) {
-      const code = (this.acc >>> (this.nbits - len)) & ((1 << len) - 1);
-      if (code <= t.maxcode[len]) {
-        this.nbits -= len;
-        return t.values[t.valptr[len] + code - t.mincode[len]];
-      }
-    }
-    return fail("corrupt Huffman data");
-  }
-
-  /** Drop buffered bits and step over the next RSTn marker, if any. */
-  restart(): void {
-    this.acc = 0;
-    this.nbits = 0;
-    this.end = this.data.length;
-    const d = this.data;
-    while (this.pos + 1 < d.length && !(d[this.pos] === 0xff && d[this.pos + 1] >= 0xd0 && d[this.pos + 1] <= 0xd7)) {
-      if (d[this.pos] === 0xff && d[this.pos + 1] !== 0 && d[this.pos + 1] !== 0xff) return; // another marker
-      this.pos++;
-    }
-    if (this.pos + 1 < d.length) this.pos += 2;
-  }
-
-  /** Position of the marker that ends the entropy-coded data. */
-  endOfScan(): number {
-    const d = this.data;
-    let p = this.pos;
-    while (p + 1 < d.length && !(d[p] === 0xff && d[p + 1] !== 0 && d[p + 1] !== 0xff && !(d[p + 1] >= 0xd0 && d[p + 1] <= 0xd7))) p++;
-    return p;
+    const found = decodeLongCode(t.codes, this.acc, this.bits, FAST_BITS + 1);
+    if (found < 0) fail("corrupt Huffman data");
+    this.bits -= found >> 8;
+    return found & 0xff;
   }
 }
 
@@ -203,11 +128,11 @@ function decodeBlock(r: BitReader, dcTable: HuffmanTable, acTable: HuffmanTable,
   block[0] = pred * qs[0];
   const fastAc = acTable.fastAc;
   for (let k = 1; k < 64;) {
-    if (r.nbits < 16) r.fill();
-    const e = fastAc[(r.acc >>> (r.nbits - FAST_BITS)) & FAST_MASK];
+    if (r.bits < 16) r.fill();
+    const e = fastAc[(r.acc >>> (r.bits - FAST_BITS)) & FAST_MASK];
     if (e !== 0) {
       // Code and coefficient bits in one lookup.
-      r.nbits -= e & 0xff;
+      r.bits -= e & 0xff;
       k += (e >> 8) & 0xff;
       if (k > 63) fail("coefficient index out of range");
       block[ZIGZAG[k]] = (e >> 16) * qs[k];
@@ -232,152 +157,125 @@ function decodeBlock(r: BitReader, dcTable: HuffmanTable, acTable: HuffmanTable,
   return pred;
 }
 
+type Frame = {
+  precision: number;
+  width: number;
+  height: number;
+  components: Component[];
+  hmax: number;
+  vmax: number;
+  mcusX: number;
+  mcusY: number;
+};
+
+/** Baseline and extended sequential, Huffman coding: the frame markers this decoder reads. */
+const SOF0 = 0xffc0;
+const SOF1 = 0xffc1;
+const DQT = 0xffdb;
+
 export function decodeJpeg(data: Uint8Array): JpegImage {
-  if (data.length < 4 || data[0] !== 0xff || data[1] !== 0xd8) fail("missing start of image");
+  const stream = new JpegCodestream(data, DECODER);
   // Quantisation tables in zigzag order, each entry times the AAN factor of its position.
   const quant: (Float64Array | undefined)[] = [];
   const dcTables: (HuffmanTable | undefined)[] = [];
   const acTables: (HuffmanTable | undefined)[] = [];
-  let frame:
-    | { precision: number; width: number; height: number; components: Component[]; hmax: number; vmax: number; mcusX: number; mcusY: number }
-    | undefined;
+  let frame: Frame | undefined;
   let restartInterval = 0;
   let adobeTransform: number | undefined;
   let jfif = false;
-  let pos = 2;
 
-  const u16 = (p: number) => {
-    if (p + 1 >= data.length) fail("truncated data");
-    return (data[p] << 8) | data[p + 1];
-  };
-
-  for (;;) {
-    // find the next marker
-    while (pos < data.length && data[pos] !== 0xff) pos++;
-    while (pos < data.length && data[pos] === 0xff) pos++;
-    if (pos >= data.length) break;
-    const marker = 0xff00 | data[pos++];
-    if (marker === 0xffd9) break; // EOI
-    if (marker >= 0xffd0 && marker <= 0xffd7) continue; // stray RST
-    const length = u16(pos);
-    const segEnd = pos + length;
-    if (length < 2 || segEnd > data.length) fail("truncated segment");
-    let p = pos + 2;
-
-    switch (marker) {
-      case 0xffdb: // DQT
-        while (p < segEnd) {
-          const pq = data[p] >> 4;
-          const tq = data[p] & 15;
-          p++;
-          const table = new Float64Array(64);
-          for (let k = 0; k < 64; k++) {
-            if (pq === 0) table[k] = data[p++];
-            else {
-              table[k] = u16(p);
-              p += 2;
-            }
-            table[k] *= AAN_SCALE[ZIGZAG[k]];
-          }
-          quant[tq] = table;
-        }
-        break;
-      case 0xffc4: // DHT
-        while (p < segEnd) {
-          const tc = data[p] >> 4;
-          const th = data[p] & 15;
-          p++;
-          const counts = data.subarray(p, p + 16);
-          p += 16;
-          let total = 0;
-          for (let i = 0; i < 16; i++) total += counts[i];
-          const values = data.slice(p, p + total);
-          p += total;
-          (tc === 0 ? dcTables : acTables)[th] = buildHuffmanTable(counts, values);
-        }
-        break;
-      case 0xffc0: // baseline
-      case 0xffc1: {
-        // extended sequential, Huffman
-        if (frame) fail("more than one frame");
-        const precision = data[p];
-        const height = u16(p + 1);
-        const width = u16(p + 3);
-        const n = data[p + 5];
-        p += 6;
-        if (precision !== 8 && precision !== 12) fail(`unsupported precision ${precision}`);
-        if (height === 0 || width === 0 || n === 0) fail("frame without a size");
-        const components: Component[] = [];
-        for (let i = 0; i < n; i++) {
-          components.push({
-            id: data[p],
-            h: data[p + 1] >> 4 || 1,
-            v: data[p + 1] & 15 || 1,
-            tq: data[p + 2],
-            blocksPerLine: 0,
-            blocksPerColumn: 0,
-            plane: new Uint16Array(0),
-            pred: 0,
-          });
-          p += 3;
-        }
-        const hmax = Math.max(...components.map((c) => c.h));
-        const vmax = Math.max(...components.map((c) => c.v));
-        const mcusX = Math.ceil(width / (8 * hmax));
-        const mcusY = Math.ceil(height / (8 * vmax));
-        for (const c of components) {
-          c.blocksPerLine = mcusX * c.h;
-          c.blocksPerColumn = mcusY * c.v;
-          c.plane = new Uint16Array(c.blocksPerLine * c.blocksPerColumn * 64);
-        }
-        frame = { precision, width, height, components, hmax, vmax, mcusX, mcusY };
-        break;
-      }
-      case 0xffc2:
-      case 0xffc3:
-      case 0xffc5:
-      case 0xffc6:
-      case 0xffc7:
-      case 0xffc9:
-      case 0xffca:
-      case 0xffcb:
-      case 0xffcd:
-      case 0xffce:
-      case 0xffcf:
-        return fail(`unsupported coding process (SOF${marker - 0xffc0})`);
-      case 0xffdd: // DRI
-        restartInterval = u16(p);
-        break;
-      case 0xffe0:
-        if (length >= 7 && String.fromCharCode(...data.subarray(p, p + 4)) === "JFIF") jfif = true;
-        break;
-      case 0xffee:
-        if (length >= 14 && String.fromCharCode(...data.subarray(p, p + 5)) === "Adobe") adobeTransform = data[p + 11];
-        break;
-      case 0xffda: {
-        // SOS
-        if (!frame) fail("scan before frame header");
-        const ns = data[p++];
-        const scan: Component[] = [];
-        for (let i = 0; i < ns; i++) {
-          const c = frame.components.find((x) => x.id === data[p]);
-          if (!c) fail("scan names an unknown component");
-          c.dcTable = dcTables[data[p + 1] >> 4];
-          c.acTable = acTables[data[p + 1] & 15];
-          if (!c.dcTable || !c.acTable) fail("missing Huffman table");
-          scan.push(c);
+  const readQuantisation = ({ start, end }: Segment) => {
+    let p = start;
+    while (p < end) {
+      const pq = data[p] >> 4;
+      const tq = data[p] & 15;
+      p++;
+      const table = new Float64Array(64);
+      for (let k = 0; k < 64; k++) {
+        if (pq === 0) table[k] = data[p++];
+        else {
+          table[k] = stream.u16(p);
           p += 2;
         }
-        p += 3; // Ss, Se, Ah/Al: fixed for sequential coding
-        const end = decodeScan(data, segEnd, frame, scan, quant, restartInterval, frame.precision);
-        pos = end;
-        continue;
+        table[k] *= AAN_SCALE[ZIGZAG[k]];
       }
-      default:
-        break; // APPn, COM, DNL and the like
+      quant[tq] = table;
     }
-    pos = segEnd;
-  }
+  };
+
+  const readFrame = (segment: Segment): Frame => {
+    if (frame) fail("more than one frame");
+    const header: FrameHeader = stream.frameHeader(segment);
+    const { precision, width, height } = header;
+    if (precision !== 8 && precision !== 12) fail(`unsupported precision ${precision}`);
+    const components: Component[] = header.components.map((c) => ({
+      id: c.id,
+      h: c.h || 1,
+      v: c.v || 1,
+      tq: c.tq,
+      blocksPerLine: 0,
+      blocksPerColumn: 0,
+      plane: new Uint16Array(0),
+      pred: 0,
+    }));
+    const hmax = Math.max(...components.map((c) => c.h));
+    const vmax = Math.max(...components.map((c) => c.v));
+    const mcusX = Math.ceil(width / (8 * hmax));
+    const mcusY = Math.ceil(height / (8 * vmax));
+    for (const c of components) {
+      c.blocksPerLine = mcusX * c.h;
+      c.blocksPerColumn = mcusY * c.v;
+      c.plane = new Uint16Array(c.blocksPerLine * c.blocksPerColumn * 64);
+    }
+    return { precision, width, height, components, hmax, vmax, mcusX, mcusY };
+  };
+
+  const readScan = (segment: Segment): number => {
+    if (!frame) fail("scan before frame header");
+    const scan: Component[] = [];
+    for (const s of stream.scanHeader(segment).components) {
+      const c = frame.components.find((x) => x.id === s.id);
+      if (!c) fail("scan names an unknown component");
+      c.dcTable = dcTables[s.dcTable];
+      c.acTable = acTables[s.acTable];
+      if (!c.dcTable || !c.acTable) fail("missing Huffman table");
+      scan.push(c);
+    }
+    // Spectral selection and successive approximation are fixed for sequential coding.
+    return decodeScan(data, segment.end, frame, scan, quant, restartInterval, frame.precision);
+  };
+
+  const text = (at: number, length: number) => String.fromCharCode(...data.subarray(at, at + length));
+
+  stream.walk((segment) => {
+    const { marker, start } = segment;
+    switch (marker) {
+      case DQT:
+        readQuantisation(segment);
+        break;
+      case DHT:
+        stream.huffmanTables(segment, (tableClass, slot, codes) => ((tableClass === 0 ? dcTables : acTables)[slot] = buildHuffmanTable(codes)));
+        break;
+      case SOF0:
+      case SOF1:
+        frame = readFrame(segment);
+        break;
+      case DRI:
+        restartInterval = stream.u16(start);
+        break;
+      case APP0:
+        if (segment.end - start >= 5 && text(start, 4) === "JFIF") jfif = true;
+        break;
+      case APP14:
+        if (segment.end - start >= 12 && text(start, 5) === "Adobe") adobeTransform = data[start + 11];
+        break;
+      case SOS:
+        return readScan(segment);
+      default:
+        // Progressive, lossless and arithmetic coding are not read here; APPn, COM, DNL and the like are skipped.
+        if (isFrameMarker(marker)) fail(`unsupported coding process (SOF${marker - 0xffc0})`);
+    }
+  });
 
   if (!frame) fail("no frame header");
   return output(frame, adobeTransform, jfif);
@@ -628,23 +526,19 @@ function ycbcrToRgb(data: Uint8Array | Uint16Array, precision: number): void {
   }
 }
 
-/** Sample precision of a JPEG codestream's frame header, or undefined when it has none. */
+/** Sample precision of a JPEG codestream's frame header, or undefined when it has none before its first scan. */
 export function jpegPrecision(data: Uint8Array): number | undefined {
-  let p = 2;
-  while (p + 4 < data.length) {
-    if (data[p] !== 0xff) {
-      p++;
-      continue;
-    }
-    const m = data[p + 1];
-    if (m === 0xff) {
-      p++;
-      continue;
-    }
-    if (m >= 0xc0 && m <= 0xcf && m !== 0xc4 && m !== 0xc8 && m !== 0xcc) return data[p + 4];
-    if (m === 0xda || m === 0xd9) return undefined;
-    const len = (data[p + 2] << 8) | data[p + 3];
-    p += 2 + len;
+  let precision: number | undefined;
+  try {
+    new JpegCodestream(data, DECODER).walk(({ marker, start }) => {
+      if (marker === SOS) return data.length;
+      if (isFrameMarker(marker)) {
+        precision = data[start];
+        return data.length;
+      }
+    });
+  } catch {
+    // A broken header: the decoder says what is wrong with it.
   }
-  return undefined;
+  return precision;
 }
