@@ -9,7 +9,6 @@
 import {
   APP0,
   APP14,
-  decodeLongCode,
   DHT,
   DRI,
   EntropyReader,
@@ -83,17 +82,21 @@ function fail(message: string): never {
   throw new Error(`${DECODER}: ${message}`);
 }
 
-const fastEntry = (len: number, rs: number) => (len << 8) | rs;
+function fillFast(fast: Int32Array, first: number, free: number, len: number, rs: number): void {
+  fast.fill((len << 8) | rs, first, first + (1 << free));
+}
 
-function fastAcEntry(len: number, rs: number, following: number, free: number): number {
+function fillFastAc(fastAc: Int32Array, first: number, free: number, len: number, rs: number): void {
   const size = rs & 15;
-  if (size === 0 || len + size > FAST_BITS) return 0;
-  const coefficient = extend((following >> (free - size)) & ((1 << size) - 1), size);
-  return (coefficient << 16) | ((rs >> 4) << 8) | (len + size);
+  if (size === 0 || len + size > FAST_BITS) return;
+  for (let t = 0; t < 1 << free; t++) {
+    const coefficient = extend((t >> (free - size)) & ((1 << size) - 1), size);
+    fastAc[first + t] = (coefficient << 16) | ((rs >> 4) << 8) | (len + size);
+  }
 }
 
 function buildHuffmanTable(codes: HuffmanCodes): HuffmanTable {
-  return { fast: lookaheadTable(codes, FAST_BITS, fastEntry), fastAc: lookaheadTable(codes, FAST_BITS, fastAcEntry), codes };
+  return { fast: lookaheadTable(codes, FAST_BITS, fillFast), fastAc: lookaheadTable(codes, FAST_BITS, fillFastAc), codes };
 }
 
 /** The entropy-coded data of a scan with the DCT decoder's two ways of reading it. */
@@ -102,7 +105,9 @@ class BitReader extends EntropyReader {
     if (n === 0) return 0;
     if (this.bits < n) this.fill();
     this.bits -= n;
-    return extend((this.acc >>> this.bits) & ((1 << n) - 1), n);
+    // extend(), written out: a call into another module costs in this loop where modules are not bundled.
+    const v = (this.acc >>> this.bits) & ((1 << n) - 1);
+    return v < 1 << (n - 1) ? v - (1 << n) + 1 : v;
   }
 
   decodeHuffman(t: HuffmanTable): number {
@@ -112,7 +117,7 @@ class BitReader extends EntropyReader {
       this.bits -= e >> 8;
       return e & 0xff;
     }
-    const found = decodeLongCode(t.codes, this.acc, this.bits, FAST_BITS + 1);
+    const found = t.codes.decodeLong(this.acc, this.bits, FAST_BITS + 1);
     if (found < 0) fail("corrupt Huffman data");
     this.bits -= found >> 8;
     return found & 0xff;

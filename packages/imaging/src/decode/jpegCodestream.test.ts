@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { decodeLongCode, EntropyReader, huffmanCodes, lookaheadTable } from "./jpegCodestream";
+import { EntropyReader, huffmanCodes, lookaheadTable } from "./jpegCodestream";
 
 // ITU-T T.81 Table K.3, the luminance DC differences: category → code.
 const LUMINANCE_DC_COUNTS = Uint8Array.of(0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0);
@@ -13,21 +13,26 @@ describe("Huffman codes", () => {
 
   it("assigns the standard's codes, short ones by lookahead and long ones by length", () => {
     const LOOK = 3;
-    const look = lookaheadTable(codes, LOOK, (length, value) => (length << 8) | value);
+    const look = lookaheadTable(codes, LOOK, (table, first, free, length, value) =>
+      table.fill((length << 8) | value, first, first + (1 << free)),
+    );
     LUMINANCE_DC_CODES.forEach((code, value) => {
       // The code at the top of 24 buffered bits, followed by ones.
       const acc = ((parseInt(code, 2) << (24 - code.length)) | ((1 << (24 - code.length)) - 1)) >>> 0;
-      const found = code.length <= LOOK ? look[acc >>> (24 - LOOK)] : decodeLongCode(codes, acc, 24, LOOK + 1);
+      const found = code.length <= LOOK ? look[acc >>> (24 - LOOK)] : codes.decodeLong(acc, 24, LOOK + 1);
       expect(found, code).toBe((code.length << 8) | value);
     });
     // All ones is no code of this table.
-    expect(decodeLongCode(codes, 0xffffff, 24, LOOK + 1)).toBe(-1);
+    expect(codes.decodeLong(0xffffff, 24, LOOK + 1)).toBe(-1);
   });
 
-  it("hands the bits after a short code to the table's entries", () => {
-    const look = lookaheadTable(codes, 5, (_length, value, following, free) => (value << 8) | (following << 4) | free);
-    // "011" (category 2) then "10": the two following bits of a 5-bit lookahead.
-    expect(look[0b01110]).toBe((2 << 8) | (0b10 << 4) | 2);
+  it("gives each short code the entries that begin with it", () => {
+    const owned: number[][] = [];
+    lookaheadTable(codes, 4, (_table, first, free, length, value) => void owned.push([value, length, first, free]));
+    // "011" (category 2) owns 0110 and 0111; "1110" (category 6) only itself.
+    expect(owned.find(([value]) => value === 2)).toEqual([2, 3, 0b0110, 1]);
+    expect(owned.find(([value]) => value === 6)).toEqual([6, 4, 0b1110, 0]);
+    expect(owned.map(([value]) => value)).toEqual([0, 1, 2, 3, 4, 5, 6]);
   });
 
   it.each([

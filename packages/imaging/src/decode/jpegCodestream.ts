@@ -61,13 +61,28 @@ export interface ScanHeader {
 }
 
 /** Canonical Huffman codes of one table (T.81, Annex C). */
-export interface HuffmanCodes {
-  counts: Uint8Array;
-  values: Uint8Array;
-  /** Largest code of each length 1–16, −1 when there is none. */
-  maxcode: Int32Array;
-  /** The value of a code of length L is values[valueOffset[L] + code]. */
-  valueOffset: Int32Array;
+export class HuffmanCodes {
+  constructor(
+    readonly counts: Uint8Array,
+    readonly values: Uint8Array,
+    /** Largest code of each length 1–16, −1 when there is none. */
+    readonly maxcode: Int32Array,
+    /** The value of a code of length L is values[valueOffset[L] + code]. */
+    readonly valueOffset: Int32Array,
+  ) {}
+
+  /**
+   * Decodes a code of `from` to 16 bits at the top of the `bits` valid bits
+   * of `acc` (at least 16): (length << 8) | value, or −1 when no code matches.
+   * A method, so the decoders' loops can inline it.
+   */
+  decodeLong(acc: number, bits: number, from: number): number {
+    for (let len = from; len <= 16; len++) {
+      const code = (acc >>> (bits - len)) & ((1 << len) - 1);
+      if (code <= this.maxcode[len]) return (len << 8) | this.values[this.valueOffset[len] + code];
+    }
+    return -1;
+  }
 }
 
 /** The signed value of `s` difference or coefficient bits `v` (T.81, F.2.2.1). */
@@ -90,45 +105,29 @@ export function huffmanCodes(counts: Uint8Array, values: Uint8Array): HuffmanCod
     if (n > 0) maxcode[len] = code - 1;
     code <<= 1;
   }
-  return { counts, values, maxcode, valueOffset };
+  return new HuffmanCodes(counts, values, maxcode, valueOffset);
 }
 
 /**
- * A lookahead table over the next `bits` bits: each code of up to `bits` bits
- * fills the entries that begin with it with `entry(length, value, following,
- * free)`, where `following` are the `free` bits after the code (so a decoder
- * can fold in the bits that come with the code). Entries of longer codes are 0.
+ * A lookahead table over the next `bits` bits. Each code of up to `bits` bits
+ * owns the 2^free entries that begin with it (free = bits − length), from
+ * `first` on; `fill` writes them, so a decoder can fold the bits that follow
+ * the code into its entries. Entries of longer codes stay 0.
  */
 export function lookaheadTable(
   codes: HuffmanCodes,
   bits: number,
-  entry: (length: number, value: number, following: number, free: number) => number,
+  fill: (table: Int32Array, first: number, free: number, length: number, value: number) => void,
 ): Int32Array {
   const table = new Int32Array(1 << bits);
   const { counts, values } = codes;
   let code = 0;
   let k = 0;
   for (let len = 1; len <= bits; len++) {
-    for (let i = 0; i < counts[len - 1]; i++, code++, k++) {
-      const free = bits - len;
-      const base = code << free;
-      for (let t = 0; t < 1 << free; t++) table[base + t] = entry(len, values[k], t, free);
-    }
+    for (let i = 0; i < counts[len - 1]; i++, code++, k++) fill(table, code << (bits - len), bits - len, len, values[k]);
     code <<= 1;
   }
   return table;
-}
-
-/**
- * Decodes a code of `from` to 16 bits at the top of the `bits` valid bits of
- * `acc` (at least 16): (length << 8) | value, or −1 when no code matches.
- */
-export function decodeLongCode(codes: HuffmanCodes, acc: number, bits: number, from: number): number {
-  for (let len = from; len <= 16; len++) {
-    const code = (acc >>> (bits - len)) & ((1 << len) - 1);
-    if (code <= codes.maxcode[len]) return (len << 8) | codes.values[codes.valueOffset[len] + code];
-  }
-  return -1;
 }
 
 const isRst = (byte: number) => byte >= 0xd0 && byte <= 0xd7;

@@ -17,7 +17,6 @@ import {
   JpegCodestream,
   lookaheadTable,
   SOS,
-  decodeLongCode,
   type HuffmanCodes,
   type Segment,
 } from "./jpegCodestream";
@@ -53,20 +52,23 @@ interface HuffmanTable {
   codes: HuffmanCodes;
 }
 
-function lookEntry(len: number, s: number, following: number, free: number): number {
+function fillLook(look: Int32Array, first: number, free: number, len: number, s: number): void {
   if (s === 16 || len + s <= LOOK_BITS) {
     // The whole difference is inside the lookahead: decode it here.
     const extra = s === 16 ? 0 : s;
-    const diff = s === 0 ? 0 : s === 16 ? 32768 : extend(following >> (free - extra), s);
-    return (diff << 8) | (len + extra);
+    for (let t = 0; t < 1 << free; t++) {
+      const diff = s === 0 ? 0 : s === 16 ? 32768 : extend(t >> (free - extra), s);
+      look[first + t] = (diff << 8) | (len + extra);
+    }
+  } else {
+    look.fill((s << 8) | NEEDS_BITS | len, first, first + (1 << free));
   }
-  return (s << 8) | NEEDS_BITS | len;
 }
 
 function buildTable(stream: JpegCodestream, codes: HuffmanCodes): HuffmanTable {
   // SSSS counts difference bits: 16 at most.
   for (let i = 0; i < codes.values.length; i++) if (codes.values[i] > 16) stream.fail("invalid Huffman table");
-  return { look: lookaheadTable(codes, LOOK_BITS, lookEntry), codes };
+  return { look: lookaheadTable(codes, LOOK_BITS, fillLook), codes };
 }
 
 /**
@@ -124,7 +126,7 @@ function decodeDifferences(r: EntropyReader, tables: HuffmanTable[], diffs: Int3
       bits -= e & 0x1f;
       s = e >> 8;
     } else {
-      const found = decodeLongCode(table.codes, acc, bits, LOOK_BITS + 1);
+      const found = table.codes.decodeLong(acc, bits, LOOK_BITS + 1);
       if (found < 0) fail("corrupt Huffman data");
       bits -= found >> 8;
       s = found & 0xff;
@@ -141,7 +143,9 @@ function decodeDifferences(r: EntropyReader, tables: HuffmanTable[], diffs: Int3
         ({ acc, bits, pos, end } = r);
       }
       bits -= s;
-      diffs[i] = extend((acc >>> bits) & ((1 << s) - 1), s);
+      // extend(), written out: a call into another module costs in this loop where modules are not bundled.
+      const v = (acc >>> bits) & ((1 << s) - 1);
+      diffs[i] = v < 1 << (s - 1) ? v - (1 << s) + 1 : v;
     }
   }
   r.acc = acc;
