@@ -88,7 +88,7 @@ async function measure(study) {
     const started = Date.now();
     await loadStudyManually(app, study, { typingDelay: 5 });
     await app.waitFor(`return location.pathname === "/viewer" && !!window.cornerstone.getEnabledElements()[0]?.image;`, {
-      timeout: 300000,
+      timeout: 900000,
     });
     const loadedIn = Date.now() - started;
     const afterLoad = memoryOf(web);

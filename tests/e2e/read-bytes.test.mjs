@@ -88,21 +88,25 @@ describe("the page's fast byte path", () => {
     }
   });
 
-  it("reads a file that is transferable to a worker once copied", async () => {
+  it("gives buffers of the page's own: transferable to a worker, never sharing bytes with another read", async () => {
     const file = table.cases.find((c) => c.expect?.size === 1000).path;
-    const echoed = await app.run(
-      `const { buffer } = await window.__ZEL_READ_BYTES__(args[0]);
+    const seen = await app.run(
+      `const [file] = args;
+       // Reads in flight together, of different spans: each must keep its own bytes.
+       const reads = await Promise.all([0, 100, 500].map((offset) => window.__ZEL_READ_BYTES__(file, offset, 10)));
+       const firsts = reads.map(({ buffer }) => [buffer.byteLength, new Uint8Array(buffer)[0]]);
+       const { buffer } = await window.__ZEL_READ_BYTES__(file);
        const source = "onmessage = (e) => postMessage(new Uint8Array(e.data)[999]);";
        const worker = new Worker(URL.createObjectURL(new Blob([source])));
-       const copy = buffer.slice(0);
        const answer = new Promise((resolve) => (worker.onmessage = (e) => resolve(e.data)));
-       worker.postMessage(copy, [copy]);
+       worker.postMessage(buffer, [buffer]);
        const value = await answer;
        worker.terminate();
-       return value;`,
+       return { firsts, echoed: value, detached: buffer.byteLength };`,
       [file],
     );
-    assert.equal(echoed, 999 % 251);
+    // A transferred buffer is left empty here; a pinned one would have been copied instead.
+    assert.deepEqual(seen, { firsts: [[10, 0], [10, 100 % 251], [10, 500 % 251]], echoed: 999 % 251, detached: 0 });
   });
 
   it("leaves no descriptor open in the host or the web process after many reads, failures included", async () => {

@@ -25,8 +25,20 @@ namespace {
 std::string uiOrigin;
 
 // The page-facing function around the native one: checks the arguments and
-// turns the native callbacks into a promise with Error rejections.
+// turns the native callbacks into a promise with Error rejections. The native
+// side reads into the array `target` gives it, which stays pinned from then on:
+// a pinned buffer cannot be handed to a worker and, read once per frame, would
+// leave a frame's worth of garbage behind every time. So reads up to
+// SCRATCH_LIMIT go into one reused array and the page gets a copy of its own,
+// which it can transfer; a larger read gets an array of its own, copied too.
 constexpr const char* kWrapper = R"JS((function (native) {
+  const SCRATCH_LIMIT = 16 * 1024 * 1024;
+  let scratch = new Uint8Array(0);
+  const target = function (n) {
+    if (n > SCRATCH_LIMIT) return new Uint8Array(n);
+    if (scratch.length < n) scratch = new Uint8Array(Math.min(SCRATCH_LIMIT, Math.max(n, 2 * scratch.length, 65536)));
+    return scratch;
+  };
   return function readBytes(path, offset, length) {
     return new Promise(function (resolve, reject) {
       const fail = function (text) { reject(new Error(text)); };
@@ -35,19 +47,21 @@ constexpr const char* kWrapper = R"JS((function (native) {
       if (offset === undefined) offset = 0;
       if (!whole(offset)) return fail("the offset must be a whole number of bytes");
       if (length !== undefined && !whole(length)) return fail("the length must be a whole number of bytes");
-      native(path, offset, length === undefined ? -1 : length,
-             function (buffer, size) { resolve({ buffer: buffer, size: size }); }, fail);
+      native(path, offset, length === undefined ? -1 : length, target,
+             function (array, n, size) { resolve({ buffer: array.slice(0, n).buffer, size: size }); }, fail);
     });
   };
 }))JS";
 
 struct PendingRead {
+  JSCValue* target;
   JSCValue* resolve;
   JSCValue* reject;
   uint64_t offset;
   int64_t length;  // -1: to the end of the file
 
   ~PendingRead() {
+    g_object_unref(target);
     g_object_unref(resolve);
     g_object_unref(reject);
   }
@@ -58,17 +72,26 @@ void rejectWith(JSCValue* reject, const char* text) {
   if (result) g_object_unref(result);
 }
 
-// Reads `want` bytes at `offset` into a new ArrayBuffer. The buffer is made by
-// JavaScriptCore itself: one over memory allocated here would abort the web
-// process.
+// Reads `want` bytes at `offset` into the array the page's `target` gives
+// (JavaScriptCore's own memory: a buffer over memory allocated here would
+// abort the web process) and hands it to `resolve` with the count and the
+// file's size; the page copies the bytes out at once.
 void resolveWithBytes(PendingRead& pending, int fd, uint64_t size) {
   const uint64_t available = size - pending.offset;
   const uint64_t want =
       pending.length < 0 ? available : std::min<uint64_t>(available, static_cast<uint64_t>(pending.length));
-  JSCContext* context = jsc_value_get_context(pending.resolve);
-  JSCValue* array = jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, want);
+  JSCValue* array =
+      jsc_value_function_call(pending.target, G_TYPE_DOUBLE, static_cast<double>(want), G_TYPE_NONE);
   gsize capacity = 0;
-  auto* data = static_cast<uint8_t*>(jsc_value_typed_array_get_data(array, &capacity));
+  auto* data = array && jsc_value_is_typed_array(array)
+                   ? static_cast<uint8_t*>(jsc_value_typed_array_get_data(array, &capacity))
+                   : nullptr;
+  if ((!data && want > 0) || capacity < want) {
+    jsc_context_clear_exception(jsc_value_get_context(pending.target));
+    rejectWith(pending.reject, "no memory for the bytes read");
+    if (array) g_object_unref(array);
+    return;
+  }
   uint64_t got = 0;
   while (got < want) {
     const ssize_t n = ::pread(fd, data + got, want - got, static_cast<off_t>(pending.offset + got));
@@ -79,11 +102,10 @@ void resolveWithBytes(PendingRead& pending, int fd, uint64_t size) {
   if (got < want) {
     rejectWith(pending.reject, "the file changed while it was read");
   } else {
-    JSCValue* buffer = jsc_value_typed_array_get_buffer(array);
-    JSCValue* result = jsc_value_function_call(pending.resolve, JSC_TYPE_VALUE, buffer, G_TYPE_DOUBLE,
-                                               static_cast<double>(size), G_TYPE_NONE);
+    JSCValue* result = jsc_value_function_call(pending.resolve, JSC_TYPE_VALUE, array, G_TYPE_DOUBLE,
+                                               static_cast<double>(want), G_TYPE_DOUBLE, static_cast<double>(size),
+                                               G_TYPE_NONE);
     if (result) g_object_unref(result);
-    g_object_unref(buffer);
   }
   g_object_unref(array);
 }
@@ -126,15 +148,17 @@ void onReply(GObject* source, GAsyncResult* result, gpointer data) {
   delete pending;
 }
 
-// native(path, offset, length, resolve, reject): arguments checked by the wrapper.
-void nativeRead(JSCValue* path, double offset, double length, JSCValue* resolve, JSCValue* reject, gpointer data) {
+// native(path, offset, length, target, resolve, reject): arguments checked by the wrapper.
+void nativeRead(JSCValue* path, double offset, double length, JSCValue* target, JSCValue* resolve, JSCValue* reject,
+                gpointer data) {
   auto* page = static_cast<GWeakRef*>(data);
   auto* webPage = static_cast<WebKitWebPage*>(g_weak_ref_get(page));
   if (!webPage) {
     rejectWith(reject, "the page is gone");
     return;
   }
-  auto* pending = new PendingRead{JSC_VALUE(g_object_ref(resolve)), JSC_VALUE(g_object_ref(reject)),
+  auto* pending = new PendingRead{JSC_VALUE(g_object_ref(target)), JSC_VALUE(g_object_ref(resolve)),
+                                  JSC_VALUE(g_object_ref(reject)),
                                   static_cast<uint64_t>(offset), static_cast<int64_t>(length)};
   // The path as bytes: a NUL inside must reach the host's check, not cut the text.
   GBytes* bytes = jsc_value_to_string_as_bytes(path);
@@ -166,7 +190,7 @@ void onWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
         g_weak_ref_clear(static_cast<GWeakRef*>(p));
         delete static_cast<GWeakRef*>(p);
       },
-      G_TYPE_NONE, 5, JSC_TYPE_VALUE, G_TYPE_DOUBLE, G_TYPE_DOUBLE, JSC_TYPE_VALUE, JSC_TYPE_VALUE);
+      G_TYPE_NONE, 6, JSC_TYPE_VALUE, G_TYPE_DOUBLE, G_TYPE_DOUBLE, JSC_TYPE_VALUE, JSC_TYPE_VALUE, JSC_TYPE_VALUE);
   JSCValue* wrapper = jsc_context_evaluate(context, kWrapper, -1);
   JSCValue* readBytes = jsc_value_function_call(wrapper, JSC_TYPE_VALUE, native, G_TYPE_NONE);
   JSCValue* window = jsc_context_get_global_object(context);

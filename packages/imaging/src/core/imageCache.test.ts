@@ -9,6 +9,7 @@ function add(cache: ImageCache, id: string, size: number) {
   const promise = Promise.resolve(image);
   cache.putPending(id, promise);
   cache.complete(id, promise, image);
+  return image;
 }
 
 describe("image cache", () => {
@@ -44,5 +45,19 @@ describe("image cache", () => {
     cache.complete("p", pending, img("p", 5));
     expect(cache.has("p")).toBe(false);
     expect(cache.cacheSizeInBytes).toBe(50);
+  });
+
+  it("reports each loaded image its bound drops, not those a caller removes nor pending loads", () => {
+    const evicted: string[] = [];
+    const cache = new ImageCache(100, (image) => evicted.push(image.imageId));
+    cache.putPending("p", new Promise<Image>(() => {}));
+    add(cache, "a", 40);
+    add(cache, "b", 40);
+    cache.remove("b");
+    add(cache, "c", 40);
+    expect(evicted).toEqual([]);
+    add(cache, "d", 40);
+    expect(evicted).toEqual(["a"]);
+    expect([cache.has("p"), cache.has("c"), cache.has("d")]).toEqual([true, true, true]);
   });
 });

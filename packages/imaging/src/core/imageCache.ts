@@ -17,7 +17,11 @@ export class ImageCache {
   private entries = new Map<string, Entry>();
   private bytes = 0;
 
-  constructor(public maxBytes = DEFAULT_MAX_CACHE_BYTES) {}
+  /** `onEvict` learns of each loaded image the bound drops (not of those removed by a caller). */
+  constructor(
+    public maxBytes = DEFAULT_MAX_CACHE_BYTES,
+    private readonly onEvict?: (image: Image) => void,
+  ) {}
 
   get cacheSizeInBytes(): number {
     return this.bytes;
@@ -76,6 +80,7 @@ export class ImageCache {
       // The image just added stays even when it alone exceeds the bound.
       if (id === keep || !entry.image) continue;
       this.remove(id);
+      this.onEvict?.(entry.image);
     }
   }
 

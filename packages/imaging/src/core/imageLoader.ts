@@ -1,9 +1,13 @@
 import { EVENTS, events, triggerEvent } from "../events";
 import type { Image, ImageLoader } from "../types";
-import { ImageCache } from "./imageCache";
+import { getEnabledElements } from "./enabledElements";
+import { DEFAULT_MAX_CACHE_BYTES, ImageCache } from "./imageCache";
+import { PixelRelease } from "./pixelRelease";
 
 const loaders = new Map<string, ImageLoader>();
-export const imageCache = new ImageCache();
+/** Evicted images no element shows give their pixel memory back at once. */
+export const pixelRelease = new PixelRelease((image) => getEnabledElements().some((ee) => ee.image === image));
+export const imageCache = new ImageCache(DEFAULT_MAX_CACHE_BYTES, (image) => pixelRelease.add(image));
 
 export function registerImageLoader(scheme: string, loader: ImageLoader): void {
   loaders.set(scheme, loader);

@@ -29,6 +29,7 @@ scope.onmessage = async (event: MessageEvent<ToWorker>) => {
     reply({ type: "initialized" });
     return;
   }
+  // A "discard" message only brings a buffer here to be dropped.
   if (message.type !== "task") return;
   const { taskId, taskType } = message;
   try {

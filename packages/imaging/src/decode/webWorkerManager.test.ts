@@ -104,6 +104,20 @@ describe("webWorkerManager", () => {
     expect(FakeWorker.all[0].received[1].transfer).toEqual([]);
   });
 
+  it("hands a buffer to be discarded to a started worker only, as a transfer", () => {
+    const m = pool(1);
+    expect(m.discard(new ArrayBuffer(8))).toBe(false); // no worker yet: none is started for it
+    expect(FakeWorker.all).toHaveLength(0);
+    m.addTask("decodeTask", {});
+    const w = FakeWorker.all[0];
+    expect(m.discard(new ArrayBuffer(8))).toBe(false); // started, not ready
+    w.send({ type: "initialized" });
+    const buffer = new ArrayBuffer(8);
+    expect(m.discard(buffer)).toBe(true); // a busy worker takes it after its task
+    expect(w.received.at(-1)).toEqual({ message: { type: "discard", buffer }, transfer: [buffer] });
+    expect(w.tasks()).toHaveLength(1);
+  });
+
   it("rejects a task with the worker's message and keeps serving", async () => {
     const m = pool(1);
     const failing = m.addTask("decodeTask", {});

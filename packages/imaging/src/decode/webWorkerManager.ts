@@ -23,7 +23,9 @@ export interface WorkerLike {
 /** Messages from the page to a worker. */
 export type ToWorker =
   | { type: "initialize"; config: WebWorkerManagerConfig; wasmUrls?: Record<string, string> }
-  | { type: "task"; taskId: number; taskType: string; data: unknown };
+  | { type: "task"; taskId: number; taskType: string; data: unknown }
+  /** A buffer handed over only to be dropped there (see `discard`). */
+  | { type: "discard"; buffer: ArrayBuffer };
 
 /** Messages from a worker to the page. */
 export type FromWorker =
@@ -105,6 +107,25 @@ export class WebWorkerManager {
       this.queue.splice(at, 0, task);
       this.dispatch();
     });
+  }
+
+  /**
+   * Hands `buffer` to a started worker, which drops it: the buffer is
+   * detached here at once and its memory goes with the worker's next
+   * collection, which comes soon in a heap that small, where the page's own
+   * would wait until its much larger heap had grown by a good part. False
+   * when no worker has started (then nothing happened).
+   */
+  discard(buffer: ArrayBuffer): boolean {
+    const w = this.workers.find((candidate) => candidate.ready);
+    if (!w) return false;
+    const message: ToWorker = { type: "discard", buffer };
+    try {
+      w.worker.postMessage(message, [buffer]);
+      return true;
+    } catch {
+      return false;
+    }
   }
 
   getStatistics() {

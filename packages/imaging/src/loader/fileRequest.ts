@@ -25,15 +25,15 @@ function parseContentRange(value: string | null): { start: number; end: number; 
  * A local file read through the host's fast byte path, with the path the URL
  * names: the span (or the whole file) in one read, one progress event at the
  * end. Rejects with the host's Error (no such file, not a regular file, ...).
- * The bytes are copied into a buffer of the page's own.
+ * The buffer is the page's own, so a frame's bytes can be handed to a decode
+ * worker without a copy.
  */
 async function readThroughHost(url: string, imageId: string, span?: ByteSpan): Promise<FileBytes> {
   const start = span?.start ?? 0;
   const { bytes, size } = await readBytes(assetUrlToPath(url), start, span?.length);
   const n = bytes.length;
   triggerEvent(events, EVENTS.IMAGE_LOAD_PROGRESS, { url, imageId, loaded: n, total: n, percentComplete: 100 });
-  // The fast path's buffer cannot be transferred to a decode worker as it is; a copy can (about 0.1 ms per slice).
-  return { bytes: bytes.slice(), start, total: size };
+  return { bytes, start, total: size };
 }
 
 /**
