@@ -106,7 +106,15 @@ describe("the page's fast byte path", () => {
       [file],
     );
     // A transferred buffer is left empty here; a pinned one would have been copied instead.
-    assert.deepEqual(seen, { firsts: [[10, 0], [10, 100 % 251], [10, 500 % 251]], echoed: 999 % 251, detached: 0 });
+    assert.deepEqual(seen, {
+      firsts: [
+        [10, 0],
+        [10, 100 % 251],
+        [10, 500 % 251],
+      ],
+      echoed: 999 % 251,
+      detached: 0,
+    });
   });
 
   it("leaves no descriptor open in the host or the web process after many reads, failures included", async () => {

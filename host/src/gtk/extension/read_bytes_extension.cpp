@@ -80,8 +80,7 @@ void resolveWithBytes(PendingRead& pending, int fd, uint64_t size) {
   const uint64_t available = size - pending.offset;
   const uint64_t want =
       pending.length < 0 ? available : std::min<uint64_t>(available, static_cast<uint64_t>(pending.length));
-  JSCValue* array =
-      jsc_value_function_call(pending.target, G_TYPE_DOUBLE, static_cast<double>(want), G_TYPE_NONE);
+  JSCValue* array = jsc_value_function_call(pending.target, G_TYPE_DOUBLE, static_cast<double>(want), G_TYPE_NONE);
   gsize capacity = 0;
   auto* data = array && jsc_value_is_typed_array(array)
                    ? static_cast<uint8_t*>(jsc_value_typed_array_get_data(array, &capacity))
@@ -102,9 +101,9 @@ void resolveWithBytes(PendingRead& pending, int fd, uint64_t size) {
   if (got < want) {
     rejectWith(pending.reject, "the file changed while it was read");
   } else {
-    JSCValue* result = jsc_value_function_call(pending.resolve, JSC_TYPE_VALUE, array, G_TYPE_DOUBLE,
-                                               static_cast<double>(want), G_TYPE_DOUBLE, static_cast<double>(size),
-                                               G_TYPE_NONE);
+    JSCValue* result =
+        jsc_value_function_call(pending.resolve, JSC_TYPE_VALUE, array, G_TYPE_DOUBLE, static_cast<double>(want),
+                                G_TYPE_DOUBLE, static_cast<double>(size), G_TYPE_NONE);
     if (result) g_object_unref(result);
   }
   g_object_unref(array);
@@ -157,9 +156,9 @@ void nativeRead(JSCValue* path, double offset, double length, JSCValue* target, 
     rejectWith(reject, "the page is gone");
     return;
   }
-  auto* pending = new PendingRead{JSC_VALUE(g_object_ref(target)), JSC_VALUE(g_object_ref(resolve)),
-                                  JSC_VALUE(g_object_ref(reject)),
-                                  static_cast<uint64_t>(offset), static_cast<int64_t>(length)};
+  auto* pending =
+      new PendingRead{JSC_VALUE(g_object_ref(target)), JSC_VALUE(g_object_ref(resolve)),
+                      JSC_VALUE(g_object_ref(reject)), static_cast<uint64_t>(offset), static_cast<int64_t>(length)};
   // The path as bytes: a NUL inside must reach the host's check, not cut the text.
   GBytes* bytes = jsc_value_to_string_as_bytes(path);
   gsize size = 0;

@@ -31,7 +31,11 @@ describe("detachPixels", () => {
 describe("PixelRelease", () => {
   function setUp(shown: Set<Image>) {
     const runs: Array<() => void> = [];
-    const release = new PixelRelease((image) => shown.has(image), detachPixels, (run) => runs.push(run));
+    const release = new PixelRelease(
+      (image) => shown.has(image),
+      detachPixels,
+      (run) => runs.push(run),
+    );
     return { release, runs };
   }
 
