@@ -124,6 +124,10 @@ async function measure(study) {
     const end = memoryOf(web);
     const same = webProcess(app.display) === web;
     return { slices, series, loadedIn, idle, afterLoad, passes, peakKb: end.hwmKb, sampledKb, same };
+  } catch (e) {
+    // What the app and its page said last: the reason a scroll stopped.
+    console.error(app.output().slice(-4000));
+    throw e;
   } finally {
     await app.stop();
     fs.rmSync(home, { recursive: true, force: true });
