@@ -18,10 +18,10 @@
 // Each step dispatches one event and waits until the next image has been
 // drawn and a frame has gone by; the next event follows at once. Every drawn
 // image is checked against the stack position the step asks for. The native
-// baseline is DCMTK's dcm2pnm reading, windowing and writing an 8-bit image
-// of the same files, one process per file.
+// baseline is DCMTK's dcmj2pnm (dcm2pnm with the JPEG decoders) reading,
+// windowing and writing an 8-bit image of the same files, one process per file.
 //
-// Usage: node bench/scroll.mjs [--slices N] [--native-sample K] [--no-lossless] [--no-file-protocol]
+// Usage: node bench/scroll.mjs [--slices N] [--native-sample K] [--no-lossless | --lossless-only] [--no-file-protocol]
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -36,6 +36,7 @@ import { flagOption, numberOption } from "./lib-options.mjs";
 const SLICES = numberOption("--slices", 1000);
 const NATIVE_SAMPLE = numberOption("--native-sample", 200);
 const LOSSLESS = !flagOption("--no-lossless");
+const NATIVE = !flagOption("--lossless-only");
 const FILE_PROTOCOL = !flagOption("--no-file-protocol");
 
 // --- the stack ----------------------------------------------------------------
@@ -110,16 +111,16 @@ function losslessStack(nativeFolder) {
 }
 
 // --- native baseline ----------------------------------------------------------
-/** dcm2pnm on the first files of the folder: images per second, and CPU ms per image (user + system). */
+/** dcmj2pnm on the first files of the folder: images per second, and CPU ms per image (user + system). */
 function nativeBaseline(folder) {
   const files = fs.readdirSync(folder).sort().slice(0, NATIVE_SAMPLE);
   const out = fs.mkdtempSync(path.join(os.tmpdir(), "zel-scroll-native-"));
   try {
-    const script = 'out="$1"; shift; for f in "$@"; do dcm2pnm +Wi 1 +op "$f" "$out/img.pgm" || exit 1; done';
+    const script = 'out="$1"; shift; for f in "$@"; do dcmj2pnm +Wi 1 +op "$f" "$out/img.pgm" || exit 1; done';
     const run = spawnSync("/usr/bin/time", ["-f", "%e %U %S", "sh", "-c", script, "sh", out, ...files.map((f) => path.join(folder, f))], {
       encoding: "utf8",
     });
-    if (run.status !== 0) throw new Error(`dcm2pnm failed: ${run.stderr}`);
+    if (run.status !== 0) throw new Error(`dcmj2pnm failed: ${run.stderr}`);
     const [seconds, user, system] = run.stderr.trim().split("\n").pop().split(" ").map(Number);
     return { rate: files.length / seconds, cpuMs: ((user + system) * 1000) / files.length };
   } finally {
@@ -250,7 +251,7 @@ async function scrollRun(folder, env, how) {
 
 const cpu = (run, native) =>
   `CPU per image: page's main thread ${run.cpu.main.toFixed(1)} ms, all its threads ${run.cpu.all.toFixed(1)} ms ` +
-  `(${(run.cpu.all / native.cpuMs).toFixed(2)}× dcm2pnm's ${native.cpuMs.toFixed(1)} ms)`;
+  `(${(run.cpu.all / native.cpuMs).toFixed(2)}× dcmj2pnm's ${native.cpuMs.toFixed(1)} ms)`;
 
 function report(label, how, steps, run, native) {
   console.log(
@@ -270,13 +271,13 @@ const loadAverage = () => os.loadavg()[0].toFixed(1);
 
 async function main() {
   const folder = stack();
-  const stacks = [{ name: "native", folder, withFileProtocol: FILE_PROTOCOL }];
+  const stacks = NATIVE ? [{ name: "native", folder, withFileProtocol: FILE_PROTOCOL }] : [];
   if (LOSSLESS) stacks.push({ name: "lossless JPEG SV1", folder: losslessStack(folder), withFileProtocol: false });
   console.log(`stack: ${SLICES} 512² slices; load average ${loadAverage()} on ${os.cpus().length} cores`);
   for (const { name, folder: stackDir, withFileProtocol } of stacks) {
     const native = nativeBaseline(stackDir);
     console.log(
-      `${name}: native dcm2pnm (one process per file, ${NATIVE_SAMPLE} files, load ${loadAverage()}): ` +
+      `${name}: native dcmj2pnm (one process per file, ${NATIVE_SAMPLE} files, load ${loadAverage()}): ` +
         `${native.rate.toFixed(1)} images/s, CPU ${native.cpuMs.toFixed(1)} ms per image`,
     );
     for (const how of ["wheel", "key"]) {
