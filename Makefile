@@ -22,11 +22,12 @@ APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-d
 # end-to-end tests; DCMTK, GDCM, pydicom and numpy to build and check the DICOM
 # test data; ImageMagick for screenshots, iproute2 for the offline check, and
 # GNU time for the benches' memory figures; x11-utils (xwininfo, xprop) to
-# read windows, desktop-file-utils and appstream to validate the package's
-# desktop entry and metadata; clang-format and clang-tidy for the static checks.
+# read windows, xclip to read back what was typed into the folder dialog,
+# desktop-file-utils and appstream to validate the package's desktop entry and
+# metadata; clang-format and clang-tidy for the static checks.
 APT_TEST_PACKAGES := libgtest-dev clang libclang-rt-14-dev xvfb xauth xdotool webkit2gtk-driver \
 	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick iproute2 time \
-	x11-utils desktop-file-utils appstream clang-format clang-tidy
+	x11-utils xclip desktop-file-utils appstream clang-format clang-tidy
 # The Windows cross build and its tests under Wine (make windows, make test).
 # The .NET SDK (dotnet), which restores the WebView2 SDK from NuGet, comes
 # with this project's kind of machine.

@@ -11,9 +11,8 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { setTimeout as sleep } from "node:timers/promises";
 import { startApp } from "./harness.mjs";
-import { loadStudyManually } from "./helpers.mjs";
+import { loadStudyManually, waitFor } from "./helpers.mjs";
 import { PYDICOM_PRELUDE } from "./pydicom-prelude.mjs";
 
 // good FOLDER: one 64 × 64 image of series 1.
@@ -110,16 +109,7 @@ describe("folders with a huge file beside one good image", () => {
         errors: window.__errors,
       };`);
 
-  async function until(predicate, what, timeoutMs = 20000) {
-    const end = Date.now() + timeoutMs;
-    let last;
-    while (Date.now() < end) {
-      last = await state(); // a page that stopped answering fails here
-      if (predicate(last)) return last;
-      await sleep(100);
-    }
-    assert.fail(`timed out waiting for ${what}; last state ${JSON.stringify(last)}`);
-  }
+  const until = (predicate, what, timeoutMs = 20000) => waitFor(predicate, what, timeoutMs, { state });
 
   // Loads a folder from the home screen; resolves once its good image is drawn.
   async function loadShowingGoodImage(folder, cards) {

@@ -6,9 +6,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { setTimeout as sleep } from "node:timers/promises";
 import { startApp } from "./harness.mjs";
-import { loadStudyManually } from "./helpers.mjs";
+import { loadStudyManually, waitFor } from "./helpers.mjs";
 import { CT_SHARED, ctLocation, ctStoredValue, MR_FRAMES, writeEnhancedCt, writeEnhancedMr } from "./enhanced-fixtures.mjs";
 
 const CT_FRAMES = 4;
@@ -56,21 +55,12 @@ describe("enhanced multi-frame files in the viewer", () => {
       };
     `);
 
-  async function until(predicate, what, timeoutMs = 15000) {
-    const end = Date.now() + timeoutMs;
-    let last;
-    while (Date.now() < end) {
-      last = await state();
-      if (predicate(last)) return last;
-      await sleep(100);
-    }
-    assert.fail(`timed out waiting for ${what}; last state ${JSON.stringify(last)}`);
-  }
+  const until = (predicate, what, timeoutMs = 15000) => waitFor(predicate, what, timeoutMs, { state });
 
-  async function key(name) {
+  // Every key is followed by a wait for what it shows.
+  function key(name) {
     app.xdotool("windowfocus", "--sync", app.windowId());
     app.xdotool("key", name);
-    await sleep(60);
   }
 
   const imgLine = (s) => s.bottomLeft.find((l) => l.startsWith("Img: "));
@@ -127,7 +117,7 @@ describe("enhanced multi-frame files in the viewer", () => {
   it("scrolling shows each frame's own location with the axial markers", async () => {
     const wl = `W: ${CT_SHARED.width} L: ${CT_SHARED.center}`;
     for (let k = 1; k < CT_FRAMES; k++) {
-      await key("Down");
+      key("Down");
       const loc = `Loc: ${ctLocation(k).toFixed(2)} mm Thick: 2.50 mm`;
       await showing("CT000001", { frame: k, loc, wl, top: "A", left: "R" }, `frame ${k}`);
     }
@@ -158,7 +148,7 @@ describe("enhanced multi-frame files in the viewer", () => {
       { frame: 2, loc: "Loc: -12.00 mm Thick: 4.00 mm", wl: wl(2), top: "H", left: "A" },
     ];
     for (let k = 0; k < expected.length; k++) {
-      if (k > 0) await key("Down");
+      if (k > 0) key("Down");
       await showing("MR000001", expected[k], `MR frame ${k}`);
     }
 

@@ -8,9 +8,9 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { setTimeout as sleep } from "node:timers/promises";
 import { inflateSync } from "node:zlib";
 import { startApp } from "./harness.mjs";
+import { waitFor } from "./helpers.mjs";
 
 const THIS_FILE = fileURLToPath(import.meta.url);
 const OUT_DIR = path.join(os.tmpdir(), "zel-e2e-frame");
@@ -200,18 +200,17 @@ describe("frame in the real executable", () => {
     assert.equal(label.lineHeight, "12.5px");
 
     // The first paint after start-up may still be on its way on a busy machine:
-    // wait for the fonts and two frames, and look again for a few seconds.
+    // wait for the fonts and two frames, then for a screenshot that shows the label.
     await app.run(`await document.fonts.ready; await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));`);
-    let png;
-    let drawn = 0;
-    for (const end = Date.now() + 5000; ;) {
-      png = decodePng(fs.readFileSync(await app.screenshot(path.join(OUT_DIR, "version-label.png"))));
-      drawn = brightPixels(region(png, label));
-      if (drawn >= 10 || Date.now() > end) break;
-      await sleep(250);
-    }
-    assert.ok(png.width >= label.innerWidth, "screenshot narrower than the page");
-    assert.ok(drawn >= 10, `only ${drawn} light pixels where the label is`);
+    const shot = async () => {
+      const png = decodePng(fs.readFileSync(await app.screenshot(path.join(OUT_DIR, "version-label.png"))));
+      return { width: png.width, lightPixels: brightPixels(region(png, label)) };
+    };
+    const seen = await waitFor((s) => s.lightPixels >= 10, "ten light pixels or more where the version label is", 5000, {
+      state: shot,
+      interval: 250,
+    });
+    assert.ok(seen.width >= label.innerWidth, "screenshot narrower than the page");
   });
 
   it("shows Spanish texts on an English system", async () => {

@@ -33,7 +33,8 @@
 //       → { display, child, exited (promise of { code, signal, stderr }), windows(), stop() }
 //       windows() lists its visible top-level windows as { id, title, width, height }
 //   xwininfo(display, id)             { title, width, height, x, y } of one window
-//   waitUntil(fn, { timeout, interval })  polls fn (sync or async) until truthy
+//   waitFor(predicate, what, timeoutMs, { interval, state })  polls until a condition holds;
+//                                     fails naming what it waited for and the last state seen
 //
 // Every process is started in its own process group and killed with it on
 // stop(), and again when node exits, so a failing test leaves nothing running.
@@ -84,20 +85,57 @@ async function stopGroup(child, timeout = 3000) {
   await gone;
 }
 
-export async function waitUntil(fn, { timeout = 20000, interval = 100, what = "condition" } = {}) {
-  const end = Date.now() + timeout;
+/**
+ * Polls until a condition holds and resolves with what satisfied it; every
+ * wait of the end-to-end tests goes through here. Without `state`, `predicate`
+ * is called on its own (sync or async) until it returns something truthy.
+ * With `state`, each round reads `state()` and resolves with that state once
+ * `predicate(state)` is truthy. On time-out it fails naming `what`, the last
+ * value or state seen and the last error thrown (errors count as "not yet":
+ * a page that is navigating or a process that is starting answers later).
+ * @template T
+ * @param {(state?: any) => T | Promise<T>} predicate
+ * @param {string} what
+ * @param {number} [timeoutMs]
+ * @param {{ interval?: number, state?: () => any }} [options]
+ */
+export async function waitFor(predicate, what, timeoutMs = 20000, { interval = 100, state } = {}) {
+  const end = Date.now() + timeoutMs;
   /** @type {any} */
   let last;
+  /** @type {any} */
+  let lastError;
   for (;;) {
     try {
-      const value = await fn();
-      if (value) return value;
+      if (state) {
+        last = await state();
+        if (await predicate(last)) return last;
+      } else {
+        const value = await predicate();
+        if (value) return value;
+        last = value;
+      }
+      lastError = undefined;
     } catch (error) {
-      last = error;
+      lastError = error;
     }
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}${last ? `: ${last.message}` : ""}`);
+    if (Date.now() >= end) {
+      const seen = last === undefined || last === false ? "" : `; last seen ${describe(last)}`;
+      const failed = lastError ? `; last error: ${lastError.message ?? lastError}` : "";
+      throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}${seen}${failed}`);
+    }
     await sleep(interval);
   }
+}
+
+function describe(value) {
+  let text;
+  try {
+    text = JSON.stringify(value) ?? String(value);
+  } catch {
+    text = String(value);
+  }
+  return text.length > 2000 ? text.slice(0, 2000) + "…" : text;
 }
 
 /** @typedef {{ display: string, stop: () => Promise<void> }} Xvfb */
@@ -226,7 +264,8 @@ export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
     if (!xvfb) await x.stop();
   };
   try {
-    const created = await waitUntil(
+    // The driver refuses connections until it listens: each refusal is a "not yet".
+    const created = await waitFor(
       () =>
         call("POST", "/session", {
           capabilities: {
@@ -236,7 +275,9 @@ export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
             },
           },
         }),
-      { timeout, interval: 200, what: "a WebDriver session" },
+      "a WebDriver session",
+      timeout,
+      { interval: 200 },
     );
     session = created.sessionId;
   } catch (error) {
@@ -273,7 +314,7 @@ export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
     executeAsync,
     run,
     /** @type {(body: string, options?: { timeout?: number, args?: any }) => Promise<any>} */
-    waitFor: (body, { timeout: t = 20000, args = [] } = {}) => waitUntil(() => run(body, args), { timeout: t, what: body }),
+    waitFor: (body, { timeout: t = 20000, args = [] } = {}) => waitFor(() => run(body, args), body, t),
     find: async (css) => ref(await call("POST", S("/element"), { using: "css selector", value: css })),
     findAll: async (css) => (await call("POST", S("/elements"), { using: "css selector", value: css })).map(ref),
     click: (el) => call("POST", S(`/element/${ref(el)}/click`), {}),
@@ -300,9 +341,12 @@ export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
     close: stop,
   };
   try {
+    // Ready: the start page's scripts have run and the window is on the screen
+    // (input through xdotool needs it mapped).
     await app.waitFor(`return document.readyState === "complete" && typeof window.__ZEL_INVOKE__ === "function";`, {
       timeout,
     });
+    await waitFor(() => app.windowId(), "the window titled Zel Viewer on the screen", timeout);
   } catch (error) {
     await stop();
     throw error;

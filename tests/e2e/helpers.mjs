@@ -2,34 +2,64 @@
 // app (an app from harness.mjs startApp).
 //
 // Exports
+//   waitFor(predicate, what, timeoutMs, { interval, state })  (harness.mjs) polls until a
+//                                     condition holds; fails naming it and the last state seen
+//   steadyFor(read, ms, what)         reads `read()` over `ms` and fails as soon as it differs from
+//                                     the first reading: "nothing happens", for as long as it takes
+//   afterHostAndFrames(app)           resolves once everything the host sent the page before has
+//                                     been handled and the page has drawn twice since
 //   clickButton(app, text)            waits for a <button> whose trimmed text is `text`, then clicks it
 //   folderDialog(app, { timeout })    → X window id of the folder dialog (a GTK file chooser of the
 //                                     app's own process: its visible window that is not the main one)
 //   chooseFolder(app, folder, { typingDelay })  types `folder` into the open dialog's location
-//                                     field and confirms it with Return; resolves with Date.now()
-//                                     taken just before Return
+//                                     field, waits until the field holds it (read back through
+//                                     the primary selection, xclip) and confirms it with Return;
+//                                     resolves with Date.now() taken just before Return
 //   loadStudyManually(app, folder, { typingDelay })  home → manual modal → folder dialog → `folder`
 //   MANUAL_UPLOAD, FROM_COMPUTER      texts of the two buttons of that flow (Spanish, as the viewer starts)
-//   dropOnWindow(app, paths, { cancelFirst })  drags `paths` from a helper window (as a file
-//                                     manager would, host/out/tools/drag_source) and releases
+//   dropOnWindow(app, paths, { cancelFirst, timeout })  drags `paths` from a helper window (as a
+//                                     file manager would, host/out/tools/drag_source) and releases
 //                                     them over the app's window; with cancelFirst it first drags
-//                                     them over the window and back out, released over the helper
+//                                     them over the window and back out, released over the helper.
+//                                     Each step waits for its effect (the drag begun, the page's
+//                                     "file-drop-hover", "file-drop-cancelled"); resolves once the
+//                                     page has received "file-drop", fails if it never does
 //   webProcessesOf(app)               process ids of the page (web) processes of an app from startApp:
 //                                     the WebKitWebProcess descendants of the executable that runs
 //                                     on the app's X display
 //   installStandInBrowser({ dataHome, configHome, opened })  makes a default browser for http(s)
 //                                     that only appends each URL it is given to the file `opened`
 //                                     (its script is written beside that file)
-import { spawn } from "node:child_process";
+import assert from "node:assert/strict";
+import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { APP_AUTOMATION, REPO, WINDOW_CLASS, waitUntil } from "./harness.mjs";
+import { APP_AUTOMATION, REPO, WINDOW_CLASS, waitFor } from "./harness.mjs";
+
+export { waitFor };
 
 const DRAG_SOURCE = process.env.ZEL_DRAG_SOURCE ?? path.join(REPO, "host/out/tools/drag_source");
 
 export const MANUAL_UPLOAD = "O carga tu estudio manualmente";
 export const FROM_COMPUTER = "Carga los archivos desde tu computadora";
+
+export async function steadyFor(read, ms, what) {
+  const first = await read();
+  for (const end = Date.now() + ms; Date.now() < end;) {
+    await sleep(100);
+    assert.deepStrictEqual(await read(), first, `${what} changed`);
+  }
+  return first;
+}
+
+// A request answered by the host comes back after every script the host sent
+// the page before it (the dialog's answer, an event); React and the viewport
+// commit what those caused within the next frames.
+export function afterHostAndFrames(app) {
+  return app.run(`await window.__ZEL_INVOKE__("Event", "emit", { event: "zel-e2e-fence", payload: null });
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));`);
+}
 
 export async function clickButton(app, text) {
   await app.waitFor(`return [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === args[0]);`, {
@@ -40,7 +70,7 @@ export async function clickButton(app, text) {
 }
 
 export function folderDialog(app, { timeout = 10000 } = {}) {
-  return waitUntil(
+  return waitFor(
     () => {
       let ids = [];
       try {
@@ -50,17 +80,31 @@ export function folderDialog(app, { timeout = 10000 } = {}) {
       }
       return ids.find((w) => w !== app.windowId());
     },
-    { timeout, what: "the folder dialog" },
+    "the folder dialog",
+    timeout,
   );
+}
+
+// The dialog's location field is read back through the X primary selection
+// (select all claims it with the field's text): the dialog answers only once
+// it has handled every key sent before, so the text it gives is what it took.
+function selectedText(app) {
+  return execFileSync("xclip", ["-o", "-selection", "primary"], {
+    env: { ...process.env, DISPLAY: app.display },
+    timeout: 5000,
+  }).toString();
 }
 
 export async function chooseFolder(app, folder, { typingDelay = 10 } = {}) {
   const dialog = await folderDialog(app);
   app.xdotool("windowfocus", "--sync", dialog);
   app.xdotool("key", "--clearmodifiers", "ctrl+l");
-  await sleep(300);
-  app.xdotool("type", "--delay", String(typingDelay), folder + "/");
-  await sleep(300);
+  const typed = folder + "/";
+  app.xdotool("type", "--delay", String(typingDelay), typed);
+  app.xdotool("key", "--clearmodifiers", "ctrl+a");
+  await waitFor(() => selectedText(app) === typed, `the folder dialog's location field to hold ${typed}`, 10000, {
+    interval: 50,
+  });
   const confirmedAt = Date.now();
   app.xdotool("key", "Return");
   return confirmedAt;
@@ -72,7 +116,26 @@ export async function loadStudyManually(app, folder, options) {
   return chooseFolder(app, folder, options);
 }
 
-export async function dropOnWindow(app, paths, { cancelFirst = false } = {}) {
+// The page's record of the window's drop events, kept from the first call on
+// (until the page reloads); resolves with how many it holds.
+const DROP_EVENTS = ["file-drop-hover", "file-drop", "file-drop-cancelled"];
+function dropEventLog(app, from) {
+  return app.run(
+    `const [names, from] = args;
+     if (!window.__zelDropLog) {
+       const log = (window.__zelDropLog = []);
+       for (const name of names) window.__ZEL_EVENTS__.listen(name, (e) => log.push(e.event));
+     }
+     return from === null ? window.__zelDropLog.length : window.__zelDropLog.slice(from);`,
+    [DROP_EVENTS, from ?? null],
+  );
+}
+
+// GTK's drag and drop needs its motion events spaced: the source starts a drag
+// only past a threshold and talks to the target (XDND) in steps.
+const MOTION_PACING_MS = 80;
+
+export async function dropOnWindow(app, paths, { cancelFirst = false, timeout = 15000 } = {}) {
   const g = Object.fromEntries(
     app
       .xdotool("getwindowgeometry", "--shell", app.windowId())
@@ -81,34 +144,91 @@ export async function dropOnWindow(app, paths, { cancelFirst = false } = {}) {
   );
   const target = [Number(g.X) + Math.floor(Number(g.WIDTH) / 2), Number(g.Y) + Math.floor(Number(g.HEIGHT) / 2)];
   const source = [Number(g.X) + Number(g.WIDTH) + 40, Number(g.Y) + 40];
+  const grab = [source[0] + 80, source[1] + 80];
+  let seen = await dropEventLog(app);
   const helper = spawn(DRAG_SOURCE, [String(source[0]), String(source[1]), ...paths], {
     env: { ...process.env, DISPLAY: app.display },
     stdio: ["ignore", "pipe", "inherit"],
   });
+  const lines = [];
+  let exited = null;
+  helper.stdout.setEncoding("utf8").on("data", (chunk) => lines.push(...chunk.split("\n").filter(Boolean)));
+  helper.once("exit", (code) => (exited = code));
+  // While a wait goes on, `nudge` moves the pointer by a pixel at each round:
+  // one more motion for the source to start its drag or report to the window.
+  let wiggle = 0;
+  const nudging = (point) => point && app.xdotool("mousemove", String(point[0] + (wiggle++ % 2)), String(point[1]));
+  const helperSaid = (line, from = 0, nudge) =>
+    waitFor(
+      (said) => {
+        if (exited !== null) throw new Error(`drag_source exited with ${exited}`);
+        if (said.includes(line)) return true;
+        nudging(nudge);
+        return false;
+      },
+      `drag_source to print "${line}"`,
+      timeout,
+      { interval: 100, state: () => lines.slice(from) },
+    );
+  // Waits for the page to receive `event` after those already seen.
+  const pageGot = async (event, nudge) => {
+    await waitFor(
+      async () => {
+        if ((await dropEventLog(app, seen)).includes(event)) return true;
+        nudging(nudge);
+        return false;
+      },
+      `the page to receive "${event}" from the drag of ${paths.join(", ")}`,
+      timeout,
+      { interval: 200 },
+    );
+    seen = await dropEventLog(app);
+  };
+  const moveAlong = async (points) => {
+    for (const [x, y] of points) {
+      app.xdotool("mousemove", String(x), String(y));
+      await sleep(MOTION_PACING_MS);
+    }
+  };
+  // From the helper to the window's centre: the drag has started after the first steps.
+  const towardWindow = Array.from({ length: 6 }, (_, i) => [
+    Math.round(grab[0] - 10 + ((target[0] - grab[0] + 10) * (i + 1)) / 6),
+    Math.round(grab[1] - 10 + ((target[1] - grab[1] + 10) * (i + 1)) / 6),
+  ]);
+  let pressed = false;
+  const release = () => {
+    app.xdotool("mouseup", "1");
+    pressed = false;
+  };
+  const dragOver = async () => {
+    const begun = lines.length;
+    app.xdotool("mousemove", String(grab[0]), String(grab[1]));
+    app.xdotool("mousedown", "1");
+    pressed = true;
+    await moveAlong([[grab[0] - 10, grab[1] - 10]]);
+    await helperSaid("drag-begin", begun, [grab[0] - 10, grab[1] - 10]);
+    await moveAlong(towardWindow);
+    await pageGot("file-drop-hover", target);
+  };
   try {
-    await new Promise((resolve, reject) => {
-      helper.stdout.once("data", resolve);
-      helper.once("exit", (code) => reject(new Error(`drag_source exited with ${code}`)));
-    });
-    await sleep(300);
-    const drag = async (points) => {
-      app.xdotool("mousemove", String(source[0] + 80), String(source[1] + 80));
-      app.xdotool("mousedown", "1");
-      for (const [x, y] of points) {
-        app.xdotool("mousemove", String(x), String(y));
-        await sleep(80);
-      }
-      await sleep(300);
-      app.xdotool("mouseup", "1");
-      await sleep(700);
-    };
-    const towardWindow = Array.from({ length: 6 }, (_, i) => [
-      Math.round(source[0] + 70 + ((target[0] - source[0] - 70) * (i + 1)) / 6),
-      Math.round(source[1] + 70 + ((target[1] - source[1] - 70) * (i + 1)) / 6),
-    ]);
-    if (cancelFirst) await drag([...towardWindow, [source[0] + 80, source[1] + 80]]);
-    await drag(towardWindow);
+    await helperSaid("ready");
+    if (cancelFirst) {
+      await dragOver();
+      const ended = lines.length;
+      await moveAlong([grab]);
+      await pageGot("file-drop-cancelled");
+      release();
+      await helperSaid("drag-end", ended);
+    }
+    await dragOver();
+    release();
+    await pageGot("file-drop");
   } finally {
+    // A drag given up is released over the helper, where it drops nothing.
+    if (pressed) {
+      app.xdotool("mousemove", String(grab[0]), String(grab[1]));
+      release();
+    }
     helper.kill();
   }
 }

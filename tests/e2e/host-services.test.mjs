@@ -6,9 +6,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { setTimeout as sleep } from "node:timers/promises";
 import { startApp } from "./harness.mjs";
-import { chooseFolder, dropOnWindow, folderDialog, installStandInBrowser } from "./helpers.mjs";
+import { chooseFolder, dropOnWindow, folderDialog, installStandInBrowser, waitFor } from "./helpers.mjs";
 
 const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-host-e2e-"));
 const FILES = path.join(T, "files");
@@ -154,11 +153,7 @@ describe("host services", () => {
     assert.match(got[0][1], /^failed to execute API: shell error: /);
     assert.deepEqual(got[1][0], "error");
     assert.deepEqual(got[2], ["ok", null]);
-    let recorded = "";
-    for (let i = 0; i < 50 && !recorded; i++) {
-      await sleep(100);
-      if (fs.existsSync(OPENED)) recorded = fs.readFileSync(OPENED, "utf8");
-    }
+    const recorded = await waitFor(() => fs.existsSync(OPENED) && fs.readFileSync(OPENED, "utf8"), "the browser to be given a URL", 5000);
     assert.equal(recorded, "https://pacs.example.org/estudio?id=7&utm_source=offline\n");
   });
 

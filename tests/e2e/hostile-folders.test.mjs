@@ -10,8 +10,8 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { REPO, startApp, waitUntil } from "./harness.mjs";
-import { MANUAL_UPLOAD, clickButton, dropOnWindow, webProcessesOf } from "./helpers.mjs";
+import { REPO, startApp } from "./harness.mjs";
+import { MANUAL_UPLOAD, clickButton, dropOnWindow, waitFor, webProcessesOf } from "./helpers.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
 const IMAGES = path.join(CORPUS, "study/Estudio_Demo/IMAGENES");
@@ -139,11 +139,12 @@ describe("when the page's process dies", () => {
     assert.ok(victims.length > 0, "the app's web process was found");
     const killedAt = Date.now();
     for (const pid of victims) process.kill(pid, "SIGKILL");
-    await waitUntil(() => app.output().includes("CONSOLE WARN The viewer was restarted after its page process ended (crashed)"), {
-      timeout: 15000,
-      what: "the restarted page's notice",
-    });
-    await waitUntil(() => screenHasColour(WARNING_BORDER), { timeout: 5000, what: "the notice on screen" });
+    await waitFor(
+      () => app.output().includes("CONSOLE WARN The viewer was restarted after its page process ended (crashed)"),
+      "the restarted page's notice",
+      15000,
+    );
+    await waitFor(() => screenHasColour(WARNING_BORDER), "the notice on screen", 5000);
     assert.ok(Date.now() - killedAt < 20000);
     // A new page process serves the restarted page.
     const now = webProcessesOf(app);

@@ -8,9 +8,8 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { setTimeout as sleep } from "node:timers/promises";
-import { REPO, WINDOW_CLASS, startApp, waitUntil } from "./harness.mjs";
-import { chooseFolder, dropOnWindow, folderDialog, installStandInBrowser } from "./helpers.mjs";
+import { REPO, WINDOW_CLASS, startApp } from "./harness.mjs";
+import { afterHostAndFrames, chooseFolder, dropOnWindow, folderDialog, installStandInBrowser, steadyFor, waitFor } from "./helpers.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
 const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-journeys-"));
@@ -99,11 +98,6 @@ function hasColour(file, rect, [r, g, b], tolerance = 30) {
 
 async function launch(desktop) {
   const app = await startApp({ env: desktop.env });
-  // Fades (toasts, pictures) and the compositor finish before the picture is taken.
-  app.shot = async (name) => {
-    await sleep(800);
-    return app.screenshot(path.join(SHOTS, `${name}.png`));
-  };
   // Console lines of the page, kept for the checks below.
   app.recordConsole = () =>
     app.run(`if (!window.__lines) {
@@ -111,15 +105,13 @@ async function launch(desktop) {
                const error = console.error.bind(console);
                console.error = (...a) => { window.__lines.push(a.map(String).join(" ")); error(...a); };
              }`);
-  // A screenshot that shows what `check` looks for; a few tries, as the compositor may lag behind the page.
-  app.shotShowing = async (name, check, message) => {
-    let shot;
-    for (let i = 0; i < 5; i++) {
-      shot = await app.shot(name);
-      if (check(shot)) return shot;
-    }
-    assert.fail(`${message} (${shot})`);
-  };
+  // A screenshot that shows what `check` looks for: fades (toasts, pictures)
+  // and the compositor may still be on their way to the screen.
+  app.shotShowing = (name, check, message) =>
+    waitFor(check, `a screenshot in which ${message}`, 10000, {
+      state: () => app.screenshot(path.join(SHOTS, `${name}.png`)),
+      interval: 300,
+    });
   // The light logo: drawn in #F2F2F2 unless a modal's backdrop dims it.
   app.logoRect = () =>
     app.run(`const r = document.querySelector(".home__logo").getBoundingClientRect();
@@ -155,7 +147,7 @@ async function cancelDialog(app) {
   const dialog = await folderDialog(app);
   app.xdotool("windowfocus", "--sync", dialog);
   app.xdotool("key", "Escape");
-  await waitUntil(
+  await waitFor(
     () => {
       try {
         return !app
@@ -166,7 +158,8 @@ async function cancelDialog(app) {
         return true;
       }
     },
-    { timeout: 5000, what: "the dialog to close" },
+    "the dialog to close",
+    5000,
   );
 }
 
@@ -253,7 +246,7 @@ describe("manual loading", () => {
     await app.clickText(TEXT.upload);
     await app.clickText(TEXT.fromComputer);
     await cancelDialog(app);
-    await sleep(300);
+    await afterHostAndFrames(app); // the page has the dialog's answer
     assert.equal(await app.modalState(), "default");
     const panel = await panelRect(app);
     await app.shotShowing("dialog-cancelled", (shot) => hasColour(shot, panel, [7, 98, 255], 40), "the upload button is on screen");
@@ -301,10 +294,10 @@ describe("manual loading", () => {
     await app.home();
     await app.recordConsole();
     await dropOnWindow(app, [demo]);
-    await sleep(1000);
-    assert.equal(await app.route(), "/");
-    assert.equal(await app.modalState(), "closed");
-    assert.deepEqual(await app.run(`return window.__lines;`), []);
+    // The page has the drop. Nothing must follow: a load the drop started would
+    // log the folder's text file and open the viewer within this time.
+    const screen = async () => ({ route: await app.route(), modal: await app.modalState(), lines: await app.run(`return window.__lines;`) });
+    assert.deepEqual(await steadyFor(screen, 1000, "the home screen after the drop"), { route: "/", modal: "closed", lines: [] });
     const logo = await app.logoRect();
     await app.shotShowing("drop-closed", (shot) => hasColour(shot, logo, [242, 242, 242], 8), "the home screen, not dimmed by a modal");
   });
@@ -318,11 +311,14 @@ describe("manual loading", () => {
     await app.clickText(TEXT.upload);
     await app.waitFor(`return !!document.querySelector(".study-uploader");`);
     await dropOnWindow(app, [demo]);
+    const dropped = Date.now();
     const state = await viewerState(app);
-    await sleep(1500); // a second load, if there were one, would have read the folder by now
-    // Every load logs its one non-DICOM file (IMAGENES/LEEME.txt) once.
-    const lines = await app.run(`return window.__lines.filter((l) => l.includes("LEEME.txt"));`);
-    assert.equal(lines.length, 1, lines.join("\n"));
+    // Every load logs its one non-DICOM file (IMAGENES/LEEME.txt) once; a second
+    // load, started by the same drop, would have read the folder within as long
+    // again as the first one took.
+    const lines = () => app.run(`return window.__lines.filter((l) => l.includes("LEEME.txt"));`);
+    const seen = await steadyFor(lines, Date.now() - dropped + 500, "the lines about LEEME.txt");
+    assert.equal(seen.length, 1, seen.join("\n"));
     await checkDemoViewer(app, state, "reopen-drop-viewer");
   });
 });
@@ -351,7 +347,7 @@ describe("the main button", () => {
     fs.rmSync(OPENED, { force: true });
     const app = await pressMain(desktop);
     try {
-      await waitUntil(() => openedUrls().length > 0, { timeout: 10000, what: "the browser" });
+      await waitFor(() => openedUrls().length > 0, "the browser to be given a URL", 10000);
       assert.deepEqual(openedUrls(), ["https://viewer.example/study?id=1234&utm_source=offline"]);
       assert.equal(await app.modalState(), "closed");
       const logo = await app.logoRect();
@@ -404,9 +400,9 @@ describe("the main button", () => {
       assert.deepEqual(names, volume ? ["Estudio_1", "Vol - USB DEMO"] : ["Estudio_1", "Estudio_2"]);
       const buttons = await app.findAll('[role="dialog"] tbody tr button');
       await app.click(buttons[1]);
-      await waitUntil(() => openedUrls().length === 1, { timeout: 10000, what: "the browser" });
+      await waitFor(() => openedUrls().length === 1, "the browser to be given the first URL", 10000);
       await app.click(buttons[0]);
-      await waitUntil(() => openedUrls().length === 2, { timeout: 10000, what: "the browser" });
+      await waitFor(() => openedUrls().length === 2, "the browser to be given the second URL", 10000);
       assert.deepEqual(openedUrls(), [
         volume ? "https://viewer.example/s?id=usb&utm_source=offline" : "https://viewer.example/s?id=2&utm_source=offline",
         "https://viewer.example/s?id=1&utm_source=offline",

@@ -8,9 +8,8 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { setTimeout as sleep } from "node:timers/promises";
 import { startApp } from "./harness.mjs";
-import { clickButton, dropOnWindow, FROM_COMPUTER, MANUAL_UPLOAD, chooseFolder } from "./helpers.mjs";
+import { clickButton, dropOnWindow, FROM_COMPUTER, MANUAL_UPLOAD, chooseFolder, steadyFor, waitFor } from "./helpers.mjs";
 
 // OUT N DESCRIPTION: N small native images of one series, written directly
 // (a fixed header and 32 × 32 pixels) so that thousands take little time.
@@ -73,16 +72,7 @@ describe("the last load the user started wins", () => {
       cards: [...document.querySelectorAll(".text-card__box")].map((c) => c.textContent),
     };`);
 
-  async function until(predicate, what, timeoutMs = 60000) {
-    const end = Date.now() + timeoutMs;
-    let last;
-    while (Date.now() < end) {
-      last = await state();
-      if (predicate(last)) return last;
-      await sleep(50);
-    }
-    assert.fail(`timed out waiting for ${what}; last state ${JSON.stringify(last)}`);
-  }
+  const until = (predicate, what, timeoutMs = 60000) => waitFor(predicate, what, timeoutMs, { state, interval: 50 });
 
   async function home() {
     if ((await state()).path === "/viewer") {
@@ -112,17 +102,15 @@ describe("the last load the user started wins", () => {
     await startLargeLoad();
     await app.click(await app.find('[role="dialog"] button[aria-label="Cerrar"]'));
     await until((s) => !s.modal, "the modal to close");
-    // Past the time the whole load took on its own.
-    const end = Date.now() + fullLoadMs + 2000;
-    while (Date.now() < end) {
+    // Past the time the whole load took on its own, the cancelled load must not open the viewer.
+    const screen = async () => {
       const s = await state();
-      assert.equal(s.path, "/", "the cancelled load must not open the viewer");
-      assert.equal(s.modal, false);
-      await sleep(200);
-    }
+      return { path: s.path, modal: s.modal };
+    };
+    assert.deepEqual(await steadyFor(screen, fullLoadMs + 2000, "the home screen"), { path: "/", modal: false });
   });
 
-  it("a folder dropped during a load ends on the dropped study", async () => {
+  it("a folder dropped during a load ends on the dropped study", async (t) => {
     // A synthetic drag takes about two seconds and can miss on a busy display,
     // so the load it interrupts must outlast several drags wherever the test
     // runs: on a fast machine the folder grows until its load takes ~20 s.
@@ -133,32 +121,30 @@ describe("the last load the user started wins", () => {
       execFileSync("/usr/bin/python3", ["-c", MAKE, slowFolder, String(LARGE * scale), "Large study"]);
     }
     const slowLoadMs = fullLoadMs * scale;
-    // Drop again while the large load still runs; if it finished before any
-    // drop reached the window, start it again. A drop that arrived must end on
-    // the dropped study.
+    // Drop while the large load still runs, again if a drag missed the
+    // window; if the load finished before any drop reached the page, start it
+    // again. A drop that arrived must end on the dropped study.
     let shown;
     for (let round = 0; round < 3 && shown?.cards[0] !== "Dropped study"; round++) {
       await home();
       await startLargeLoad(slowFolder);
       for (let attempt = 0; attempt < 5; attempt++) {
-        await dropOnWindow(app, [small]);
-        const deadline = Date.now() + 3000;
-        let s = await state();
-        while (s.path === "/" && s.spinner && Date.now() < deadline) {
-          await sleep(100);
-          s = await state();
+        try {
+          await dropOnWindow(app, [small], { timeout: 5000 });
+          break;
+        } catch (/** @type {any} */ error) {
+          t.diagnostic(`drag ${attempt + 1} of round ${round + 1}: ${error.message}`);
+          if (!(await state()).spinner) break;
         }
-        if (!(s.path === "/" && s.spinner)) break;
       }
       shown = await until((s) => s.path === "/viewer" && s.cards.length === 1, "a study", 2 * slowLoadMs + 60000);
     }
     assert.deepEqual(shown.cards, ["Dropped study"], "no drop reached the window while the large folder loaded");
-    // The earlier load, had it gone on, would now replace the study.
-    const end = Date.now() + slowLoadMs + 2000;
-    while (Date.now() < end) {
+    // The earlier load, had it gone on, would replace the study within this time.
+    const view = async () => {
       const s = await state();
-      assert.deepEqual([s.path, s.cards], ["/viewer", ["Dropped study"]]);
-      await sleep(200);
-    }
+      return [s.path, s.cards];
+    };
+    assert.deepEqual(await steadyFor(view, slowLoadMs + 2000, "the dropped study on screen"), ["/viewer", ["Dropped study"]]);
   });
 });

@@ -12,7 +12,8 @@ import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { REPO, runExecutable, startApp, waitUntil } from "./harness.mjs";
+import { REPO, runExecutable, startApp } from "./harness.mjs";
+import { waitFor } from "./helpers.mjs";
 
 const PACKAGE_DIR = path.join(REPO, "host/out/package");
 const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-package-"));
@@ -77,7 +78,7 @@ function windowIcon(display, id) {
 async function settledShot(display, id, name) {
   let previous;
   let count = 0;
-  return waitUntil(
+  return waitFor(
     () => {
       const file = path.join(T, `${name}-${count++}.png`);
       run("import", ["-window", id, file], { env: { ...process.env, DISPLAY: display } });
@@ -87,7 +88,9 @@ async function settledShot(display, id, name) {
       previous = rgba;
       return same && file;
     },
-    { timeout: 45000, interval: 500, what: `a settled picture of ${name}` },
+    `a settled picture of ${name}`,
+    45000,
+    { interval: 500 },
   );
 }
 
@@ -251,18 +254,20 @@ describe("the Debian package", () => {
 
     const app = await runExecutable({ executable: path.join(root, `usr/bin/${PRODUCT}`), env: env("installed") });
     try {
-      const main = await waitUntil(() => app.windows().find((w) => w.title === TITLE), { timeout: 45000, what: "the window" });
+      const main = await waitFor(() => app.windows().find((w) => w.title === TITLE), "the window", 45000);
       // The same picture as the reference, once the page has drawn.
       let share = 1;
       let count = 0;
-      await waitUntil(
+      await waitFor(
         () => {
           const shot = path.join(T, `installed-${count++}.png`);
           run("import", ["-window", main.id, shot], { env: { ...process.env, DISPLAY: app.display } });
           share = differingShare(shot, referenceShot);
           return share < 0.001;
         },
-        { timeout: 45000, interval: 500, what: "the home screen" },
+        "the home screen",
+        45000,
+        { interval: 500 },
       ).catch((error) => assert.fail(`${error.message}; ${(share * 100).toFixed(2)} % of the pixels differ from the home screen`));
 
       const entry = desktopEntry(path.join(root, `usr/share/applications/${ID}.desktop`));

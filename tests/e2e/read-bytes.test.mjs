@@ -8,9 +8,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { setTimeout as sleep } from "node:timers/promises";
 import { APP_AUTOMATION, REPO, startApp } from "./harness.mjs";
-import { loadStudyManually } from "./helpers.mjs";
+import { loadStudyManually, waitFor } from "./helpers.mjs";
 import { readBytesTable } from "./read-bytes-table.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
@@ -127,11 +126,22 @@ describe("the page's fast byte path", () => {
       }
       return settled;`;
     await app.run(manyReads, [reads, 2]); // the first reads may open what stays open anyway
-    await sleep(300);
-    const before = [openDescriptors(host), openDescriptors(web)];
+    // A reply may close its file just after the page has it: count once two
+    // counts in a row agree, and after the reads until the counts are back.
+    const counts = () => [openDescriptors(host), openDescriptors(web)];
+    let previous;
+    const before = await waitFor(
+      () => {
+        const now = counts();
+        const settled = previous && now.every((n, i) => n === previous[i]);
+        previous = now;
+        return settled && now;
+      },
+      "the open descriptors to settle",
+      10000,
+    );
     assert.equal(await app.run(manyReads, [reads, 30]), reads.length * 30);
-    await sleep(300);
-    assert.deepEqual([openDescriptors(host), openDescriptors(web)], before);
+    await waitFor((now) => now.every((n, i) => n <= before[i]), `the open descriptors back to ${before}`, 10000, { state: counts });
   });
 
   it("is not defined in sub-frames, of the interface or not", async () => {

@@ -9,7 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { REPO, startApp } from "./harness.mjs";
-import { loadStudyManually } from "./helpers.mjs";
+import { loadStudyManually, steadyFor, waitFor } from "./helpers.mjs";
 import { PYDICOM_PRELUDE } from "./pydicom-prelude.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
@@ -40,35 +40,54 @@ async function openViewerApp() {
     const g = geometry();
     return [Math.round(Number(g.X) + rect.x + rect.width / 2 + dx), Math.round(Number(g.Y) + rect.y + rect.height / 2 + dy)];
   };
+  // How many events of a type the page has received (counted from the first
+  // call on), so that an input can be waited for until the page has it: the web
+  // view merges wheel turns that queue up, and a release ends a drag.
+  const received = (type) =>
+    app.execute(
+      `const counts = (window.__zelInputCounts ??= {});
+       if (!(arguments[0] in counts)) {
+         counts[arguments[0]] = 0;
+         window.addEventListener(arguments[0], () => counts[arguments[0]]++, { capture: true, passive: true });
+       }
+       return counts[arguments[0]];`,
+      [type],
+    );
+  const untilReceived = async (type, before) => {
+    await waitFor(async () => (await received(type)) > before, `the page to receive a ${type} event`, 10000, { interval: 20 });
+    // what the handlers changed is drawn in the next frames
+    await app.run(`await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));`);
+  };
   return {
     exec: (body) => app.execute(body),
     async navigate(pathname) {
-      await app.execute(`window.location.assign(arguments[0]);`, [pathname]);
-      await sleep(500);
+      await app.execute(`window.__zelLeaving = true; window.location.assign(arguments[0]);`, [pathname]);
+      await app.waitFor(`return !window.__zelLeaving && document.readyState === "complete";`);
     },
     loadStudy: (folder) => loadStudyManually(app, folder),
     async wheel(css, direction) {
       const [x, y] = await screenPoint(css);
+      const before = await received("wheel");
       app.xdotool("mousemove", String(x), String(y));
       app.xdotool("click", direction > 0 ? "5" : "4");
-      await sleep(60);
+      await untilReceived("wheel", before);
     },
-    async key(name) {
+    key(name) {
       app.xdotool("windowfocus", "--sync", app.windowId());
       app.xdotool("key", { ArrowUp: "Up", ArrowDown: "Down" }[name] ?? name);
-      await sleep(60);
     },
     async drag(css, buttons, dx, dy) {
       const [x, y] = await screenPoint(css);
+      const before = await received("pointerup");
       app.xdotool("mousemove", String(x), String(y));
       for (const b of buttons) app.xdotool("mousedown", X_BUTTON[b]);
       const steps = 5;
       for (let i = 1; i <= steps; i++) {
         app.xdotool("mousemove", String(x + Math.round((dx * i) / steps)), String(y + Math.round((dy * i) / steps)));
-        await sleep(20);
+        await sleep(20); // pacing: each step is a motion of its own, as a hand makes it
       }
       for (const b of [...buttons].reverse()) app.xdotool("mouseup", X_BUTTON[b]);
-      await sleep(60);
+      await untilReceived("pointerup", before);
     },
     async click(css) {
       await app.click(await app.find(css));
@@ -185,16 +204,7 @@ describe("viewer screen", () => {
       };
     `);
 
-  async function until(predicate, what, timeoutMs = 10000) {
-    const end = Date.now() + timeoutMs;
-    let last;
-    while (Date.now() < end) {
-      last = await state();
-      if (predicate(last)) return last;
-      await sleep(100);
-    }
-    assert.fail(`timed out waiting for ${what}; last state ${JSON.stringify(last)}`);
-  }
+  const until = (predicate, what, timeoutMs = 10000) => waitFor(predicate, what, timeoutMs, { state });
 
   const imgLine = (s) => s.bottomLeft.find((l) => l.startsWith("Img: "));
   const wlLine = (s) => s.bottomRight.find((l) => l.startsWith("W: "));
@@ -218,23 +228,23 @@ describe("viewer screen", () => {
 
   it("wheels to 10/10 and never wraps", async () => {
     for (let i = 0; i < 12; i++) await app.wheel(".stack-viewport__element", 1);
-    const s = await until((s) => imgLine(s) === "Img: 10 10/10", "the last image");
+    await until((s) => imgLine(s) === "Img: 10 10/10", "the last image");
     await app.wheel(".stack-viewport__element", 1);
-    await sleep(300);
     assert.equal(imgLine(await state()), "Img: 10 10/10");
+    // Had the turn past the end wrapped to the first image, one turn back
+    // could not land on the ninth.
     await app.wheel(".stack-viewport__element", -1);
     await until((s) => imgLine(s) === "Img: 9 9/10", "one image back");
-    assert.ok(s);
   });
 
   it("keyboard: Home and End go to the ends, Up and Down move one image", async () => {
-    await app.key("Home");
+    app.key("Home");
     await until((s) => imgLine(s) === "Img: 1 1/10", "the first image");
-    await app.key("ArrowDown");
+    app.key("ArrowDown");
     await until((s) => imgLine(s) === "Img: 2 2/10", "the second image");
-    await app.key("End");
+    app.key("End");
     await until((s) => imgLine(s) === "Img: 10 10/10", "the last image");
-    await app.key("ArrowUp");
+    app.key("ArrowUp");
     await until((s) => imgLine(s) === "Img: 9 9/10", "one image up");
   });
 
@@ -257,7 +267,6 @@ describe("viewer screen", () => {
     assert.equal(wlLine(afterPan), wlLine(afterZoom));
 
     await app.drag(".stack-viewport__element", ["left", "right"], 40, 60);
-    await sleep(300);
     const afterBoth = await state();
     assert.equal(wlLine(afterBoth), wlLine(afterPan));
     assert.equal(zoomOf(afterBoth), zoomOf(afterPan));
@@ -266,12 +275,14 @@ describe("viewer screen", () => {
 
   it("clicking the active card changes nothing; another card switches the stack and fits it", async () => {
     const before = await state();
+    const view = async () => {
+      const s = await state();
+      return { scale: s.scale, translation: s.translation, img: imgLine(s), imageId: s.imageId };
+    };
+    const unchanged = await view();
     await app.click(".text-card:nth-of-type(1)");
-    await sleep(300);
-    const same = await state();
-    assert.equal(same.scale, before.scale);
-    assert.deepEqual(same.translation, before.translation);
-    assert.equal(imgLine(same), imgLine(before));
+    // Nothing to wait for: the view must stay as it was, a reload included.
+    assert.deepEqual(await steadyFor(view, 500, "the view after clicking the active card"), unchanged);
 
     await app.click(".text-card:nth-of-type(2)");
     const s = await until(

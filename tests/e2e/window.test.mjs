@@ -8,7 +8,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { REPO, runExecutable, startApp, waitUntil } from "./harness.mjs";
+import { REPO, runExecutable, startApp } from "./harness.mjs";
+import { waitFor } from "./helpers.mjs";
 
 const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-window-"));
 const HOME_ENV = { HOME: path.join(T, "home"), XDG_DATA_HOME: path.join(T, "data"), XDG_CACHE_HOME: path.join(T, "cache") };
@@ -27,9 +28,9 @@ function distinctLevels(display, id) {
 async function openWindow(args) {
   const app = await runExecutable({ args, env: HOME_ENV });
   try {
-    const main = await waitUntil(() => app.windows().find((w) => w.title === "Zel Viewer"), { timeout: 45000, what: "the window" });
+    const main = await waitFor(() => app.windows().find((w) => w.title === "Zel Viewer"), "the window", 45000);
     // the start page needs a moment to draw
-    await waitUntil(() => distinctLevels(app.display, main.id) > 8, { timeout: 45000, what: "the start page" });
+    await waitFor(() => distinctLevels(app.display, main.id) > 8, "the start page drawn", 45000);
     const titled = app.windows().filter((w) => w.title);
     return { app, main, titled };
   } catch (error) {
@@ -143,6 +144,7 @@ describe("the page in the automation build", () => {
         callback: "__forged_ok", error: "__forged_err" }));
       // a request that is answered, sent after the forged ones, proves they were seen
       await window.__ZEL_INVOKE__("Event", "emit", { event: "after", payload: null });
+      // and no answer to them may come later either: watch a while longer
       await new Promise((r) => setTimeout(r, 300));
       return called;`);
     assert.equal(got, false);
@@ -187,10 +189,12 @@ describe("the page in the automation build", () => {
   });
 
   it("keeps the main frame on the UI scheme", async () => {
+    const refusals = () => app.output().match(/^zel: navigation to .* refused$/gm)?.length ?? 0;
     for (const target of ["file:///etc/passwd", "data:text/html,<p>x</p>", "asset://localhost/etc/hostname"]) {
-      await app.execute(`location.href = arguments[0];`, [target]);
-      await sleep(500);
-      assert.equal(await app.execute(`return location.href;`), "zel://localhost/", target);
+      const before = refusals();
+      await app.execute(`window.__zelStay = true; location.href = arguments[0];`, [target]);
+      await waitFor(() => refusals() > before, `the host to refuse ${target}`, 10000);
+      assert.deepEqual(await app.execute(`return [location.href, window.__zelStay === true];`), ["zel://localhost/", true], target);
     }
   });
 });
