@@ -189,7 +189,9 @@ describe("the page in the automation build", () => {
   });
 
   it("keeps the main frame on the UI scheme", async () => {
-    const refusals = () => app.output().match(/^zel: navigation to .* refused$/gm)?.length ?? 0;
+    // Refused by the host ("zel: navigation to … refused"), or by the engine
+    // itself for local files.
+    const refusals = () => app.output().match(/^zel: navigation to .* refused$|Not allowed to load local resource: /gm)?.length ?? 0;
     for (const target of ["file:///etc/passwd", "data:text/html,<p>x</p>", "asset://localhost/etc/hostname"]) {
       const before = refusals();
       await app.execute(`window.__zelStay = true; location.href = arguments[0];`, [target]);
