@@ -173,3 +173,32 @@ describe("elements and viewports", () => {
     expect(core.pageToPixel(el, 75, 50)).toEqual({ x: 1.5, y: 0.5 });
   });
 });
+
+describe("pixel memory of images the cache drops", () => {
+  it("is given back after the current task, except for the image an element shows", async () => {
+    const el = sized(2, 1);
+    core.enable(el);
+    const made = new Map<string, Image>();
+    core.registerImageLoader("mem", (id) => {
+      const image = greyImage(id, [1, 2], 2, 1);
+      made.set(id, image);
+      return Promise.resolve(image);
+    });
+    const bound = core.imageCache.maxBytes;
+    core.imageCache.maxBytes = 8; // two images of 4 bytes
+    try {
+      const shown = await core.loadAndCacheImage("mem:a");
+      await core.loadAndCacheImage("mem:b");
+      core.displayImage(el, shown);
+      await core.loadAndCacheImage("mem:c"); // drops a: shown, so kept
+      await core.loadAndCacheImage("mem:d"); // drops b
+      expect(made.get("mem:b")!.getPixelData().length).toBe(2); // not before the current task ends
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      expect(["a", "b", "c", "d"].map((id) => made.get("mem:" + id)!.getPixelData().length)).toEqual([2, 0, 2, 2]);
+      expect(core.imageCache.has("mem:b")).toBe(false);
+    } finally {
+      core.imageCache.maxBytes = bound;
+      core.imageCache.clear();
+    }
+  });
+});
