@@ -32,20 +32,15 @@ const images = path.join(study, "IMAGENES");
 // --- the interface's code, loaded through Vite -------------------------------
 const {
   server,
-  modules: [host, nodeHost, scan, reader, metadata],
-} = await loadInterfaceModules(
-  "/packages/host/src/index.ts",
-  "/packages/host/src/node/index.ts",
-  "/src/utils/scan.ts",
-  "/src/utils/reader.ts",
-  "/src/utils/metadata.ts",
-);
+  modules: [nodeHost, scan, reader, metadata],
+} = await loadInterfaceModules("/packages/host/src/node/index.ts", "/src/utils/scan.ts", "/src/utils/reader.ts", "/src/utils/metadata.ts");
 
 class CountingHost extends nodeHost.NodeHostServices {
   bytes = 0;
   requests = 0;
-  async fetchBytes(url, range) {
-    const answer = await super.fetchBytes(url, range);
+  // The reader reads through readBytes, the same path as the page's.
+  async readBytes(path, offset, length) {
+    const answer = await super.readBytes(path, offset, length);
     this.bytes += answer.bytes.length;
     this.requests++;
     return answer;
@@ -60,16 +55,15 @@ const memoryNow = () => {
 /** One load as the interface does it: metadata, scan, read. Peak memory above the start. */
 async function load({ headerOnly, limit }) {
   const counting = new CountingHost();
-  host.setHostServices(counting);
   global.gc?.();
   const base = memoryNow();
   let peak = 0;
   const sampler = setInterval(() => (peak = Math.max(peak, memoryNow() - base)), 2);
   const t0 = performance.now();
-  const meta = await metadata.findMetaData(images);
-  let files = await scan.getSafeFiles(study);
+  const meta = await metadata.findMetaData(counting, images);
+  let files = await scan.getSafeFiles(counting, study);
   if (limit) files = files.slice(0, limit);
-  const records = await reader.getSafeDicomFiles(files, meta, { headerOnly });
+  const records = await reader.getSafeDicomFiles(counting, files, meta, { headerOnly });
   const ms = performance.now() - t0;
   clearInterval(sampler);
   peak = Math.max(peak, memoryNow() - base);

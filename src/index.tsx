@@ -6,8 +6,10 @@ import "@zel/vantrel/src/vantrel.css";
 import "@zel/ui/src/ui.css";
 
 import { initI18n } from "@zel/i18n";
+import { webViewHostServices } from "@zel/host";
 import { createRoot } from "react-dom/client";
 import { App } from "./App";
+import { HostProvider } from "./common/host";
 import { initCornerstone } from "./common/imaging/initCornerstone";
 
 // Texts first, synchronously, so the very first frame is already Spanish.
@@ -17,4 +19,8 @@ initCornerstone();
 
 const root = document.getElementById("root");
 if (!root) throw new Error('The page has no element with the id "root"');
-createRoot(root).render(<App />);
+createRoot(root).render(
+  <HostProvider host={webViewHostServices}>
+    <App />
+  </HostProvider>,
+);

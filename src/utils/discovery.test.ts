@@ -1,9 +1,11 @@
-import { setHostServices } from "@zel/host";
 import type { OsType } from "@zel/host";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { getStudyDirectories, getVolumesDirectories, getWindowsVolumes, isAStudy, isNotAStudy } from "./discovery";
+import { getStudyDirectories, getVolumesDirectories, getWindowsVolumes, isAStudy, isNotAStudy, type StudySearchHost } from "./discovery";
 import { MappedHostServices } from "./testing/mappedHost";
 import { makeTree, removeTree } from "./testing/tree";
+
+let services: StudySearchHost;
+const setHost = (next: StudySearchHost) => void (services = next);
 
 let root: string;
 
@@ -34,14 +36,14 @@ function host(osType: OsType = "Linux", overrides: Record<string, string> = {}) 
     { home: `${root}/home/ana`, osType, ...overrides },
     { "/media/": `${root}/media/`, "E://": `${root}/E/`, "/Volumes/": `${root}/Volumes/` },
   );
-  setHostServices(h);
+  setHost(h);
   return h;
 }
 
 describe("getStudyDirectories", () => {
   it("finds studies in Downloads, Documents, Desktop, home, then volumes, each with .meta", async () => {
     host();
-    const found = await getStudyDirectories();
+    const found = await getStudyDirectories(services);
     expect(found.map((e) => e.path.replace(root, ""))).toEqual([
       "/home/ana/Downloads/Estudio_1",
       "/home/ana/Documents/Estudio_MetaFile",
@@ -56,29 +58,29 @@ describe("getStudyDirectories", () => {
 
   it("lists only the first level of each standard folder and skips a missing mount folder", async () => {
     const h = host();
-    await getStudyDirectories();
+    await getStudyDirectories(services);
     expect(h.listed).not.toContain(`${root}/home/ana/Downloads/sub`);
     expect(h.listed).toContain("/run/media/ana/"); // missing here: contributes nothing
   });
 
   it("treats a standard folder that cannot be listed as holding no candidates", async () => {
     host("Linux", { desktop: `${root}/gone/Desktop` });
-    const found = await getStudyDirectories();
+    const found = await getStudyDirectories(services);
     expect(found.map((e) => e.name)).toEqual(["Estudio_1", "Estudio_MetaFile", "Estudio_3", "Vol - USB1"]);
   });
 
   it("lets every entry of a standard folder whose own path holds the marker pass", async () => {
     host("Linux", { downloads: `${root}/Estudio_Std`, documents: `${root}/empty`, desktop: `${root}/empty` });
-    expect((await getStudyDirectories()).map((e) => e.name)).toEqual(["anything", "Estudio_3", "Vol - USB1"]);
+    expect((await getStudyDirectories(services)).map((e) => e.name)).toEqual(["anything", "Estudio_3", "Vol - USB1"]);
   });
 
   it("offers a study once when standard folders coincide", async () => {
     host("Linux", { downloads: `${root}/home/ana/`, documents: `${root}/home/ana/Documents` });
-    expect((await getStudyDirectories()).map((e) => e.name)).toEqual(["Estudio_3", "Estudio_MetaFile", "Estudio_2", "Vol - USB1"]);
+    expect((await getStudyDirectories(services)).map((e) => e.name)).toEqual(["Estudio_3", "Estudio_MetaFile", "Estudio_2", "Vol - USB1"]);
   });
 
   it("on Windows offers a study once when standard folders differ only in a trailing backslash", async () => {
-    setHostServices(
+    setHost(
       new MappedHostServices(
         {
           home: "C:\\Users\\ana\\",
@@ -90,7 +92,7 @@ describe("getStudyDirectories", () => {
         { "C:\\Users\\ana\\": `${root}/home/ana/`, "C:\\Users\\ana": `${root}/home/ana`, "E://": `${root}/E/` },
       ),
     );
-    expect((await getStudyDirectories()).map((e) => e.path)).toEqual([
+    expect((await getStudyDirectories(services)).map((e) => e.path)).toEqual([
       "C:\\Users\\ana/Estudio_3",
       `${root}/home/ana/Documents/Estudio_MetaFile`,
       "E://",
@@ -98,31 +100,31 @@ describe("getStudyDirectories", () => {
   });
 
   it("finds nothing on a machine without studies", async () => {
-    setHostServices(
+    setHost(
       new MappedHostServices({ home: `${root}/empty`, downloads: `${root}/empty`, documents: `${root}/empty`, desktop: `${root}/empty` }),
     );
-    await expect(getStudyDirectories()).resolves.toEqual([]);
+    await expect(getStudyDirectories(services)).resolves.toEqual([]);
   });
 
   it("rejects when a standard folder cannot be determined", async () => {
-    setHostServices(new MappedHostServices({ home: "" }));
-    await expect(getStudyDirectories()).rejects.toBe("failed to execute API: Path Error: unable to determine base dir path");
+    setHost(new MappedHostServices({ home: "" }));
+    await expect(getStudyDirectories(services)).rejects.toBe("failed to execute API: Path Error: unable to determine base dir path");
   });
 
   it("on Windows returns a drive letter exactly when its root holds .meta", async () => {
     host("Windows_NT");
-    const found = await getStudyDirectories();
+    const found = await getStudyDirectories(services);
     expect(found.slice(-1)).toEqual([{ path: "E://", name: "Vol E - Untitled" }]);
     expect(found.filter((e) => e.path.endsWith("://"))).toHaveLength(1);
   });
 
   it("on macOS lists /Volumes/ and rejects when it cannot", async () => {
     host("Darwin");
-    expect(await getVolumesDirectories()).toEqual([
+    expect(await getVolumesDirectories(services)).toEqual([
       { path: "/Volumes/Backup", name: "Vol - Backup", children: [], folderId: expect.any(String) },
     ]);
-    setHostServices(new MappedHostServices({ home: `${root}/home/ana`, osType: "Darwin" }, {}, { "/Volumes/": "failed" }));
-    await expect(getStudyDirectories()).rejects.toBe("failed");
+    setHost(new MappedHostServices({ home: `${root}/home/ana`, osType: "Darwin" }, {}, { "/Volumes/": "failed" }));
+    await expect(getStudyDirectories(services)).rejects.toBe("failed");
   });
 });
 

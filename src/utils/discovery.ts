@@ -1,5 +1,4 @@
-import type { FileEntry, OsType } from "@zel/host";
-import { desktopDir, documentDir, downloadDir, homeDir, readDir, type } from "@zel/host";
+import type { FileEntry, HostServices, OsType } from "@zel/host";
 import {
   BAN_FILE_FORMATS,
   LINUX_VOLUME_ROOTS,
@@ -11,12 +10,15 @@ import {
   WINDOWS_DRIVE_LETTER_CODES,
 } from "../common/constants";
 
+/** What the search needs of the host: its standard folders, its system and directory listings. */
+export type StudySearchHost = Pick<HostServices, "downloadDir" | "documentDir" | "desktopDir" | "homeDir" | "type" | "readDir">;
+
 /** The four standard folders, in the order Downloads, Documents, Desktop, home. */
-export async function getPrincipalDirectories(): Promise<string[]> {
-  const downloads = await downloadDir();
-  const documents = await documentDir();
-  const desktop = await desktopDir();
-  const home = await homeDir();
+export async function getPrincipalDirectories(host: StudySearchHost): Promise<string[]> {
+  const downloads = await host.downloadDir();
+  const documents = await host.documentDir();
+  const desktop = await host.desktopDir();
+  const home = await host.homeDir();
   return [downloads, documents, desktop, home];
 }
 
@@ -38,8 +40,8 @@ const volumeEntry = (entry: FileEntry): FileEntry => ({ ...entry, name: `${VOLUM
  * contributes nothing); elsewhere the entries of /Volumes/, whose listing
  * failure rejects. `home` saves asking the host again for the home folder.
  */
-export async function getVolumesDirectories(home?: string, knownType?: OsType): Promise<FileEntry[]> {
-  const osType = knownType ?? (await type());
+export async function getVolumesDirectories(host: StudySearchHost, home?: string, knownType?: OsType): Promise<FileEntry[]> {
+  const osType = knownType ?? (await host.type());
   if (osType === "Windows_NT") {
     return getWindowsVolumes().map((letter) => ({
       path: `${letter}://`,
@@ -47,12 +49,12 @@ export async function getVolumesDirectories(home?: string, knownType?: OsType): 
     }));
   }
   if (osType === "Linux") {
-    const user = lastComponent(home ?? (await homeDir()));
+    const user = lastComponent(home ?? (await host.homeDir()));
     if (!user) return [];
-    const listings = await Promise.all(LINUX_VOLUME_ROOTS.map((root) => readDir(`${root}${user}/`).catch((): FileEntry[] => [])));
+    const listings = await Promise.all(LINUX_VOLUME_ROOTS.map((root) => host.readDir(`${root}${user}/`).catch((): FileEntry[] => [])));
     return listings.flat().map(volumeEntry);
   }
-  return (await readDir(MACOS_VOLUMES_FOLDER)).map(volumeEntry);
+  return (await host.readDir(MACOS_VOLUMES_FOLDER)).map(volumeEntry);
 }
 
 export const isAStudy = (entry: FileEntry): boolean => entry.path.includes(STUDY_FOLDER_MARKER);
@@ -60,9 +62,9 @@ export const isAStudy = (entry: FileEntry): boolean => entry.path.includes(STUDY
 export const isNotAStudy = (entry: FileEntry): boolean => !BAN_FILE_FORMATS.some((ext) => entry.path.includes(ext));
 
 /** Whether the entry's folder holds a ".meta" entry; false when it cannot be listed. */
-export async function hasMetadataFolder(entry: FileEntry): Promise<boolean> {
+export async function hasMetadataFolder(host: StudySearchHost, entry: FileEntry): Promise<boolean> {
   try {
-    return (await readDir(entry.path)).some((child) => child.name === PACS_METADATA_FOLDER_NAME);
+    return (await host.readDir(entry.path)).some((child) => child.name === PACS_METADATA_FOLDER_NAME);
   } catch {
     return false;
   }
@@ -74,20 +76,20 @@ export async function hasMetadataFolder(entry: FileEntry): Promise<boolean> {
  * that cannot be listed holds no candidates; one that repeats an earlier one
  * adds nothing.
  */
-export async function getStudyDirectories(): Promise<FileEntry[]> {
-  const principal = await getPrincipalDirectories();
-  const osType = await type();
-  const volumes = await getVolumesDirectories(principal[3], osType);
+export async function getStudyDirectories(host: StudySearchHost): Promise<FileEntry[]> {
+  const principal = await getPrincipalDirectories(host);
+  const osType = await host.type();
+  const volumes = await getVolumesDirectories(host, principal[3], osType);
   // Standard folders can coincide (a desktop without its own Downloads folder
   // names the home folder for it): such a folder is listed once, at its first
   // place, so that one study is not offered twice.
   const key = (folder: string) => folder.replace(osType === "Windows_NT" ? /[\\/]+$/ : /\/+$/, "");
   const listings = await Promise.all(
     principal.map((folder, i) =>
-      principal.findIndex((other) => key(other) === key(folder)) < i ? [] : readDir(folder).catch((): FileEntry[] => []),
+      principal.findIndex((other) => key(other) === key(folder)) < i ? [] : host.readDir(folder).catch((): FileEntry[] => []),
     ),
   );
   const candidates = [...listings.flatMap((listing) => listing.filter((entry) => isAStudy(entry) && isNotAStudy(entry))), ...volumes];
-  const keep = await Promise.all(candidates.map(hasMetadataFolder));
+  const keep = await Promise.all(candidates.map((entry) => hasMetadataFolder(host, entry)));
   return candidates.filter((_, i) => keep[i]);
 }

@@ -10,19 +10,12 @@ export {
   isNotAStudy,
 } from "./discovery";
 export { getSafeFiles, isNotADicomFile, isNotASafeFolder, MAX_SCAN_DEPTH } from "./scan";
-export {
-  blobToFile,
-  GetFileObjectFromURL,
-  generateWADOPathFromFile,
-  getDicomData,
-  getPixelDataLength,
-  getSafeDicomFiles,
-  hasMoreFrames,
-  HEAD_BYTES,
-  nullFileCase,
-  parseMultiframeFiles,
-  resolveSerieId,
-} from "./reader";
-export type { DicomFileData, FetchedFile, PacsFileOffline, ReadOptions } from "./reader";
+export { generateWADOPathFromFile, getDicomData, getSafeDicomFiles, logSkippedFiles, nullFileCase, skippedFileLine } from "./reader";
+export type { FetchedFile } from "./reader";
+export { getPixelDataLength, hasMoreFrames, recordFromBytes, recordFromDataSet, resolveSerieId } from "./dicomRecord";
+export type { DicomFileData, FileReading, PacsFileOffline, SkipReason } from "./dicomRecord";
+export { HEAD_BYTES, readForParse } from "./headerRead";
+export { parseMultiframeFiles, readStudyFiles } from "./readPool";
+export type { ReadOptions, SkippedFile, StudyFiles } from "./readPool";
 export { isNotANumber, parseIntegerString } from "./integerString";
 export type { IntegerString } from "./integerString";

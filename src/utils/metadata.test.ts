@@ -1,8 +1,9 @@
-import { setHostServices } from "@zel/host";
 import { NodeHostServices } from "@zel/host/node";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { findMetaData, getIterableFolders } from "./metadata";
 import { makeTree, removeTree } from "./testing/tree";
+
+const host = new NodeHostServices();
 
 let root: string;
 const meta = (link: string) => JSON.stringify({ link_web: link, measurements: {}, series_hierarchy: {} });
@@ -25,7 +26,6 @@ beforeAll(() => {
     "MetaFile/.meta": "not a folder",
     "TwoMetas/.meta/other.json": "{}",
   });
-  setHostServices(new NodeHostServices());
 });
 afterAll(() => removeTree(root));
 
@@ -46,11 +46,11 @@ describe("findMetaData", () => {
     ["lower-case imagenes does not move up", "Estudio_7/imagenes", "lowercase-inside"],
     ["a name ending in IMAGENES moves up", "Estudio_4/MISIMAGENES", "study4"],
   ])("%s", async (_, rel, link) => {
-    expect((await findMetaData(`${root}/${rel}`))?.link_web).toBe(link);
+    expect((await findMetaData(host, `${root}/${rel}`))?.link_web).toBe(link);
   });
 
   it("looks up only the first folder of a list", async () => {
-    expect((await findMetaData([`${root}/Estudio_4`, `${root}/Estudio_7`]))?.link_web).toBe("study4");
+    expect((await findMetaData(host, [`${root}/Estudio_4`, `${root}/Estudio_7`]))?.link_web).toBe("study4");
   });
 
   it.each([
@@ -60,19 +60,19 @@ describe("findMetaData", () => {
     ["a trailing separator defeats the image-folder rule", "Estudio_7/IMAGENES/"],
     ["another file in .meta", "TwoMetas"],
   ])("gives no data for %s", async (_, rel) => {
-    await expect(findMetaData(`${root}/${rel}`)).resolves.toBeUndefined();
+    await expect(findMetaData(host, `${root}/${rel}`)).resolves.toBeUndefined();
   });
 
   it("hands back whatever JSON the file holds", async () => {
-    await expect(findMetaData(`${root}/Null`)).resolves.toBeNull();
-    await expect(findMetaData(`${root}/NoLink`)).resolves.toEqual({ series_hierarchy: {} });
+    await expect(findMetaData(host, `${root}/Null`)).resolves.toBeNull();
+    await expect(findMetaData(host, `${root}/NoLink`)).resolves.toEqual({ series_hierarchy: {} });
   });
 
   it.each([
     ["a byte-order mark", "Bom", SyntaxError],
     ["invalid JSON", "BadJson", SyntaxError],
   ])("rejects on %s", async (_, rel, type) => {
-    await expect(findMetaData(`${root}/${rel}`)).rejects.toThrow(type);
+    await expect(findMetaData(host, `${root}/${rel}`)).rejects.toThrow(type);
   });
 
   it.each([
@@ -80,10 +80,10 @@ describe("findMetaData", () => {
     [".meta that is a file", "MetaFile", "failed to execute API: Not a directory (os error 20)"],
     ["a missing folder", "Missing", "failed to execute API: No such file or directory (os error 2)"],
   ])("rejects with the host's error on %s", async (_, rel, text) => {
-    await expect(findMetaData(`${root}/${rel}`)).rejects.toBe(text);
+    await expect(findMetaData(host, `${root}/${rel}`)).rejects.toBe(text);
   });
 
   it("rejects on an empty list", async () => {
-    await expect(findMetaData([])).rejects.toThrow();
+    await expect(findMetaData(host, [])).rejects.toThrow();
   });
 });

@@ -1,4 +1,4 @@
-import { readDir, readTextFile, resolve } from "@zel/host";
+import type { HostServices } from "@zel/host";
 import { PACS_IMAGE_FOLDER_NAME, PACS_METADATA_FOLDER_NAME, PACS_METADATA_NAME } from "../common/constants";
 
 export interface InstanceRecord {
@@ -25,21 +25,24 @@ export function getIterableFolders(location: string | readonly string[]): string
   return typeof location === "string" ? location : location[0];
 }
 
+/** What the lookup needs of the host. */
+export type MetadataSource = Pick<HostServices, "readDir" | "readTextFile" | "resolve">;
+
 /**
  * Reads the study metadata of a folder (or of the study above an image
  * folder). Resolves with the parsed JSON, or undefined when the folder has no
  * ".meta" entry or it holds no metadata file. Listing, reading or parsing
  * failures reject.
  */
-export async function findMetaData(location: string | readonly string[]): Promise<MetadataFile | null | undefined> {
+export async function findMetaData(host: MetadataSource, location: string | readonly string[]): Promise<MetadataFile | null | undefined> {
   let folder = getIterableFolders(location);
   if (folder === undefined) throw new Error("no folder to look up");
   if (folder.slice(-PACS_IMAGE_FOLDER_NAME.length) === PACS_IMAGE_FOLDER_NAME) {
-    folder = await resolve(folder, "..");
+    folder = await host.resolve(folder, "..");
   }
-  const metaFolder = (await readDir(folder)).find((entry) => entry.name === PACS_METADATA_FOLDER_NAME);
+  const metaFolder = (await host.readDir(folder)).find((entry) => entry.name === PACS_METADATA_FOLDER_NAME);
   if (!metaFolder) return undefined;
-  const metaFile = (await readDir(metaFolder.path)).find((entry) => entry.name === PACS_METADATA_NAME);
+  const metaFile = (await host.readDir(metaFolder.path)).find((entry) => entry.name === PACS_METADATA_NAME);
   if (!metaFile) return undefined;
-  return JSON.parse(await readTextFile(metaFile.path));
+  return JSON.parse(await host.readTextFile(metaFile.path));
 }

@@ -1,13 +1,13 @@
 import { readFileSync, truncateSync, writeFileSync } from "node:fs";
 import type { ByteRange, FileBytes } from "@zel/host";
-import { setHostServices } from "@zel/host";
 import { NodeHostServices } from "@zel/host/node";
 import { FRAME_SIZE_CASES } from "@zel/imaging/testing/frameSizeCases";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { isNotANumber, parseIntegerString } from "./integerString";
 import type { MetadataFile } from "./metadata";
 import { findMetaData } from "./metadata";
-import { type PacsFileOffline, generateWADOPathFromFile, getSafeDicomFiles, resolveSerieId } from "./reader";
+import { resolveSerieId } from "./dicomRecord";
+import { type PacsFileOffline, generateWADOPathFromFile, getSafeDicomFiles, skippedFileLine } from "./reader";
 import { getSafeFiles } from "./scan";
 import { corpusDir } from "./testing/corpus";
 import { DEFLATED, IMPLICIT_LE, dicomFile, imageFile } from "./testing/dicomWriter";
@@ -44,7 +44,6 @@ const roots: string[] = [];
 
 beforeEach(() => {
   host = new RecordingHost();
-  setHostServices(host);
   errors = [];
   vi.spyOn(console, "error").mockImplementation((...args: unknown[]) => void errors.push(args.join(" ")));
 });
@@ -56,8 +55,8 @@ afterEach(() => {
 async function read(layout: TreeSpec, metadata?: MetadataFile | null, options = {}) {
   const root = makeTree(layout);
   roots.push(root);
-  const files = await getSafeFiles(root);
-  const records = await getSafeDicomFiles(files, metadata, options);
+  const files = await getSafeFiles(host, root);
+  const records = await getSafeDicomFiles(host, files, metadata, options);
   return records.map((r) => ({ ...r, path: r.path.slice(root.length + 1) }));
 }
 
@@ -195,14 +194,14 @@ describe("getSafeDicomFiles", () => {
   it("logs and drops a file that vanished since the scan", async () => {
     const root = makeTree({ IM1: imageFile(), IM2: imageFile() });
     roots.push(root);
-    const files = await getSafeFiles(root);
+    const files = await getSafeFiles(host, root);
     removeTree(`${root}/IM1`);
-    expect((await getSafeDicomFiles(files)).map((r) => r.name)).toEqual(["IM2"]);
+    expect((await getSafeDicomFiles(host, files)).map((r) => r.name)).toEqual(["IM2"]);
     expect(errors).toEqual([expect.stringMatching(/^Error parsing byte stream: .* File name: IM1$/)]);
   });
 
   it("resolves an empty candidate list without any request", async () => {
-    await expect(getSafeDicomFiles([])).resolves.toEqual([]);
+    await expect(getSafeDicomFiles(host, [])).resolves.toEqual([]);
     expect(host.requests).toEqual([]);
   });
 
@@ -330,7 +329,7 @@ describe("header-only reading", () => {
     const root = makeTree({ IM1: imageFile({ seriesUid: "1.9" }), "IM2.dcm": "", IM3: "x".repeat(3 * 1024 * 1024) });
     roots.push(root);
     truncateSync(`${root}/IM2.dcm`, 2 * 1024 ** 3);
-    const records = await getSafeDicomFiles(await getSafeFiles(root), undefined);
+    const records = await getSafeDicomFiles(host, await getSafeFiles(host, root), undefined);
     expect(records.map((r) => r.name)).toEqual(["IM1"]);
     for (const name of ["IM2.dcm", "IM3"]) {
       const asked = host.requests.filter((r) => r.path.endsWith(`/${name}`));
@@ -360,8 +359,8 @@ describe("the corpus", () => {
   it("reads study/Estudio_Demo into the expected images, in scan order", async () => {
     const study = `${corpus}/study/Estudio_Demo`;
     const manifest = JSON.parse(readFileSync(`${corpus}/study/manifest.json`, "utf8"));
-    const metadata = await findMetaData(`${study}/IMAGENES`);
-    const records = await getSafeDicomFiles(await getSafeFiles(study), metadata);
+    const metadata = await findMetaData(host, `${study}/IMAGENES`);
+    const records = await getSafeDicomFiles(host, await getSafeFiles(host, study), metadata);
 
     const expected: Partial<PacsFileOffline>[] = [];
     for (const f of manifest.files) {
@@ -394,7 +393,7 @@ describe("the corpus", () => {
   it("gives every file of real/ the images its index states", async () => {
     const index = JSON.parse(readFileSync(`${corpus}/real-index.json`, "utf8")).files;
     const root = `${corpus}/real`;
-    const records = await getSafeDicomFiles(await getSafeFiles(root));
+    const records = await getSafeDicomFiles(host, await getSafeFiles(host, root));
     const counts = new Map<string, number>();
     for (const r of records) {
       const file = r.path.slice(root.length + 1).split("&frame=")[0];
@@ -415,7 +414,7 @@ describe("the corpus", () => {
   it("gives every file of ts/ its frames; deflated files are dropped", async () => {
     const manifest = JSON.parse(readFileSync(`${corpus}/ts/manifest.json`, "utf8"));
     const root = `${corpus}/ts`;
-    const records = await getSafeDicomFiles(await getSafeFiles(root));
+    const records = await getSafeDicomFiles(host, await getSafeFiles(host, root));
     for (const f of manifest.files) {
       const mine = records.filter((r) => r.path.split("&frame=")[0] === `${root}/${f.file}`);
       const expected = f.transfer_syntax_uid === DEFLATED ? 0 : f.number_of_frames;
@@ -432,14 +431,14 @@ describe("the corpus", () => {
   it("gives identical results and console lines through heads and through whole files", async () => {
     let headOnlyReads = 0;
     for (const folder of ["real", "ts", "study", "render"]) {
-      const files = await getSafeFiles(`${corpus}/${folder}`);
+      const files = await getSafeFiles(host, `${corpus}/${folder}`);
       errors = [];
-      const whole = await getSafeDicomFiles(files, undefined, { headerOnly: false });
+      const whole = await getSafeDicomFiles(host, files, undefined, { headerOnly: false });
       const wholeErrors = errors;
       for (const headBytes of [200, 1024, 4096, 65536]) {
         errors = [];
         host.requests = [];
-        const viaHeads = await getSafeDicomFiles(files, undefined, { headBytes });
+        const viaHeads = await getSafeDicomFiles(host, files, undefined, { headBytes });
         expect([folder, headBytes, viaHeads]).toEqual([folder, headBytes, whole]);
         expect(errors).toEqual(wholeErrors);
         // Files read through a partial head and never fetched whole.
@@ -475,14 +474,25 @@ describe("header-only and whole-file reading agree on edge layouts", () => {
   afterAll(() => removeTree(root));
 
   it("on truncated, padded, implicit, empty and tiny files", async () => {
-    const files = await getSafeFiles(root);
-    const whole = await getSafeDicomFiles(files, undefined, { headerOnly: false });
+    const files = await getSafeFiles(host, root);
+    const whole = await getSafeDicomFiles(host, files, undefined, { headerOnly: false });
     const wholeErrors = errors;
     expect(whole.map((r) => r.name)).toEqual(["implicitBig", "implicitCut", "trailing"]);
     for (const headBytes of [300, 1024, 65536]) {
       errors = [];
-      expect(await getSafeDicomFiles(files, undefined, { headBytes })).toEqual(whole);
+      expect(await getSafeDicomFiles(host, files, undefined, { headBytes })).toEqual(whole);
       expect(errors).toEqual(wholeErrors);
     }
+  });
+});
+
+describe("skippedFileLine", () => {
+  it.each<[Parameters<typeof skippedFileLine>[0]["reason"], string | undefined]>([
+    [{ kind: "unreadable", error: new Error("DICM prefix not found") }, "Error parsing byte stream: DICM prefix not found File name: IM1"],
+    [{ kind: "frames-do-not-fit", frames: 70000 }, "Number of Frames 70000 does not fit the pixel data; file dropped. File name: IM1"],
+    [{ kind: "no-pixel-data" }, undefined],
+    [{ kind: "frames-not-a-number" }, undefined],
+  ])("%j", (reason, line) => {
+    expect(skippedFileLine({ name: "IM1", path: "/s/IM1", reason })).toBe(line);
   });
 });

@@ -1,4 +1,3 @@
-import { setHostServices } from "@zel/host";
 import { NodeHostServices } from "@zel/host/node";
 import type { FileEntry } from "@zel/host";
 import { afterEach, describe, expect, it } from "vitest";
@@ -6,14 +5,15 @@ import { getSafeFiles, isNotADicomFile, isNotASafeFolder } from "./scan";
 import { MappedHostServices } from "./testing/mappedHost";
 import { type TreeSpec, makeTree, removeTree } from "./testing/tree";
 
+const host = new NodeHostServices();
+
 const roots: string[] = [];
 afterEach(() => roots.splice(0).forEach(removeTree));
 
 async function scan(layout: TreeSpec, location = "") {
   const root = makeTree(layout);
   roots.push(root);
-  setHostServices(new NodeHostServices());
-  const files = await getSafeFiles(root + location);
+  const files = await getSafeFiles(host, root + location);
   return files.map((f) => f.path.slice(root.length + 1));
 }
 
@@ -53,9 +53,8 @@ describe("getSafeFiles", () => {
   it("scans the first folder of a list and returns files without children", async () => {
     const root = makeTree({ "A/IM1": "x", "B/IM2": "x" });
     roots.push(root);
-    setHostServices(new NodeHostServices());
     const all: FileEntry[] = [];
-    const files = await getSafeFiles([`${root}/A`, `${root}/B`], all);
+    const files = await getSafeFiles(host, [`${root}/A`, `${root}/B`], all);
     expect(files).toEqual([{ path: `${root}/A/IM1`, name: "IM1" }]);
     expect(all).toEqual([{ path: `${root}/A/IM1`, name: "IM1" }]);
   });
@@ -70,12 +69,12 @@ describe("getSafeFiles", () => {
   it("rejects with a sub-folder's listing error, without a partial list", async () => {
     const root = makeTree({ "S/IM1": "x", "S/locked/IM2": "x" });
     roots.push(root);
-    setHostServices(new MappedHostServices({}, {}, { [`${root}/S/locked`]: "failed to execute API: Permission denied (os error 13)" }));
-    await expect(getSafeFiles(`${root}/S`)).rejects.toBe("failed to execute API: Permission denied (os error 13)");
+    const locked = new MappedHostServices({}, {}, { [`${root}/S/locked`]: "failed to execute API: Permission denied (os error 13)" });
+    await expect(getSafeFiles(locked, `${root}/S`)).rejects.toBe("failed to execute API: Permission denied (os error 13)");
   });
 
   it("rejects on an empty list", async () => {
-    await expect(getSafeFiles([])).rejects.toThrow();
+    await expect(getSafeFiles(host, [])).rejects.toThrow();
   });
 });
 
@@ -103,13 +102,12 @@ describe("folder links and loops", () => {
     roots.push(outside);
     const root = makeTree({ "S/IM1": "x", "S/ext": { link: outside }, via: { link: "S" } });
     roots.push(root);
-    setHostServices(new NodeHostServices());
     const rel = (files: FileEntry[]) => files.map((f) => f.path.slice(root.length + 1));
-    expect(rel(await getSafeFiles(`${root}/S`))).toEqual(["S/ext/IM9", "S/IM1"]);
+    expect(rel(await getSafeFiles(host, `${root}/S`))).toEqual(["S/ext/IM9", "S/IM1"]);
     // Entered through the link "via": the loop back to S is still recognised.
     const again = makeTree({ "S/IM1": "x", "S/up": { link: "via" }, via: { link: "S" } });
     roots.push(again);
-    expect((await getSafeFiles(`${again}/via`)).map((f) => f.path.slice(again.length + 1))).toEqual(["via/IM1"]);
+    expect((await getSafeFiles(host, `${again}/via`)).map((f) => f.path.slice(again.length + 1))).toEqual(["via/IM1"]);
   });
 });
 

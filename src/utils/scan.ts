@@ -1,11 +1,13 @@
 import { sortAscElementsByKey } from "@zel/core";
-import type { FileEntry } from "@zel/host";
-import { readDir, resolve } from "@zel/host";
+import type { FileEntry, HostServices } from "@zel/host";
 import { EXCLUDED_FOLDER_PATTERNS, NON_IMAGE_PATTERNS } from "../common/constants";
 import { getIterableFolders } from "./metadata";
 
 /** Folders deeper than this below the scanned folder are not listed (a bound for listings without folder ids). */
 export const MAX_SCAN_DEPTH = 64;
+
+/** What the scan needs of the host: directory listings and path resolution. */
+export type DirectoryLister = Pick<HostServices, "readDir" | "resolve">;
 
 export const isNotASafeFolder = (path: string): boolean => EXCLUDED_FOLDER_PATTERNS.some((p) => path.includes(p));
 
@@ -16,12 +18,12 @@ export const isNotADicomFile = (text: string): boolean => NON_IMAGE_PATTERNS.som
  * its entry in its parent's listing. Undefined for a root folder or when the
  * parent cannot be listed.
  */
-async function ownFolderId(folder: string): Promise<string | undefined> {
+async function ownFolderId(host: DirectoryLister, folder: string): Promise<string | undefined> {
   try {
-    const self = await resolve(folder);
-    const parent = await resolve(self, "..");
+    const self = await host.resolve(folder);
+    const parent = await host.resolve(self, "..");
     if (parent === self) return undefined;
-    return (await readDir(parent)).find((entry) => entry.children && entry.path === self)?.folderId;
+    return (await host.readDir(parent)).find((entry) => entry.children && entry.path === self)?.folderId;
   } catch {
     return undefined;
   }
@@ -36,8 +38,8 @@ async function ownFolderId(folder: string): Promise<string | undefined> {
  * decided by depth, then by listing order, so the result does not depend on
  * the order in which listings complete. Entries come out in that same order.
  */
-async function collectTree(root: string): Promise<FileEntry[]> {
-  const [rootEntries, rootId] = await Promise.all([readDir(root), ownFolderId(root)]);
+async function collectTree(host: DirectoryLister, root: string): Promise<FileEntry[]> {
+  const [rootEntries, rootId] = await Promise.all([host.readDir(root), ownFolderId(host, root)]);
   const entered = new Set<string>(rootId === undefined ? [] : [rootId]);
   const out: FileEntry[] = [];
   let level = [rootEntries];
@@ -55,7 +57,7 @@ async function collectTree(root: string): Promise<FileEntry[]> {
         next.push(entry.path);
       }
     }
-    level = await Promise.all(next.map((path) => readDir(path)));
+    level = await Promise.all(next.map((path) => host.readDir(path)));
   }
   return out;
 }
@@ -65,10 +67,14 @@ async function collectTree(root: string): Promise<FileEntry[]> {
  * of the tree sorted by path, without those in excluded folders or matching a
  * non-image pattern. Rejects with the error of any listing that fails.
  */
-export async function getSafeFiles(location: string | readonly string[], allFiles: FileEntry[] = []): Promise<FileEntry[]> {
+export async function getSafeFiles(
+  host: DirectoryLister,
+  location: string | readonly string[],
+  allFiles: FileEntry[] = [],
+): Promise<FileEntry[]> {
   const folder = getIterableFolders(location);
   if (folder === undefined) throw new Error("no folder to scan");
-  allFiles.push(...(await collectTree(folder)));
+  allFiles.push(...(await collectTree(host, folder)));
   const files = allFiles.filter((entry) => !entry.children);
   return sortAscElementsByKey(files, "path").filter((entry) => !isNotASafeFolder(entry.path) && !isNotADicomFile(entry.path));
 }

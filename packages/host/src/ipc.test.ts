@@ -2,7 +2,6 @@ import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { convertFileSrc, parseContentRange } from "./convertFileSrc";
-import { setHostServices, type } from "./index";
 import { invoke } from "./ipc";
 import { webViewHostServices } from "./webview";
 
@@ -128,15 +127,19 @@ describe("convertFileSrc", () => {
     expect(convertFileSrc("C:\\x")).toBe("https://asset.localhost/C:\\x");
     vi.stubGlobal("navigator", { userAgent: "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15" });
     expect(convertFileSrc("/x")).toBe("asset://localhost/x");
-    setHostServices({ ...webViewHostServices, type: async () => "Windows_NT" });
+    const sent = captureChannel();
+    const answerType = async (os: string) => {
+      const asked = webViewHostServices.type();
+      const msg = sent.pop() as { callback: string };
+      (g[msg.callback] as (v: unknown) => void)(os);
+      await asked;
+    };
     try {
-      await type();
+      await answerType("Windows_NT");
       expect(convertFileSrc("C:\\x")).toBe("https://asset.localhost/C:\\x");
-      setHostServices({ ...webViewHostServices, type: async () => "Linux" });
-      await type();
+      await answerType("Linux");
       expect(convertFileSrc("/x")).toBe("asset://localhost/x");
     } finally {
-      setHostServices(webViewHostServices);
       vi.unstubAllGlobals();
     }
   });

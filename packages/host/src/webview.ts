@@ -1,4 +1,4 @@
-import { parseContentRange } from "./convertFileSrc";
+import { parseContentRange, rememberOsType } from "./convertFileSrc";
 import { invoke, listenOnWindow } from "./ipc";
 import { readBytesThroughProtocol } from "./readBytes";
 import type { ByteRange, FetchBytesResult, FileBytes, FileEntry, HostServices, OpenDialogOptions, OsType } from "./types";
@@ -47,7 +47,12 @@ export const webViewHostServices: HostServices = {
   documentDir: () => invoke<string>("Path", "documentDir"),
   desktopDir: () => invoke<string>("Path", "desktopDir"),
   homeDir: () => invoke<string>("Path", "homeDir"),
-  type: () => invoke<OsType>("Os", "type"),
+  // Local file URLs take the host system's form from the first answer on.
+  type: async () => {
+    const os = await invoke<OsType>("Os", "type");
+    if (typeof os === "string") rememberOsType(os);
+    return os;
+  },
   open: (options: OpenDialogOptions) => invoke<string | string[] | null>("Dialog", "open", { options }),
   shellOpen: async (url) => {
     await invoke<null>("Shell", "open", { path: url });

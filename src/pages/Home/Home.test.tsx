@@ -3,7 +3,6 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testi
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 const host = vi.hoisted(() => ({ shellOpen: vi.fn() }));
-vi.mock("@zel/host", () => host);
 
 const utils = vi.hoisted(() => ({ getStudyDirectories: vi.fn(), findMetaData: vi.fn() }));
 vi.mock("../../utils/discovery", () => ({ getStudyDirectories: utils.getStudyDirectories }));
@@ -15,6 +14,8 @@ vi.mock("../../modules/home/components/ManualStudyModal", () => ({
 
 import { ToastContainer, ToastProvider } from "@zel/vantrel";
 import { es, initI18n } from "@zel/i18n";
+import type { HostServices } from "@zel/host";
+import { HostProvider } from "../../common/host";
 import { Home } from "./Home";
 import { openMetaFile } from "./openMetaFile";
 
@@ -22,10 +23,12 @@ initI18n();
 const T = es.offline;
 const renderHome = () =>
   render(
-    <ToastProvider>
-      <ToastContainer placement="top" />
-      <Home />
-    </ToastProvider>,
+    <HostProvider host={host as unknown as HostServices}>
+      <ToastProvider>
+        <ToastContainer placement="top" />
+        <Home />
+      </ToastProvider>
+    </HostProvider>,
   );
 const toastTitles = () => screen.queryAllByRole("alert").map((a) => a.textContent);
 const entry = (name: string) => ({ path: `/home/u/Downloads/${name}`, name, children: [] });
@@ -46,17 +49,17 @@ afterEach(cleanup);
 describe("openMetaFile", () => {
   it.each([[undefined], [null]])("calls onError and opens nothing for %s", async (data) => {
     const onError = vi.fn();
-    await openMetaFile({ data, onError });
+    await openMetaFile(host, { data, onError });
     expect(onError).toHaveBeenCalledTimes(1);
     expect(host.shellOpen).not.toHaveBeenCalled();
   });
 
   it("appends the suffix unchanged and passes the host's refusal on", async () => {
     const onError = vi.fn();
-    await openMetaFile({ data: { link_web: "https://v.example/s?id=7" } as never, onError });
+    await openMetaFile(host, { data: { link_web: "https://v.example/s?id=7" } as never, onError });
     expect(host.shellOpen).toHaveBeenCalledWith("https://v.example/s?id=7&utm_source=offline");
     host.shellOpen.mockRejectedValueOnce("failed to execute API: shell error: refused");
-    await expect(openMetaFile({ data: { link_web: "file:///x" } as never, onError })).rejects.toMatch("refused");
+    await expect(openMetaFile(host, { data: { link_web: "file:///x" } as never, onError })).rejects.toMatch("refused");
     expect(onError).not.toHaveBeenCalled();
   });
 });
@@ -86,7 +89,7 @@ describe("Home", () => {
     renderHome();
     pressMain();
     await waitFor(() => expect(host.shellOpen).toHaveBeenCalledWith("https://v.example/?s=1&utm_source=offline"));
-    expect(utils.findMetaData).toHaveBeenCalledWith("/home/u/Downloads/Estudio_1");
+    expect(utils.findMetaData).toHaveBeenCalledWith(host, "/home/u/Downloads/Estudio_1");
     expect(toastTitles()).toEqual([]);
     pressMain();
     await waitFor(() => expect(toastTitles()).toEqual([T.uploaderNoMetadata]));
@@ -126,7 +129,9 @@ describe("Home", () => {
   it("lists several studies; each row opens its own link and the list stays open", async () => {
     const dirs = [entry("Estudio_1"), { path: "/media/u/USB", name: "Vol - USB", children: [] }];
     utils.getStudyDirectories.mockResolvedValue(dirs);
-    utils.findMetaData.mockImplementation(async (path: string) => (path.endsWith("USB") ? { link_web: "https://v/usb?a=1" } : undefined));
+    utils.findMetaData.mockImplementation(async (_host: unknown, path: string) =>
+      path.endsWith("USB") ? { link_web: "https://v/usb?a=1" } : undefined,
+    );
     renderHome();
     pressMain();
     const dialog = await screen.findByRole("dialog", { name: T.uploaderMultiple });
@@ -141,7 +146,7 @@ describe("Home", () => {
     for (let i = 0; i < 2; i++) fireEvent.click(within(rows[1]).getByText(es.study.openStudy));
     await waitFor(() => expect(host.shellOpen).toHaveBeenCalledTimes(2));
     expect(host.shellOpen).toHaveBeenCalledWith("https://v/usb?a=1&utm_source=offline");
-    expect(utils.findMetaData).toHaveBeenCalledWith("/media/u/USB");
+    expect(utils.findMetaData).toHaveBeenCalledWith(host, "/media/u/USB");
     fireEvent.click(within(rows[0]).getByText(es.study.openStudy));
     await waitFor(() => expect(toastTitles()).toEqual([T.uploaderNoMetadata]));
     expect(screen.getByRole("dialog", { name: T.uploaderMultiple })).toBeTruthy();

@@ -1,11 +1,12 @@
 import { useTranslation } from "react-i18next";
 import { Button, Image, Logo, useModal, useToast } from "@zel/vantrel";
 import type { FileEntry } from "@zel/host";
+import { useHost } from "../../common/host";
 import { ManualStudyModal } from "../../modules/home/components/ManualStudyModal";
 import { MultipleDirectoriesModal } from "../../modules/home/components/MultipleDirectoriesModal";
 import { getStudyDirectories } from "../../utils/discovery";
 import { findMetaData } from "../../utils/metadata";
-import { openMetaFile } from "./openMetaFile";
+import { type OpenMetaFileArgs, openMetaFile } from "./openMetaFile";
 import banner from "./banner.svg";
 import "./Home.css";
 
@@ -13,6 +14,8 @@ export function Home() {
   const { t } = useTranslation();
   const { modalNode, openModal } = useModal();
   const { addToast } = useToast();
+  const host = useHost();
+  const openLink = (args: OpenMetaFileArgs) => openMetaFile(host, args);
 
   const openManualModal = () => openModal((close: (result?: unknown) => void) => <ManualStudyModal close={close} />);
 
@@ -22,7 +25,7 @@ export function Home() {
   const handleStudyOpen = async () => {
     let directories: FileEntry[];
     try {
-      directories = await getStudyDirectories();
+      directories = await getStudyDirectories(host);
     } catch (error) {
       console.warn("Study search failed:", error);
       return;
@@ -33,15 +36,15 @@ export function Home() {
     }
     if (directories.length === 1) {
       try {
-        const data = await findMetaData(directories[0].path);
-        await openMetaFile({ data, onError: showNoMetadata });
+        const data = await findMetaData(host, directories[0].path);
+        await openLink({ data, onError: showNoMetadata });
       } catch (error) {
         console.warn("Cannot open the study's page:", error);
       }
       return;
     }
     void openModal((close: (result?: unknown) => void) => (
-      <MultipleDirectoriesModal directories={directories} close={close} openMetaFile={openMetaFile} />
+      <MultipleDirectoriesModal directories={directories} close={close} openMetaFile={openLink} />
     ));
   };
 

@@ -7,10 +7,10 @@ import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } f
 import { tmpdir } from "node:os";
 import nodePath from "node:path";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router-dom";
-import { setHostServices } from "@zel/host";
 import { NodeHostServices } from "@zel/host/node";
 import { es, initI18n } from "@zel/i18n";
 import { ToastContainer, ToastProvider } from "@zel/vantrel";
+import { HostProvider } from "../../common/host";
 import { useImageIdsStore } from "../../common/store";
 import { corpusDir } from "../../utils/testing/corpus";
 import { Home } from "./Home";
@@ -44,7 +44,6 @@ afterAll(() => rmSync(root, { recursive: true, force: true }));
 
 function useHome(home: string) {
   host = new NodeHostServices({ home, openDialog: async () => dialogAnswer });
-  setHostServices(host);
 }
 
 function Where() {
@@ -53,16 +52,18 @@ function Where() {
 
 function renderApp() {
   render(
-    <ToastProvider>
-      <ToastContainer placement="top" />
-      <MemoryRouter initialEntries={["/"]}>
-        <Routes>
-          <Route path="/" element={<Home />} />
-          <Route path="/viewer" element={null} />
-        </Routes>
-        <Where />
-      </MemoryRouter>
-    </ToastProvider>,
+    <HostProvider host={host}>
+      <ToastProvider>
+        <ToastContainer placement="top" />
+        <MemoryRouter initialEntries={["/"]}>
+          <Routes>
+            <Route path="/" element={<Home />} />
+            <Route path="/viewer" element={null} />
+          </Routes>
+          <Where />
+        </MemoryRouter>
+      </ToastProvider>
+    </HostProvider>,
   );
 }
 

@@ -1,4 +1,4 @@
-import { assetUrlToPath, hasFastReadBytes, isAssetUrl, readBytes } from "@zel/host";
+import { assetUrlToPath, hasFastReadBytes, isAssetUrl, readBytesInPage } from "@zel/host";
 import { EVENTS, events, triggerEvent } from "../events";
 
 /** Bytes of a local file: `bytes` start at byte `start` of a file of `total` bytes. */
@@ -30,7 +30,7 @@ function parseContentRange(value: string | null): { start: number; end: number; 
  */
 async function readThroughHost(url: string, imageId: string, span?: ByteSpan): Promise<FileBytes> {
   const start = span?.start ?? 0;
-  const { bytes, size } = await readBytes(assetUrlToPath(url), start, span?.length);
+  const { bytes, size } = await readBytesInPage(assetUrlToPath(url), start, span?.length);
   const n = bytes.length;
   triggerEvent(events, EVENTS.IMAGE_LOAD_PROGRESS, { url, imageId, loaded: n, total: n, percentComplete: 100 });
   return { bytes, start, total: size };

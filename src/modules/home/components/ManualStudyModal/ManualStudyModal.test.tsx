@@ -3,6 +3,8 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-libra
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useState } from "react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router-dom";
+import type { HostServices } from "@zel/host";
+import { HostProvider } from "../../../../common/host";
 import { useImageIdsStore } from "../../../../common/store";
 
 // --- module-level stand-ins for the host, the study logic and the kit ---------
@@ -13,11 +15,6 @@ const host = vi.hoisted(() => ({
   listenDelay: null as null | Promise<void>,
   open: vi.fn(),
   listen: vi.fn(),
-}));
-vi.mock("@zel/host", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("@zel/host")>()),
-  open: host.open,
-  listen: host.listen,
 }));
 
 const utils = vi.hoisted(() => ({
@@ -89,13 +86,15 @@ function Harness({ onClose }: { onClose: (v: unknown) => void }) {
 
 function renderModal(onClose = vi.fn()) {
   render(
-    <MemoryRouter initialEntries={["/"]}>
-      <Routes>
-        <Route path="/" element={<Harness onClose={onClose} />} />
-        <Route path="/viewer" element={null} />
-      </Routes>
-      <Where />
-    </MemoryRouter>,
+    <HostProvider host={host as unknown as HostServices}>
+      <MemoryRouter initialEntries={["/"]}>
+        <Routes>
+          <Route path="/" element={<Harness onClose={onClose} />} />
+          <Route path="/viewer" element={null} />
+        </Routes>
+        <Where />
+      </MemoryRouter>
+    </HostProvider>,
   );
   return onClose;
 }
@@ -125,7 +124,7 @@ describe("ManualStudyModal: loading a folder", () => {
     const read = deferred<unknown[]>();
     host.open.mockResolvedValue("/home/u/Estudio_Demo");
     utils.findMetaData.mockResolvedValue({ link_web: "x", series_hierarchy: {} });
-    utils.getSafeDicomFiles.mockImplementation((_files, _meta, options) => {
+    utils.getSafeDicomFiles.mockImplementation((_host, _files, _meta, options) => {
       options.onProgress(0, 3);
       return read.promise;
     });
@@ -136,7 +135,7 @@ describe("ManualStudyModal: loading a folder", () => {
     expect(host.open).toHaveBeenCalledWith({ directory: true, multiple: false });
     expect(screen.getByTestId("load-progress").textContent).toContain("0 / 3");
     expect(screen.queryByText(T.uploaderCommon)).toBeNull();
-    const { onProgress } = utils.getSafeDicomFiles.mock.calls[0][2];
+    const { onProgress } = utils.getSafeDicomFiles.mock.calls[0][3];
     act(() => {
       onProgress(1, 3);
       onProgress(2, 3);
@@ -144,9 +143,10 @@ describe("ManualStudyModal: loading a folder", () => {
     // Redrawn at most every 100 ms, ending on the latest count.
     await waitFor(() => expect(screen.getByTestId("load-progress").textContent).toContain("2 / 3"));
 
-    expect(utils.findMetaData).toHaveBeenCalledWith("/home/u/Estudio_Demo");
-    expect(utils.getSafeFiles).toHaveBeenCalledWith("/home/u/Estudio_Demo");
-    expect(utils.getSafeDicomFiles.mock.calls[0].slice(0, 2)).toEqual([
+    expect(utils.findMetaData).toHaveBeenCalledWith(host, "/home/u/Estudio_Demo");
+    expect(utils.getSafeFiles).toHaveBeenCalledWith(host, "/home/u/Estudio_Demo");
+    expect(utils.getSafeDicomFiles.mock.calls[0].slice(0, 3)).toEqual([
+      host,
       [{ path: "/s/IM1", name: "IM1" }],
       { link_web: "x", series_hierarchy: {} },
     ]);
@@ -210,7 +210,7 @@ describe("ManualStudyModal: loading a folder", () => {
     renderModal();
     fireEvent.click(screen.getByText(T.uploaderCommon));
     await waitFor(() => expect(where()).toBe("/viewer"));
-    expect(utils.getSafeDicomFiles.mock.calls[0][1]).toBeUndefined();
+    expect(utils.getSafeDicomFiles.mock.calls[0][2]).toBeUndefined();
   });
 });
 
@@ -234,8 +234,8 @@ describe("ManualStudyModal: drops", () => {
     drop(["/d", "/other"]);
     await waitFor(() => expect(where()).toBe("/viewer"));
     expect(utils.getSafeFiles).toHaveBeenCalledTimes(1);
-    expect(utils.getSafeFiles).toHaveBeenCalledWith(["/d", "/other"]);
-    expect(utils.findMetaData).toHaveBeenCalledWith(["/d", "/other"]);
+    expect(utils.getSafeFiles).toHaveBeenCalledWith(host, ["/d", "/other"]);
+    expect(utils.findMetaData).toHaveBeenCalledWith(host, ["/d", "/other"]);
   });
 
   it("ends a subscription that arrives after the modal closed", async () => {
@@ -273,7 +273,7 @@ describe("ManualStudyModal: drops", () => {
     await screen.findByRole("status");
     drop(["/two"]);
     await waitFor(() => expect(utils.getSafeDicomFiles).toHaveBeenCalledTimes(2));
-    const [firstSignal, secondSignal] = utils.getSafeDicomFiles.mock.calls.map((c) => c[2].signal as AbortSignal);
+    const [firstSignal, secondSignal] = utils.getSafeDicomFiles.mock.calls.map((c) => c[3].signal as AbortSignal);
     expect([firstSignal.aborted, secondSignal.aborted]).toEqual([true, false]);
 
     const later = `TWO-${order[0]}`; // a series id no earlier test has stored
@@ -303,7 +303,7 @@ describe("ManualStudyModal: drops", () => {
     drop(["/s"]);
     await screen.findByRole("status");
     fireEvent.click(screen.getByRole("button", { name: "Cerrar" }));
-    const signal = utils.getSafeDicomFiles.mock.calls[0][2].signal as AbortSignal;
+    const signal = utils.getSafeDicomFiles.mock.calls[0][3].signal as AbortSignal;
     expect(signal.aborted).toBe(true);
     await act(async () => read.resolve([image("/s/IM1", "S", 1)]));
     await act(async () => {});

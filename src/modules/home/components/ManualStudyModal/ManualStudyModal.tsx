@@ -3,7 +3,7 @@ import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router-dom";
 import { BaseModal } from "@zel/vantrel";
 import { Spinner } from "@zel/ui";
-import { listen, open } from "@zel/host";
+import { useHost } from "../../../../common/host";
 import { StudyUploader } from "../../../../common/components/StudyUploader";
 import { useImageIdsStore } from "../../../../common/store";
 import { findMetaData, type MetadataFile } from "../../../../utils/metadata";
@@ -29,6 +29,7 @@ export interface ManualStudyModalProps {
 export function ManualStudyModal({ close }: ManualStudyModalProps) {
   const { t } = useTranslation();
   const navigate = useNavigate();
+  const host = useHost();
   const [isLoading, setIsLoading] = useState(false);
   const [hasError, setHasError] = useState(false);
   const [progress, setProgress] = useState<Progress | null>(null);
@@ -85,7 +86,7 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
       try {
         let metadata: MetadataFile | null | undefined;
         try {
-          metadata = await findMetaData(location);
+          metadata = await findMetaData(host, location);
         } catch (error) {
           // A metadata file that cannot be read or parsed must not cost the
           // user the images: the series are then taken from the files.
@@ -93,9 +94,9 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
           metadata = undefined;
         }
         if (signal.aborted) return;
-        const files = await getSafeFiles(location);
+        const files = await getSafeFiles(host, location);
         if (signal.aborted) return;
-        images = await getSafeDicomFiles(files, metadata, {
+        images = await getSafeDicomFiles(host, files, metadata, {
           signal,
           onProgress: (read, total) => {
             if (!signal.aborted) reportProgress({ read, total });
@@ -110,20 +111,20 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
       currentLoad.current = null;
       handleFilesPath(images);
     },
-    [handleFilesPath, reportProgress],
+    [handleFilesPath, reportProgress, host],
   );
 
   const handleOpenDirectoryDialog = useCallback(async () => {
     let chosen: string | string[] | null;
     try {
-      chosen = await open({ directory: true, multiple: false });
+      chosen = await host.open({ directory: true, multiple: false });
     } catch (error) {
       console.warn("The folder dialog failed:", error);
       return;
     }
     if (chosen === null || chosen === undefined || chosen.length === 0) return;
     void processGeneratedFiles(chosen);
-  }, [processGeneratedFiles]);
+  }, [processGeneratedFiles, host]);
 
   // Exactly one drop subscription while the modal is mounted. `listen`
   // answers asynchronously, so a modal closed before the answer arrives ends
@@ -133,21 +134,23 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
   useEffect(() => {
     let mounted = true;
     let unlisten: (() => void) | undefined;
-    listen<string[]>(FILE_DROP_EVENT, (event) => {
-      if (!event.payload) return;
-      void onDrop.current(event.payload);
-    }).then(
-      (stop) => {
-        if (mounted) unlisten = stop;
-        else stop();
-      },
-      (error) => console.warn("Cannot listen to file drops:", error),
-    );
+    host
+      .listen<string[]>(FILE_DROP_EVENT, (event) => {
+        if (!event.payload) return;
+        void onDrop.current(event.payload);
+      })
+      .then(
+        (stop) => {
+          if (mounted) unlisten = stop;
+          else stop();
+        },
+        (error) => console.warn("Cannot listen to file drops:", error),
+      );
     return () => {
       mounted = false;
       unlisten?.();
     };
-  }, []);
+  }, [host]);
 
   return (
     <BaseModal

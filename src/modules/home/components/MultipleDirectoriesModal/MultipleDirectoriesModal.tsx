@@ -1,6 +1,7 @@
 import { useTranslation } from "react-i18next";
 import { BaseModal, Button, useToast } from "@zel/vantrel";
 import type { FileEntry } from "@zel/host";
+import { useHost } from "../../../../common/host";
 import { TableCell } from "../../../../common/components/TableCell";
 import { findMetaData } from "../../../../utils/metadata";
 import type { OpenMetaFileArgs } from "../../../../pages/Home/openMetaFile";
@@ -17,10 +18,11 @@ export interface MultipleDirectoriesModalProps {
 export function MultipleDirectoriesModal({ directories, close, openMetaFile }: MultipleDirectoriesModalProps) {
   const { t } = useTranslation();
   const { addToast } = useToast();
+  const host = useHost();
 
   const openStudy = async (entry: FileEntry) => {
     try {
-      const data = await findMetaData(entry.path);
+      const data = await findMetaData(host, entry.path);
       await openMetaFile({ data, onError: () => addToast({ title: t("offline.uploaderNoMetadata") }) });
     } catch (error) {
       // An unreadable metadata file or a refused link leaves the screen as it is.

@@ -1,0 +1,1 @@
+export { HostProvider, useHost } from "./HostContext";

@@ -1,0 +1,186 @@
+// The record of one file, built from its parsed data set: which series it
+// belongs to, its numbers, whether it holds an image and how many frames.
+// Pure functions; reading the bytes and logging belong to the callers.
+
+import dicomParser from "dicom-parser";
+import type { DataSet, Element } from "dicom-parser";
+import { type NativeFrameLayout, nativeFramesLength, TAG } from "@zel/imaging/dicom";
+import {
+  MAX_FRAMES_PER_FILE,
+  TAG_FLOATING_POINT_IMAGE_PIXEL,
+  TAG_FRAMES_NUMBER,
+  TAG_INSTANCE_NUMBER,
+  TAG_PIXEL_DATA,
+  TAG_SERIES_DESCRIPTION,
+  TAG_SERIES_ID,
+  TAG_SERIES_NUMBER,
+} from "../common/constants";
+import { type IntegerString, parseIntegerString } from "./integerString";
+import type { MetadataFile } from "./metadata";
+
+/** One displayable image: a file, or one frame of a multi-frame file ("&frame=i" on its path). */
+export interface PacsFileOffline {
+  name: string;
+  path: string;
+  hasImage: boolean;
+  serieId: string;
+  description: string;
+  seriesNumber: IntegerString;
+  instanceNumber: IntegerString;
+}
+
+export type DicomFileData = Omit<PacsFileOffline, "name" | "path">;
+
+/** The file a record is built for. */
+export interface FileRef {
+  name: string;
+  path: string;
+}
+
+/** Why a file gives no image. Only some of them are worth a console line (see skippedFileLine). */
+export type SkipReason =
+  | { kind: "no-pixel-data" }
+  | { kind: "frames-not-a-number" }
+  | { kind: "unreadable"; error: Error }
+  | { kind: "frames-do-not-fit"; frames: number };
+
+/** A file's image record and its Number of Frames (0 when absent), or why it has none. */
+export type FileReading = { image: PacsFileOffline; frames: number } | { skipped: SkipReason };
+
+const NO_INFLATER = "dicomParser.parseDicom: no inflater available to handle deflate transfer syntax";
+
+/** The text of whatever the parser threw (strings, Errors, or {exception, dataSet}). */
+function thrownText(thrown: unknown): string {
+  if (typeof thrown === "string") return thrown;
+  if (thrown instanceof Error) return thrown.message;
+  if (thrown && typeof thrown === "object" && "exception" in thrown) return thrownText((thrown as { exception: unknown }).exception);
+  return String(thrown);
+}
+
+/** An Error carrying the parser's own text, whatever it threw. */
+export function asError(thrown: unknown): Error {
+  return thrown instanceof Error ? thrown : new Error(thrownText(thrown));
+}
+
+/**
+ * Parses a DICOM file (DICOM PS3.10) as a byte array, up to `untilTag` when
+ * given. Deflated data sets are not inflated, in the page as in Node (where
+ * the parser would otherwise inflate on its own). Throws an Error with the
+ * parser's text.
+ */
+export function parseBytes(bytes: Uint8Array, untilTag?: string): DataSet {
+  try {
+    return dicomParser.parseDicom(bytes, {
+      untilTag,
+      inflater: () => {
+        throw new Error(NO_INFLATER);
+      },
+    } as dicomParser.ParseDicomOptions);
+  } catch (thrown) {
+    throw asError(thrown);
+  }
+}
+
+/** Value length of Pixel Data, else of Float Pixel Data, else 0. */
+export function getPixelDataLength(elements: Record<string, Element>): number {
+  const element = elements[TAG_PIXEL_DATA] ?? elements[TAG_FLOATING_POINT_IMAGE_PIXEL];
+  return element ? element.length : 0;
+}
+
+/** Number of Frames by the integer-string rule: 0 when absent, NaN when not a number. */
+export function hasMoreFrames(dataSet: DataSet): number {
+  return parseIntegerString(dataSet.string(TAG_FRAMES_NUMBER) ?? "0") as number;
+}
+
+/**
+ * The series the metadata assigns to a file: the `dicom_series_id` of the
+ * last instance whose `file_path` contains the file's name. Instance records
+ * that are null or carry no `file_path` text are skipped.
+ */
+export function resolveSerieId(file: { name: string }, metadata: MetadataFile | null | undefined): string | undefined {
+  const hierarchy = metadata?.series_hierarchy;
+  if (!hierarchy || typeof hierarchy !== "object") return undefined;
+  let found: string | undefined;
+  for (const series of Object.values(hierarchy)) {
+    if (!series || !Array.isArray(series.instances)) continue;
+    for (const instance of series.instances) {
+      if (typeof instance?.file_path === "string" && instance.file_path.includes(file.name)) {
+        found = series.dicom_series_id;
+      }
+    }
+  }
+  return found;
+}
+
+/** The five attributes of a parsed file; the series from the metadata wins over the file's own. */
+export function dicomFileData(dataSet: DataSet, file: { name: string }, metadata: MetadataFile | null | undefined): DicomFileData {
+  const fromMetadata = resolveSerieId(file, metadata);
+  return {
+    hasImage: getPixelDataLength(dataSet.elements) !== 0,
+    serieId: typeof fromMetadata === "string" && fromMetadata !== "" ? fromMetadata : (dataSet.string(TAG_SERIES_ID) ?? ""),
+    description: dataSet.string(TAG_SERIES_DESCRIPTION) ?? "",
+    seriesNumber: parseIntegerString(dataSet.string(TAG_SERIES_NUMBER)),
+    instanceNumber: parseIntegerString(dataSet.string(TAG_INSTANCE_NUMBER)),
+  };
+}
+
+/** The layout that fixes one native frame's size, or undefined when the data set does not say. */
+function frameLayout(dataSet: DataSet): NativeFrameLayout | undefined {
+  const rows = dataSet.uint16(TAG.rows);
+  const columns = dataSet.uint16(TAG.columns);
+  const bitsAllocated = dataSet.uint16(TAG.bitsAllocated);
+  if (!rows || !columns || !bitsAllocated) return undefined;
+  const samplesPerPixel = dataSet.uint16(TAG.samplesPerPixel) ?? 1;
+  const photometricInterpretation = dataSet.string(TAG.photometricInterpretation) ?? "";
+  return { rows, columns, bitsAllocated, samplesPerPixel, photometricInterpretation };
+}
+
+/** Whether the pixel data can hold n frames; unknown layouts are given the benefit of the doubt. */
+function pixelDataHolds(dataSet: DataSet, n: number): boolean {
+  const element = dataSet.elements[TAG_PIXEL_DATA] ?? dataSet.elements[TAG_FLOATING_POINT_IMAGE_PIXEL];
+  if (!element) return true;
+  if (element.encapsulatedPixelData) {
+    // Every frame takes at least one fragment of its own.
+    return !element.fragments || n <= element.fragments.length;
+  }
+  const layout = frameLayout(dataSet);
+  return layout === undefined || nativeFramesLength(layout, n) <= element.length;
+}
+
+/**
+ * The record of a parsed file, or why it gives no image. An attribute read
+ * here can still fail (a trailing element that runs past the end of an
+ * implicit-VR file): the file is then unreadable like any other, not a reason
+ * to lose the whole study.
+ */
+export function recordFromDataSet(dataSet: DataSet, file: FileRef, metadata: MetadataFile | null | undefined): FileReading {
+  let data: DicomFileData;
+  let frames: number;
+  try {
+    data = dicomFileData(dataSet, file, metadata);
+    if (!data.hasImage) return { skipped: { kind: "no-pixel-data" } };
+    frames = hasMoreFrames(dataSet);
+    if (!(frames >= 0)) return { skipped: { kind: "frames-not-a-number" } }; // not a number or negative
+    if (frames > MAX_FRAMES_PER_FILE || (frames !== 0 && !pixelDataHolds(dataSet, frames))) {
+      return { skipped: { kind: "frames-do-not-fit", frames } };
+    }
+  } catch (thrown) {
+    return { skipped: { kind: "unreadable", error: asError(thrown) } };
+  }
+  return { image: { name: file.name, path: file.path, ...data }, frames };
+}
+
+/** The record of a file's bytes, or of a data set already parsed from them. */
+export function recordFromBytes(
+  input: { bytes: Uint8Array; dataSet?: DataSet },
+  file: FileRef,
+  metadata: MetadataFile | null | undefined,
+): FileReading {
+  let dataSet: DataSet;
+  try {
+    dataSet = input.dataSet ?? parseBytes(input.bytes);
+  } catch (error) {
+    return { skipped: { kind: "unreadable", error: error as Error } };
+  }
+  return recordFromDataSet(dataSet, file, metadata);
+}

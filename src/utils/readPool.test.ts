@@ -1,0 +1,56 @@
+import type { FileBytes } from "@zel/host";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { FileBytesSource } from "./headerRead";
+import { readStudyFiles } from "./readPool";
+import { dicomFile, imageFile } from "./testing/dicomWriter";
+
+/** Files held in memory; a path that is not there cannot be read. */
+function memoryHost(files: Record<string, Uint8Array>): FileBytesSource {
+  return {
+    async readBytes(path: string, offset = 0, length?: number): Promise<FileBytes> {
+      const bytes = files[path];
+      if (!bytes) throw new Error("No such file or directory");
+      return { bytes: bytes.subarray(offset, length === undefined ? undefined : offset + length), size: bytes.length };
+    },
+  };
+}
+
+const entries = (...names: string[]) => names.map((name) => ({ name, path: `/s/${name}` }));
+
+afterEach(() => vi.restoreAllMocks());
+
+describe("readStudyFiles", () => {
+  it("returns the images in scan order and every skipped file with its reason, and writes nothing", async () => {
+    const error = vi.spyOn(console, "error");
+    const host = memoryHost({
+      "/s/A": imageFile({ seriesUid: "1.2" }),
+      "/s/B": dicomFile([["x0020000e", "UI", "9.9"]]),
+      "/s/C": imageFile({ frames: "2" }),
+      "/s/D": new TextEncoder().encode("not DICOM".repeat(40)),
+      "/s/E": imageFile({ frames: "x" }),
+      "/s/F": imageFile({ frames: "9", pixelFrames: 1 }),
+    });
+    const { images, skipped } = await readStudyFiles(host, entries("A", "B", "C", "D", "E", "F", "gone"), undefined, { concurrency: 3 });
+    expect(images.map((r) => r.path)).toEqual(["/s/A", "/s/C&frame=0", "/s/C&frame=1"]);
+    expect(skipped.map(({ name, reason }) => [name, reason.kind])).toEqual([
+      ["B", "no-pixel-data"],
+      ["D", "unreadable"],
+      ["E", "frames-not-a-number"],
+      ["F", "frames-do-not-fit"],
+      ["gone", "unreadable"],
+    ]);
+    expect(skipped[1]).toMatchObject({ path: "/s/D", reason: { error: { message: expect.stringMatching(/DICM prefix not found/) } } });
+    expect(error).not.toHaveBeenCalled();
+  });
+
+  it("gives nothing, images or skipped files, once its signal has aborted", async () => {
+    const stop = new AbortController();
+    const host = memoryHost({ "/s/A": imageFile(), "/s/B": new Uint8Array(10), "/s/C": imageFile() });
+    const result = await readStudyFiles(host, entries("A", "B", "C"), undefined, {
+      concurrency: 1,
+      signal: stop.signal,
+      onProgress: () => stop.abort(),
+    });
+    expect(result).toEqual({ images: [], skipped: [] });
+  });
+});

@@ -1,0 +1,89 @@
+// Reads the candidate files of a load a few at a time and hands back their
+// image records and the files that gave none, each with its reason. It writes
+// nothing to the console: what to say about a skipped file is the caller's.
+
+import type { FileEntry } from "@zel/host";
+import { withFrame } from "@zel/imaging";
+import { type FileReading, type PacsFileOffline, recordFromBytes, type SkipReason } from "./dicomRecord";
+import { type FileBytesSource, HEAD_BYTES, type HeadReadState, type ParseInput, readForParse } from "./headerRead";
+import type { MetadataFile } from "./metadata";
+
+export interface ReadOptions {
+  /** Files read so far, of all candidates; called after each file. */
+  onProgress?: (read: number, total: number) => void;
+  /** Reads in flight at once. */
+  concurrency?: number;
+  /** Read heads with ranges (default) or always whole files. */
+  headerOnly?: boolean;
+  /** Size of the head asked for first. */
+  headBytes?: number;
+  /** Stops the read: no further file is read and the result is empty. */
+  signal?: AbortSignal;
+}
+
+export interface SkippedFile {
+  name: string;
+  path: string;
+  reason: SkipReason;
+}
+
+export interface StudyFiles {
+  /** The images in scan order, multi-frame files expanded in place. */
+  images: PacsFileOffline[];
+  /** The files that gave no image, in scan order. */
+  skipped: SkippedFile[];
+}
+
+/** Replaces every multi-frame record by one record per frame, in place of the file, in frame order. */
+export function parseMultiframeFiles(records: readonly (PacsFileOffline & { frames: number })[]): PacsFileOffline[] {
+  const out: PacsFileOffline[] = [];
+  for (const { frames, ...record } of records) {
+    if (!(frames >= 0)) continue;
+    if (frames === 0) {
+      out.push(record);
+      continue;
+    }
+    for (let i = 0; i < frames; i++) out.push({ ...record, path: withFrame(record.path, i) });
+  }
+  return out;
+}
+
+/** Reads every candidate through `host`; the order of the result is the order of `files`. */
+export async function readStudyFiles(
+  host: FileBytesSource,
+  files: readonly FileEntry[],
+  metadata?: MetadataFile | null,
+  options: ReadOptions = {},
+): Promise<StudyFiles> {
+  const { onProgress, concurrency = 8, headerOnly = true, headBytes = HEAD_BYTES, signal } = options;
+  const state: HeadReadState = { rangesWork: headerOnly, headBytes: Math.max(1, headBytes) };
+  const readings: FileReading[] = new Array(files.length);
+  let next = 0;
+  let done = 0;
+
+  const worker = async () => {
+    while (next < files.length && !signal?.aborted) {
+      const index = next++;
+      const file = files[index];
+      let input: ParseInput;
+      try {
+        input = await readForParse(host, file, state);
+      } catch {
+        input = { bytes: new Uint8Array(0) };
+      }
+      readings[index] = recordFromBytes(input, file, metadata);
+      done++;
+      if (!signal?.aborted) onProgress?.(done, files.length);
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(Math.max(1, concurrency), files.length) }, worker));
+  if (signal?.aborted) return { images: [], skipped: [] };
+
+  const kept: (PacsFileOffline & { frames: number })[] = [];
+  const skipped: SkippedFile[] = [];
+  readings.forEach((reading, i) => {
+    if ("image" in reading) kept.push({ ...reading.image, frames: reading.frames });
+    else skipped.push({ name: files[i].name, path: files[i].path, reason: reading.skipped });
+  });
+  return { images: parseMultiframeFiles(kept), skipped };
+}
