@@ -7,6 +7,7 @@ import "@zel/ui/src/ui.css";
 
 import { initI18n } from "@zel/i18n";
 import { webViewHostServices } from "@zel/host";
+import { ImagingKitProvider } from "@zel/viewport";
 import { createRoot } from "react-dom/client";
 import { App } from "./App";
 import { HostProvider } from "./common/host";
@@ -15,12 +16,14 @@ import { initCornerstone } from "./common/imaging/initCornerstone";
 // Texts first, synchronously, so the very first frame is already Spanish.
 initI18n();
 
-initCornerstone();
+const imagingKit = initCornerstone();
 
 const root = document.getElementById("root");
 if (!root) throw new Error('The page has no element with the id "root"');
 createRoot(root).render(
   <HostProvider host={webViewHostServices}>
-    <App />
+    <ImagingKitProvider kit={imagingKit}>
+      <App />
+    </ImagingKitProvider>
   </HostProvider>,
 );

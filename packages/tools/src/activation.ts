@@ -1,5 +1,5 @@
-import { attachInput } from "./input";
-import { getElementState } from "./state";
+import type { ToolContext } from "./external";
+import { attachInput, type InputContext } from "./input";
 import type { BaseTool, ToolClass, ToolMode } from "./tools/BaseTool";
 
 export interface ModeOptions {
@@ -19,18 +19,18 @@ function normalizeMask(mask: number | number[] | undefined): number[] | undefine
 }
 
 /** Adds a tool to an element in the "disabled" mode; a tool of the same name is added once. */
-export function addToolForElement(element: HTMLElement, ToolCtor: ToolClass): BaseTool {
-  const state = getElementState(element);
-  attachInput(element);
-  const tool = new ToolCtor();
+export function addToolForElement(input: InputContext, context: ToolContext, element: HTMLElement, ToolCtor: ToolClass): BaseTool {
+  const state = input.registry.get(element);
+  attachInput(input, element);
+  const tool = new ToolCtor(context);
   const existing = state.tools.find((t) => t.name === tool.name);
   if (existing) return existing;
   state.tools.push(tool);
   return tool;
 }
 
-export function getToolForElement(element: HTMLElement, name: string): BaseTool | undefined {
-  return getElementState(element).tools.find((t) => t.name === name);
+export function findTool(state: { tools: BaseTool[] }, name: string): BaseTool | undefined {
+  return state.tools.find((t) => t.name === name);
 }
 
 /**
@@ -70,8 +70,7 @@ function activate(tools: BaseTool[], tool: BaseTool, options: ModeOptions | unde
   }
 }
 
-export function setToolModeForElement(mode: ToolMode, element: HTMLElement, name: string, options?: ModeOptions): void {
-  const state = getElementState(element);
+export function setToolMode(state: { tools: BaseTool[] }, mode: ToolMode, name: string, options?: ModeOptions): void {
   const tool = state.tools.find((t) => t.name === name);
   if (!tool) {
     console.warn("Unable to find tool '" + name + "' for the element.");
@@ -84,8 +83,4 @@ export function setToolModeForElement(mode: ToolMode, element: HTMLElement, name
   tool.mode = mode;
   const masks = normalizeMask(options?.mouseButtonMask);
   if (masks && tool.supports("Mouse")) tool.mouseButtonMask = masks;
-}
-
-export function setToolActiveForElement(element: HTMLElement, name: string, options?: ModeOptions): void {
-  setToolModeForElement("active", element, name, options);
 }

@@ -7,9 +7,6 @@ export interface GlobalConfiguration {
   autoResizeViewports: boolean;
 }
 
-export const globalConfiguration: GlobalConfiguration = {
-  mouseEnabled: true,
-  touchEnabled: true,
-  showSVGCursors: false,
-  autoResizeViewports: true,
-};
+export function defaultConfiguration(): GlobalConfiguration {
+  return { mouseEnabled: true, touchEnabled: true, showSVGCursors: false, autoResizeViewports: true };
+}

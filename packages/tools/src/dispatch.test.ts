@@ -1,20 +1,13 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import {
-  addToolForElement,
-  addToolState,
   BaseTool,
-  external,
-  getStack,
+  createToolLibrary,
   getToolClass,
-  getToolForElement,
-  init,
-  loadHandlerManager,
-  removeElement,
-  scrollToIndex,
-  setToolModeForElement,
   type CoreApi,
+  type ToolContext,
   type ToolImage,
+  type ToolLibrary,
   type ToolViewport,
 } from "./index";
 
@@ -61,7 +54,6 @@ function makeCore(): FakeCore {
     pending,
     events: new EventTarget(),
     EVENTS: { ELEMENT_DISABLED: "elementdisabled" },
-    config: {},
     getEnabledElement(element) {
       const entry = shown.get(element);
       if (!entry) throw new Error("not enabled");
@@ -97,6 +89,7 @@ const VIEWER_TOOLS: Array<[string, number | undefined]> = [
 ];
 
 let core: FakeCore;
+let tools: ToolLibrary;
 let element: HTMLElement;
 
 function setUpViewer(withImage = true) {
@@ -107,53 +100,53 @@ function setUpViewer(withImage = true) {
     viewport: { scale: 1, translation: { x: 0, y: 0 }, voi: { windowWidth: 400, windowCenter: 40 } },
   });
   for (const [name, mask] of VIEWER_TOOLS) {
-    addToolForElement(element, getToolClass(name)!);
-    setToolModeForElement("active", element, name, mask ? { mouseButtonMask: mask } : undefined);
+    tools.addToolForElement(element, getToolClass(name)!);
+    tools.setToolModeForElement("active", element, name, mask ? { mouseButtonMask: mask } : undefined);
   }
   const ids = Array.from({ length: 10 }, (_, i) => "id" + i);
-  addToolState(element, "stack", { imageIds: ids, currentImageIdIndex: 0 });
+  tools.addToolState(element, "stack", { imageIds: ids, currentImageIdIndex: 0 });
 }
 
 const viewport = () => core.shown.get(element)!.viewport;
 
 beforeEach(() => {
   core = makeCore();
-  external.cornerstone = core;
-  init();
+  tools = createToolLibrary(core);
+  tools.init();
   setUpViewer();
 });
 
 afterEach(() => {
-  removeElement(element);
+  tools.removeElement(element);
   element.remove();
 });
 
 describe("activation", () => {
   it("gives the one-finger drag to the last of Wwwc, Zoom, Pan and keeps every tool active", () => {
-    const holders = VIEWER_TOOLS.map(([name]) => getToolForElement(element, name)!);
+    const holders = VIEWER_TOOLS.map(([name]) => tools.getToolForElement(element, name)!);
     expect(holders.map((t) => t.mode)).toEqual(Array(7).fill("active"));
     expect(holders.filter((t) => t.holdsTouchDrag).map((t) => t.name)).toEqual(["Pan"]);
   });
 
   it("takes a button mask from the tool that held it; a tool left with no input becomes passive", () => {
-    setToolModeForElement("active", element, "Zoom", { mouseButtonMask: [1, 2] });
-    const wwwc = getToolForElement(element, "Wwwc")!;
+    tools.setToolModeForElement("active", element, "Zoom", { mouseButtonMask: [1, 2] });
+    const wwwc = tools.getToolForElement(element, "Wwwc")!;
     expect(wwwc.mouseButtonMask).toEqual([]);
     // Wwwc had lost the touch drag to Zoom and Pan already: nothing left.
     expect(wwwc.mode).toBe("passive");
-    expect(getToolForElement(element, "Zoom")!.mouseButtonMask).toEqual([1, 2]);
+    expect(tools.getToolForElement(element, "Zoom")!.mouseButtonMask).toEqual([1, 2]);
   });
 
   it("lets a new multi-finger tool with the same finger count take the binding", () => {
     class TwoFingerTool extends BaseTool {
-      constructor() {
-        super("TwoFinger", ["MultiTouch"], 2);
+      constructor(context: ToolContext) {
+        super(context, "TwoFinger", ["MultiTouch"], 2);
       }
     }
-    const other = addToolForElement(element, TwoFingerTool);
-    setToolModeForElement("active", element, other.name);
-    expect(getToolForElement(element, "PanMultiTouch")!.mode).toBe("passive");
-    expect(getToolForElement(element, "StackScrollMultiTouch")!.mode).toBe("active");
+    const other = tools.addToolForElement(element, TwoFingerTool);
+    tools.setToolModeForElement("active", element, other.name);
+    expect(tools.getToolForElement(element, "PanMultiTouch")!.mode).toBe("passive");
+    expect(tools.getToolForElement(element, "StackScrollMultiTouch")!.mode).toBe("active");
   });
 });
 
@@ -228,20 +221,20 @@ describe("wheel", () => {
 
   it("moves one image per event, ignores |delta| < 1, stops at the ends and never scrolls the page", async () => {
     expect(wheel(-120).defaultPrevented).toBe(true);
-    expect(getStack(element)!.currentImageIdIndex).toBe(0);
+    expect(tools.getStack(element)!.currentImageIdIndex).toBe(0);
     wheel(0.5);
-    expect(getStack(element)!.currentImageIdIndex).toBe(0);
+    expect(tools.getStack(element)!.currentImageIdIndex).toBe(0);
     for (let i = 0; i < 15; i++) wheel(3);
-    expect(getStack(element)!.currentImageIdIndex).toBe(9);
+    expect(tools.getStack(element)!.currentImageIdIndex).toBe(9);
     wheel(-1);
-    expect(getStack(element)!.currentImageIdIndex).toBe(8);
+    expect(tools.getStack(element)!.currentImageIdIndex).toBe(8);
   });
 
   it("draws only the image the stack still points at, then runs the end handler", async () => {
     const start = vi.fn();
     const end = vi.fn();
-    loadHandlerManager.setStartLoadHandler(start, element);
-    loadHandlerManager.setEndLoadHandler(end, element);
+    tools.loadHandlerManager.setStartLoadHandler(start, element);
+    tools.loadHandlerManager.setEndLoadHandler(end, element);
     wheel(5);
     wheel(5);
     expect(start).toHaveBeenCalledTimes(2);
@@ -256,11 +249,11 @@ describe("wheel", () => {
   it("calls the error handler, not the end handler, when the image the stack points at fails", async () => {
     const end = vi.fn();
     const failed = vi.fn();
-    loadHandlerManager.setEndLoadHandler(end, element);
-    loadHandlerManager.setErrorLoadHandler(failed, element);
+    tools.loadHandlerManager.setEndLoadHandler(end, element);
+    tools.loadHandlerManager.setErrorLoadHandler(failed, element);
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
-    scrollToIndex(element, 3);
-    scrollToIndex(element, 4);
+    tools.scrollToIndex(element, 3);
+    tools.scrollToIndex(element, 4);
     const error = new Error("bad");
     core.pending.get("id3")!.reject(new Error("passed by"));
     core.pending.get("id4")!.reject(error);
@@ -268,7 +261,7 @@ describe("wheel", () => {
     expect(end).not.toHaveBeenCalled();
     expect(failed.mock.calls).toEqual([[element, "id4", error]]);
     expect(core.displayImage).not.toHaveBeenCalled();
-    expect(getStack(element)!.currentImageIdIndex).toBe(4);
+    expect(tools.getStack(element)!.currentImageIdIndex).toBe(4);
     warn.mockRestore();
   });
 });
@@ -309,11 +302,11 @@ describe("touch dispatch", () => {
     touch("pointerdown", 3, 120, 100, element);
     // Each finger moving 90 px moves the centre by 30 px.
     touch("pointermove", 1, 100, 190);
-    expect(getStack(element)!.currentImageIdIndex).toBe(0);
+    expect(tools.getStack(element)!.currentImageIdIndex).toBe(0);
     touch("pointermove", 2, 110, 190);
-    expect(getStack(element)!.currentImageIdIndex).toBe(2); // 60 px → round(1.5) = 2, keeps 20
+    expect(tools.getStack(element)!.currentImageIdIndex).toBe(2); // 60 px → round(1.5) = 2, keeps 20
     touch("pointermove", 3, 120, 190);
-    expect(getStack(element)!.currentImageIdIndex).toBe(3); // 20 + 30 = 50 → 1, keeps 10
+    expect(tools.getStack(element)!.currentImageIdIndex).toBe(3); // 20 + 30 = 50 → 1, keeps 10
     expect(viewport().translation).toEqual({ x: 0, y: 0 });
   });
 });
@@ -321,8 +314,8 @@ describe("touch dispatch", () => {
 describe("clean-up", () => {
   it("drops tools and stack of an element when the core disables it", () => {
     core.events.dispatchEvent(new CustomEvent("elementdisabled", { detail: { element } }));
-    expect(getStack(element)).toBeUndefined();
-    expect(getToolForElement(element, "Wwwc")).toBeUndefined();
+    expect(tools.getStack(element)).toBeUndefined();
+    expect(tools.getToolForElement(element, "Wwwc")).toBeUndefined();
     core.shown.get(element)!.image = makeImage("id0");
     pointer(element, "pointerdown", 100, 100, { buttons: 1 });
     pointer(document, "pointermove", 150, 150, { buttons: 1 });
@@ -332,7 +325,7 @@ describe("clean-up", () => {
   it("resizes every enabled element on window resize at most once per 66 ms", () => {
     vi.useFakeTimers();
     try {
-      init();
+      tools.init();
       for (let i = 0; i < 5; i++) window.dispatchEvent(new Event("resize"));
       expect(core.resize).toHaveBeenCalledTimes(1);
       vi.advanceTimersByTime(65);
@@ -342,5 +335,18 @@ describe("clean-up", () => {
     } finally {
       vi.useRealTimers();
     }
+  });
+});
+
+describe("a library made around a core", () => {
+  it("changes the view through its own core only and keeps its elements to itself", () => {
+    const otherCore = makeCore();
+    const other = createToolLibrary(otherCore);
+    expect(other.getStack(element)).toBeUndefined();
+    expect(other.getToolForElement(element, "Wwwc")).toBeUndefined();
+    pointer(element, "pointerdown", 100, 100, { buttons: 1 });
+    pointer(document, "pointermove", 110, 100, { buttons: 1 });
+    expect(core.setViewport).toHaveBeenCalled();
+    expect(otherCore.setViewport).not.toHaveBeenCalled();
   });
 });

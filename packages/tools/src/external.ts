@@ -1,10 +1,7 @@
-// Collaborators handed to the tool library at start-up. The library reaches
-// the rendering core only through here, so it can run against any core that
-// offers these operations.
+// The rendering core the tool library is created around (createToolLibrary),
+// as far as the library uses it: any core that offers these operations will do.
 
-import type { ToolStyle } from "@zel/imaging";
-
-export type { ToolStyle };
+import type { StackData } from "./state";
 
 export interface ToolViewport {
   scale: number;
@@ -48,14 +45,11 @@ export interface CoreApi {
   pageToPixel(element: HTMLElement, pageX: number, pageY: number): { x: number; y: number };
   events: EventTarget;
   EVENTS: Record<string, string>;
-  config?: { toolStyle?: ToolStyle; [key: string]: unknown };
 }
 
-export const external: { cornerstone?: CoreApi } = {};
-
-export function getCore(): CoreApi {
-  if (!external.cornerstone) {
-    throw new Error("The tool library has no rendering core: set external.cornerstone first.");
-  }
-  return external.cornerstone;
+/** What a tool may use: the core it changes the view through, and the element's stack. */
+export interface ToolContext {
+  core: CoreApi;
+  getStack(element: HTMLElement): StackData | undefined;
+  scroll(element: HTMLElement, offset: number): void;
 }

@@ -1,12 +1,10 @@
-import { addToolForElement, getToolForElement, isToolMode, setToolActiveForElement, setToolModeForElement } from "./activation";
-import { globalConfiguration } from "./config";
-import { external } from "./external";
-import { init } from "./init";
-import { scroll, scrollToIndex } from "./stack";
-import { prefetchAhead } from "./stackPrefetch";
-import { addToolState, clearToolState, getStack, getToolState, loadHandlerManager, removeElement } from "./state";
-import { getToolStyle, setToolStyle, textStyle, toolColors, toolStyle, touchProximity } from "./toolStyle";
-import { BaseTool } from "./tools/BaseTool";
+import { addToolForElement, findTool, isToolMode, type ModeOptions, setToolMode } from "./activation";
+import { defaultConfiguration, type GlobalConfiguration } from "./config";
+import type { CoreApi, ToolContext } from "./external";
+import { startGlobalHandlers } from "./init";
+import { createStackScroll } from "./stack";
+import { ElementRegistry } from "./state";
+import type { BaseTool, ToolClass, ToolMode } from "./tools/BaseTool";
 import { PanMultiTouchTool } from "./tools/PanMultiTouchTool";
 import { PanTool } from "./tools/PanTool";
 import { StackScrollMouseWheelTool } from "./tools/StackScrollMouseWheelTool";
@@ -15,49 +13,16 @@ import { WwwcTool } from "./tools/WwwcTool";
 import { ZoomTool } from "./tools/ZoomTool";
 import { ZoomTouchPinchTool } from "./tools/ZoomTouchPinchTool";
 
-export type { CoreApi, ToolImage, ToolStyle, ToolViewport } from "./external";
+export type { CoreApi, ToolContext, ToolImage, ToolViewport } from "./external";
 export type { GlobalConfiguration } from "./config";
 export type { ModeOptions } from "./activation";
-export type { StackData, LoadHandler, ErrorLoadHandler } from "./state";
+export type { StackData, LoadHandler, ErrorLoadHandler, LoadHandlerManager } from "./state";
 export type { ToolClass, ToolMode, InteractionType, DragEventData, WheelEventData, PinchEventData } from "./tools/BaseTool";
-export * as toolMath from "./math";
-
-export {
-  addToolForElement,
-  getToolForElement,
-  isToolMode,
-  setToolActiveForElement,
-  setToolModeForElement,
-  globalConfiguration,
-  external,
-  init,
-  scroll,
-  scrollToIndex,
-  prefetchAhead,
-  addToolState,
-  clearToolState,
-  getStack,
-  getToolState,
-  loadHandlerManager,
-  removeElement,
-  getToolStyle,
-  setToolStyle,
-  textStyle,
-  toolColors,
-  toolStyle,
-  touchProximity,
-  BaseTool,
-  WwwcTool,
-  ZoomTool,
-  PanTool,
-  StackScrollMouseWheelTool,
-  PanMultiTouchTool,
-  ZoomTouchPinchTool,
-  StackScrollMultiTouchTool,
-};
+export { BaseTool } from "./tools/BaseTool";
+export { isToolMode };
 
 /** The tool classes by class name ("Wwwc" + "Tool", ...). */
-export const toolClasses = {
+const toolClasses = {
   WwwcTool,
   ZoomTool,
   PanTool,
@@ -68,38 +33,53 @@ export const toolClasses = {
 } as const;
 
 /** Looks up the class of a tool name ("Wwwc" → WwwcTool); undefined when there is none. */
-export function getToolClass(name: string) {
+export function getToolClass(name: string): ToolClass | undefined {
   const key = name + "Tool";
   return Object.prototype.hasOwnProperty.call(toolClasses, key) ? toolClasses[key as keyof typeof toolClasses] : undefined;
 }
 
-/** The library as one object, as published on the page's global object. */
-export const tools = {
-  ...toolClasses,
-  external,
-  init,
-  globalConfiguration,
-  addToolForElement,
-  getToolForElement,
-  setToolActiveForElement,
-  setToolModeForElement,
-  setToolActive: setToolActiveForElement,
-  scroll,
-  scrollToIndex,
-  prefetchAhead,
-  addToolState,
-  clearToolState,
-  getToolState,
-  getStack,
-  loadHandlerManager,
-  removeElement,
-  getToolStyle,
-  setToolStyle,
-  textStyle,
-  toolColors,
-  toolStyle,
-  touchProximity,
-  getToolClass,
-};
+/**
+ * A tool library around a rendering core: its tools change the view through
+ * that core only, and it keeps its own configuration and per-element state.
+ */
+export function createToolLibrary(core: CoreApi) {
+  const globalConfiguration: GlobalConfiguration = defaultConfiguration();
+  const registry = new ElementRegistry();
+  const { scroll, scrollToIndex, prefetchAhead } = createStackScroll(core, registry);
+  const context: ToolContext = { core, scroll, getStack: (element) => registry.getStack(element) };
+  const input = { core, config: globalConfiguration, registry };
+  let stopGlobal: (() => void) | undefined;
 
-export default tools;
+  return {
+    ...toolClasses,
+    globalConfiguration,
+    /**
+     * Starts the library: global configuration, the window resize pass and
+     * the release of an element's tool state when the core disables it.
+     * Calling it again replaces the previous set-up.
+     */
+    init(config: Partial<GlobalConfiguration> = {}): void {
+      stopGlobal?.();
+      Object.assign(globalConfiguration, config);
+      stopGlobal = startGlobalHandlers(core, globalConfiguration, registry);
+    },
+    getToolClass,
+    addToolForElement: (element: HTMLElement, ToolCtor: ToolClass): BaseTool => addToolForElement(input, context, element, ToolCtor),
+    getToolForElement: (element: HTMLElement, name: string): BaseTool | undefined => findTool(registry.get(element), name),
+    setToolModeForElement: (mode: ToolMode, element: HTMLElement, name: string, options?: ModeOptions): void =>
+      setToolMode(registry.get(element), mode, name, options),
+    setToolActiveForElement: (element: HTMLElement, name: string, options?: ModeOptions): void =>
+      setToolMode(registry.get(element), "active", name, options),
+    scroll,
+    scrollToIndex,
+    prefetchAhead,
+    addToolState: registry.addToolState.bind(registry),
+    clearToolState: registry.clearToolState.bind(registry),
+    getToolState: registry.getToolState.bind(registry),
+    getStack: registry.getStack.bind(registry),
+    loadHandlerManager: registry.loadHandlerManager,
+    removeElement: registry.remove.bind(registry),
+  };
+}
+
+export type ToolLibrary = ReturnType<typeof createToolLibrary>;

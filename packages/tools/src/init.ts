@@ -1,10 +1,8 @@
-import { globalConfiguration, type GlobalConfiguration } from "./config";
-import { getCore } from "./external";
-import { removeElement } from "./state";
+import type { GlobalConfiguration } from "./config";
+import type { CoreApi } from "./external";
+import type { ElementRegistry } from "./state";
 
 export const RESIZE_THROTTLE_MS = 66;
-
-let detachGlobal: (() => void) | undefined;
 
 /** Calls `fn` at once, then at most once per `wait` ms; a call inside the wait runs at its end. */
 export function throttle(fn: () => void, wait: number): () => void {
@@ -30,8 +28,7 @@ export function throttle(fn: () => void, wait: number): () => void {
   };
 }
 
-function resizeEnabledElements(): void {
-  const core = getCore();
+function resizeEnabledElements(core: CoreApi): void {
   for (const enabled of core.getEnabledElements()) {
     try {
       core.resize(enabled.element);
@@ -42,27 +39,23 @@ function resizeEnabledElements(): void {
 }
 
 /**
- * Starts the tool library: global configuration, the window resize pass and
- * the release of an element's tool state when the core disables it. Calling
- * it again replaces the previous set-up.
+ * Starts a tool library's global behaviour: the window resize pass and the
+ * release of an element's tool state when the core disables it. Returns the
+ * function that stops both.
  */
-export function init(config: Partial<GlobalConfiguration> = {}): void {
-  detachGlobal?.();
-  Object.assign(globalConfiguration, config);
-  const core = getCore();
+export function startGlobalHandlers(core: CoreApi, config: GlobalConfiguration, registry: ElementRegistry): () => void {
   const view = typeof window === "undefined" ? undefined : window;
-
-  const onResize = throttle(resizeEnabledElements, RESIZE_THROTTLE_MS);
-  if (globalConfiguration.autoResizeViewports && view) view.addEventListener("resize", onResize);
+  const onResize = throttle(() => resizeEnabledElements(core), RESIZE_THROTTLE_MS);
+  if (config.autoResizeViewports && view) view.addEventListener("resize", onResize);
 
   const disabledEvent = core.EVENTS.ELEMENT_DISABLED ?? "elementdisabled";
   const onDisabled = (evt: Event) => {
     const element = (evt as CustomEvent<{ element?: HTMLElement }>).detail?.element;
-    if (element) removeElement(element);
+    if (element) registry.remove(element);
   };
   core.events.addEventListener(disabledEvent, onDisabled);
 
-  detachGlobal = () => {
+  return () => {
     view?.removeEventListener("resize", onResize);
     core.events.removeEventListener(disabledEvent, onDisabled);
   };

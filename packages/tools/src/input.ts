@@ -1,7 +1,7 @@
-import { globalConfiguration } from "./config";
-import { getCore, type ToolImage, type ToolViewport } from "./external";
+import type { GlobalConfiguration } from "./config";
+import type { CoreApi, ToolImage, ToolViewport } from "./external";
 import type { Point } from "./math";
-import { getElementState, peekElementState } from "./state";
+import type { ElementRegistry } from "./state";
 import type { BaseTool, DragEventData } from "./tools/BaseTool";
 
 // Input of an element, from pointer and wheel events: mouse drags go to the
@@ -15,9 +15,15 @@ interface Shown {
   viewport: ToolViewport;
 }
 
-function shownImage(element: HTMLElement): Shown | undefined {
+/** What input dispatch reads: the core, the library's configuration and its elements. */
+export interface InputContext {
+  core: CoreApi;
+  config: GlobalConfiguration;
+  registry: ElementRegistry;
+}
+
+function shownImage(core: CoreApi, element: HTMLElement): Shown | undefined {
   try {
-    const core = getCore();
     const enabled = core.getEnabledElement(element);
     if (!enabled.image) return undefined;
     const viewport = core.getViewport(element);
@@ -28,8 +34,8 @@ function shownImage(element: HTMLElement): Shown | undefined {
   }
 }
 
-function activeTools(element: HTMLElement): BaseTool[] {
-  return (peekElementState(element)?.tools ?? []).filter((t) => t.mode === "active");
+function activeTools(registry: ElementRegistry, element: HTMLElement): BaseTool[] {
+  return (registry.peek(element)?.tools ?? []).filter((t) => t.mode === "active");
 }
 
 function pagePoint(evt: MouseEvent): Point {
@@ -53,16 +59,16 @@ function distance(points: Point[]): number {
   return Math.hypot(points[0].x - points[1].x, points[0].y - points[1].y);
 }
 
-function imagePoint(element: HTMLElement, page: Point): Point {
+function imagePoint(core: CoreApi, element: HTMLElement, page: Point): Point {
   try {
-    return getCore().pageToPixel(element, page.x, page.y);
+    return core.pageToPixel(element, page.x, page.y);
   } catch {
     return { x: 0, y: 0 };
   }
 }
 
-export function attachInput(element: HTMLElement): void {
-  const state = getElementState(element);
+export function attachInput({ core, config, registry }: InputContext, element: HTMLElement): void {
+  const state = registry.get(element);
   if (state.detachInput) return;
 
   const doc = element.ownerDocument;
@@ -80,10 +86,10 @@ export function attachInput(element: HTMLElement): void {
     const page = pagePoint(evt);
     const delta = { x: page.x - mouseDrag.last.x, y: page.y - mouseDrag.last.y };
     mouseDrag.last = page;
-    if (!globalConfiguration.mouseEnabled) return;
-    const tool = activeTools(element).find((t) => t.supports("Mouse") && t.mouseButtonMask.includes(evt.buttons));
+    if (!config.mouseEnabled) return;
+    const tool = activeTools(registry, element).find((t) => t.supports("Mouse") && t.mouseButtonMask.includes(evt.buttons));
     if (!tool?.mouseDragCallback) return;
-    const shown = shownImage(element);
+    const shown = shownImage(core, element);
     if (!shown) return;
     evt.preventDefault();
     tool.mouseDragCallback({
@@ -111,14 +117,14 @@ export function attachInput(element: HTMLElement): void {
   let gesture: { last: Point; lastDistance: number; start: Point; startImage: Point } | undefined;
 
   const restartGesture = () => {
-    for (const tool of peekElementState(element)?.tools ?? []) tool.resetGesture();
+    for (const tool of registry.peek(element)?.tools ?? []) tool.resetGesture();
     if (fingers.size === 0) {
       gesture = undefined;
       return;
     }
     const points = [...fingers.values()];
     const center = centroid(points);
-    gesture = { last: center, lastDistance: distance(points), start: center, startImage: imagePoint(element, center) };
+    gesture = { last: center, lastDistance: distance(points), start: center, startImage: imagePoint(core, element, center) };
   };
 
   const onTouchMove = (evt: PointerEvent) => {
@@ -128,8 +134,8 @@ export function attachInput(element: HTMLElement): void {
     const center = centroid(points);
     const delta = { x: center.x - gesture.last.x, y: center.y - gesture.last.y };
     gesture.last = center;
-    if (!globalConfiguration.touchEnabled) return;
-    const shown = shownImage(element);
+    if (!config.touchEnabled) return;
+    const shown = shownImage(core, element);
     if (!shown) return;
     evt.preventDefault();
     const count = points.length;
@@ -141,7 +147,7 @@ export function attachInput(element: HTMLElement): void {
       startPoints: { page: gesture.start, image: gesture.startImage },
       currentPoints: { page: center },
     };
-    const tools = activeTools(element);
+    const tools = activeTools(registry, element);
     if (count === 1) {
       tools.find((t) => t.holdsTouchDrag)?.touchDragCallback?.(data);
       return;
@@ -155,7 +161,7 @@ export function attachInput(element: HTMLElement): void {
       gesture.lastDistance = dist;
       if (scaleChange !== 0) {
         const pinchTool = tools.find((t) => t.holdsPinch);
-        const again = shownImage(element);
+        const again = shownImage(core, element);
         if (pinchTool?.touchPinchCallback && again) {
           // Anchor at the fingers' centre as it is now (after any two-finger
           // pan): while the fingers only pinch, that is the pinch start.
@@ -163,7 +169,7 @@ export function attachInput(element: HTMLElement): void {
             element,
             ...again,
             scaleChange,
-            startPoints: { page: center, image: imagePoint(element, center) },
+            startPoints: { page: center, image: imagePoint(core, element, center) },
           });
         }
       }
@@ -181,7 +187,7 @@ export function attachInput(element: HTMLElement): void {
 
   const onPointerDown = (evt: PointerEvent) => {
     if (evt.pointerType === "touch") {
-      if (!globalConfiguration.touchEnabled || (!shownImage(element) && fingers.size === 0)) return;
+      if (!config.touchEnabled || (!shownImage(core, element) && fingers.size === 0)) return;
       if (fingers.size === 0) {
         doc.addEventListener("pointermove", onTouchMove);
         doc.addEventListener("pointerup", onTouchUp);
@@ -191,9 +197,9 @@ export function attachInput(element: HTMLElement): void {
       restartGesture();
       return;
     }
-    if (!globalConfiguration.mouseEnabled || mouseDrag || !shownImage(element)) return;
+    if (!config.mouseEnabled || mouseDrag || !shownImage(core, element)) return;
     const start = pagePoint(evt);
-    mouseDrag = { pointerId: evt.pointerId, start, startImage: imagePoint(element, start), last: start };
+    mouseDrag = { pointerId: evt.pointerId, start, startImage: imagePoint(core, element, start), last: start };
     doc.addEventListener("pointermove", onMouseMove);
     doc.addEventListener("pointerup", onMouseUp);
     doc.addEventListener("pointercancel", onMouseUp);
@@ -202,10 +208,10 @@ export function attachInput(element: HTMLElement): void {
   const onWheel = (evt: WheelEvent) => {
     // The page never scrolls under the viewport.
     evt.preventDefault();
-    if (!globalConfiguration.mouseEnabled) return;
-    const shown = shownImage(element);
+    if (!config.mouseEnabled) return;
+    const shown = shownImage(core, element);
     if (!shown) return;
-    const tool = activeTools(element).find((t) => t.holdsWheel);
+    const tool = activeTools(registry, element).find((t) => t.holdsWheel);
     tool?.mouseWheelCallback?.({ element, ...shown, deltaY: evt.deltaY });
   };
 

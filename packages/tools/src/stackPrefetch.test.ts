@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { addToolState, clearToolState, external, getStack, removeElement, scrollToIndex, type CoreApi, type ToolImage } from "./index";
-import { PREFETCH_AHEAD, PREFETCH_BYTES, PREFETCH_IN_FLIGHT, prefetchAhead, prefetchPositions } from "./stackPrefetch";
+import { createToolLibrary, type CoreApi, type ToolImage, type ToolLibrary } from "./index";
+import { PREFETCH_AHEAD, PREFETCH_BYTES, PREFETCH_IN_FLIGHT, prefetchPositions } from "./stackPrefetch";
 
 describe("prefetchPositions", () => {
   it.each([
@@ -74,22 +74,23 @@ function makeCore() {
 }
 
 let fake: ReturnType<typeof makeCore>;
+let tools: ToolLibrary;
 let element: HTMLElement;
 const ids = (n: number) => Array.from({ length: n }, (_, i) => "id" + i);
 
 beforeEach(() => {
   fake = makeCore();
-  external.cornerstone = fake.core;
+  tools = createToolLibrary(fake.core);
   element = document.createElement("div");
   fake.shown.set(element, fake.image("id0"));
-  addToolState(element, "stack", { imageIds: ids(100), currentImageIdIndex: 0 });
+  tools.addToolState(element, "stack", { imageIds: ids(100), currentImageIdIndex: 0 });
 });
 
-afterEach(() => removeElement(element));
+afterEach(() => tools.removeElement(element));
 
 describe("loading ahead while scrolling", () => {
   it("loads the image asked for first, then the next ones in the scroll's direction, a few at a time", async () => {
-    scrollToIndex(element, 1);
+    tools.scrollToIndex(element, 1);
     expect(PREFETCH_IN_FLIGHT).toBe(2);
     expect(fake.loads).toEqual(["id1", "id2", "id3"]);
     await fake.settle("id2");
@@ -99,16 +100,16 @@ describe("loading ahead while scrolling", () => {
     await fake.settle("id3");
     expect(fake.core.displayImage.mock.calls.map(([, image]) => image.imageId)).toEqual(["id1"]);
     // The next scroll finds its image already loaded.
-    scrollToIndex(element, 2);
+    tools.scrollToIndex(element, 2);
     await Promise.resolve();
     await Promise.resolve();
     expect(fake.core.displayImage.mock.calls.map(([, image]) => image.imageId)).toEqual(["id1", "id2"]);
   });
 
   it("turns round with the scroll and forgets the queue of the other direction", async () => {
-    getStack(element)!.currentImageIdIndex = 50;
-    scrollToIndex(element, 51);
-    scrollToIndex(element, 50);
+    tools.getStack(element)!.currentImageIdIndex = 50;
+    tools.scrollToIndex(element, 51);
+    tools.scrollToIndex(element, 50);
     expect(fake.loads).toEqual(["id51", "id52", "id53", "id50"]);
     await fake.settle("id52");
     await fake.settle("id53");
@@ -116,7 +117,7 @@ describe("loading ahead while scrolling", () => {
   });
 
   it("keeps going past an image that fails, and leaves the failure to the scroll that reaches it", async () => {
-    scrollToIndex(element, 1);
+    tools.scrollToIndex(element, 1);
     await fake.settle("id2", true);
     expect(fake.loads).toContain("id4");
     await fake.settle("id1");
@@ -124,24 +125,24 @@ describe("loading ahead while scrolling", () => {
   });
 
   it("stops when the stack is replaced or the element released", async () => {
-    prefetchAhead(element, 1);
+    tools.prefetchAhead(element, 1);
     expect(fake.loads).toEqual(["id1", "id2"]);
-    clearToolState(element, "stack");
-    addToolState(element, "stack", { imageIds: ["other0", "other1"], currentImageIdIndex: 0 });
+    tools.clearToolState(element, "stack");
+    tools.addToolState(element, "stack", { imageIds: ["other0", "other1"], currentImageIdIndex: 0 });
     await fake.settle("id1");
     await fake.settle("id2");
     expect(fake.loads).toEqual(["id1", "id2"]);
-    prefetchAhead(element, 1);
+    tools.prefetchAhead(element, 1);
     expect(fake.loads).toEqual(["id1", "id2", "other1"]);
-    removeElement(element);
+    tools.removeElement(element);
     await fake.settle("other1");
-    prefetchAhead(element, 1);
+    tools.prefetchAhead(element, 1);
     expect(fake.loads).toEqual(["id1", "id2", "other1"]);
   });
 
   it("looks ahead only as far as the byte budget allows for the image shown", () => {
     fake.shown.set(element, { ...fake.image("id0"), sizeInBytes: PREFETCH_BYTES });
-    prefetchAhead(element, 1);
+    tools.prefetchAhead(element, 1);
     expect(fake.loads).toEqual(["id1"]);
   });
 });

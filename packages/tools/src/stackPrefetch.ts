@@ -3,8 +3,8 @@
 // for each file to be read and decoded in turn. The loads go into the core's
 // image cache (which keeps its own budget); nothing here draws: the scroll
 // still shows only the image its position asks for.
-import { getCore } from "./external";
-import { getStack, type StackData } from "./state";
+import type { CoreApi } from "./external";
+import type { ElementRegistry, StackData } from "./state";
 
 /** At most this many images ahead of the one shown. */
 export const PREFETCH_AHEAD = 12;
@@ -35,48 +35,51 @@ interface Prefetch {
   inFlight: number;
 }
 
-// Keyed by the stack's state: a new stack starts with nothing queued, and the
-// loads of one that was replaced stop with its queue.
-const prefetches = new WeakMap<StackData, Prefetch>();
+/** Loading ahead for the elements of one tool library, through its core. */
+export function createStackPrefetch(core: CoreApi, registry: ElementRegistry) {
+  // Keyed by the stack's state: a new stack starts with nothing queued, and the
+  // loads of one that was replaced stop with its queue.
+  const prefetches = new WeakMap<StackData, Prefetch>();
 
-/**
- * Queues the images ahead of the element's current position in `direction`,
- * replacing what was queued before (a scroll the other way, or a jump, makes
- * the old queue useless). Loads already running finish into the cache.
- */
-export function prefetchAhead(element: HTMLElement, direction: 1 | -1): void {
-  const stack = getStack(element);
-  if (!stack || stack.imageIds.length === 0) return;
-  let prefetch = prefetches.get(stack);
-  if (!prefetch) {
-    prefetch = { queue: [], inFlight: 0 };
-    prefetches.set(stack, prefetch);
-  }
-  prefetch.queue = prefetchPositions(stack.currentImageIdIndex, direction, stack.imageIds.length, shownImageBytes(element));
-  pump(element, stack, prefetch);
-}
-
-function shownImageBytes(element: HTMLElement): number | undefined {
-  try {
-    return getCore().getEnabledElement(element).image?.sizeInBytes;
-  } catch {
-    return undefined;
-  }
-}
-
-function pump(element: HTMLElement, stack: StackData, prefetch: Prefetch): void {
-  while (prefetch.inFlight < PREFETCH_IN_FLIGHT && prefetch.queue.length > 0) {
-    if (getStack(element) !== stack) {
-      prefetch.queue = [];
-      return;
+  const shownImageBytes = (element: HTMLElement): number | undefined => {
+    try {
+      return core.getEnabledElement(element).image?.sizeInBytes;
+    } catch {
+      return undefined;
     }
-    const imageId = stack.imageIds[prefetch.queue.shift()!];
-    prefetch.inFlight += 1;
-    const next = () => {
-      prefetch.inFlight -= 1;
-      pump(element, stack, prefetch);
-    };
-    // A failure is the scroll's to report, if the user gets there (a failed load is not cached, so it is tried again).
-    getCore().loadAndCacheImage(imageId).then(next, next);
+  };
+
+  function pump(element: HTMLElement, stack: StackData, prefetch: Prefetch): void {
+    while (prefetch.inFlight < PREFETCH_IN_FLIGHT && prefetch.queue.length > 0) {
+      if (registry.getStack(element) !== stack) {
+        prefetch.queue = [];
+        return;
+      }
+      const imageId = stack.imageIds[prefetch.queue.shift()!];
+      prefetch.inFlight += 1;
+      const next = () => {
+        prefetch.inFlight -= 1;
+        pump(element, stack, prefetch);
+      };
+      // A failure is the scroll's to report, if the user gets there (a failed load is not cached, so it is tried again).
+      core.loadAndCacheImage(imageId).then(next, next);
+    }
   }
+
+  /**
+   * Queues the images ahead of the element's current position in `direction`,
+   * replacing what was queued before (a scroll the other way, or a jump, makes
+   * the old queue useless). Loads already running finish into the cache.
+   */
+  return function prefetchAhead(element: HTMLElement, direction: 1 | -1): void {
+    const stack = registry.getStack(element);
+    if (!stack || stack.imageIds.length === 0) return;
+    let prefetch = prefetches.get(stack);
+    if (!prefetch) {
+      prefetch = { queue: [], inFlight: 0 };
+      prefetches.set(stack, prefetch);
+    }
+    prefetch.queue = prefetchPositions(stack.currentImageIdIndex, direction, stack.imageIds.length, shownImageBytes(element));
+    pump(element, stack, prefetch);
+  };
 }

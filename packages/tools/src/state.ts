@@ -1,7 +1,7 @@
 import type { BaseTool } from "./tools/BaseTool";
 
-// Everything the tool library keeps for one element. It is dropped when the
-// element is disabled.
+// Everything one tool library keeps for its elements. An element's entry is
+// dropped when the element is disabled.
 
 export interface StackData {
   imageIds: string[];
@@ -21,76 +21,75 @@ export interface ElementState {
   detachInput?: () => void;
 }
 
-const elements = new Map<HTMLElement, ElementState>();
+export interface LoadHandlerManager {
+  setStartLoadHandler(handler: LoadHandler | undefined, element: HTMLElement): void;
+  setEndLoadHandler(handler: LoadHandler | undefined, element: HTMLElement): void;
+  setErrorLoadHandler(handler: ErrorLoadHandler | undefined, element: HTMLElement): void;
+  getErrorLoadHandler(element: HTMLElement): ErrorLoadHandler | undefined;
+  getStartLoadHandler(element: HTMLElement): LoadHandler | undefined;
+  getEndLoadHandler(element: HTMLElement): LoadHandler | undefined;
+  removeHandlers(element: HTMLElement): void;
+}
 
-export function getElementState(element: HTMLElement): ElementState {
-  let state = elements.get(element);
-  if (!state) {
-    state = { tools: [], toolState: new Map() };
-    elements.set(element, state);
+export class ElementRegistry {
+  private readonly elements = new Map<HTMLElement, ElementState>();
+
+  get(element: HTMLElement): ElementState {
+    let state = this.elements.get(element);
+    if (!state) {
+      state = { tools: [], toolState: new Map() };
+      this.elements.set(element, state);
+    }
+    return state;
   }
-  return state;
-}
 
-export function peekElementState(element: HTMLElement): ElementState | undefined {
-  return elements.get(element);
-}
-
-/** Drops the tools, tool state, load handlers and input listeners of an element. */
-export function removeElement(element: HTMLElement): void {
-  const state = elements.get(element);
-  if (!state) return;
-  state.detachInput?.();
-  elements.delete(element);
-}
-
-export function addToolState(element: HTMLElement, toolName: string, data: unknown): void {
-  const state = getElementState(element);
-  let entry = state.toolState.get(toolName);
-  if (!entry) {
-    entry = { data: [] };
-    state.toolState.set(toolName, entry);
+  peek(element: HTMLElement): ElementState | undefined {
+    return this.elements.get(element);
   }
-  entry.data.push(data);
-}
 
-export function getToolState(element: HTMLElement, toolName: string): { data: unknown[] } | undefined {
-  return elements.get(element)?.toolState.get(toolName);
-}
-
-export function clearToolState(element: HTMLElement, toolName: string): void {
-  elements.get(element)?.toolState.delete(toolName);
-}
-
-export function getStack(element: HTMLElement): StackData | undefined {
-  const entry = getToolState(element, "stack");
-  return entry?.data[0] as StackData | undefined;
-}
-
-export const loadHandlerManager = {
-  setStartLoadHandler(handler: LoadHandler | undefined, element: HTMLElement): void {
-    getElementState(element).startLoadHandler = handler;
-  },
-  setEndLoadHandler(handler: LoadHandler | undefined, element: HTMLElement): void {
-    getElementState(element).endLoadHandler = handler;
-  },
-  setErrorLoadHandler(handler: ErrorLoadHandler | undefined, element: HTMLElement): void {
-    getElementState(element).errorLoadHandler = handler;
-  },
-  getErrorLoadHandler(element: HTMLElement): ErrorLoadHandler | undefined {
-    return elements.get(element)?.errorLoadHandler;
-  },
-  getStartLoadHandler(element: HTMLElement): LoadHandler | undefined {
-    return elements.get(element)?.startLoadHandler;
-  },
-  getEndLoadHandler(element: HTMLElement): LoadHandler | undefined {
-    return elements.get(element)?.endLoadHandler;
-  },
-  removeHandlers(element: HTMLElement): void {
-    const state = elements.get(element);
+  /** Drops the tools, tool state, load handlers and input listeners of an element. */
+  remove(element: HTMLElement): void {
+    const state = this.elements.get(element);
     if (!state) return;
-    state.startLoadHandler = undefined;
-    state.endLoadHandler = undefined;
-    state.errorLoadHandler = undefined;
-  },
-};
+    state.detachInput?.();
+    this.elements.delete(element);
+  }
+
+  addToolState(element: HTMLElement, toolName: string, data: unknown): void {
+    const state = this.get(element);
+    let entry = state.toolState.get(toolName);
+    if (!entry) {
+      entry = { data: [] };
+      state.toolState.set(toolName, entry);
+    }
+    entry.data.push(data);
+  }
+
+  getToolState(element: HTMLElement, toolName: string): { data: unknown[] } | undefined {
+    return this.elements.get(element)?.toolState.get(toolName);
+  }
+
+  clearToolState(element: HTMLElement, toolName: string): void {
+    this.elements.get(element)?.toolState.delete(toolName);
+  }
+
+  getStack(element: HTMLElement): StackData | undefined {
+    return this.getToolState(element, "stack")?.data[0] as StackData | undefined;
+  }
+
+  readonly loadHandlerManager: LoadHandlerManager = {
+    setStartLoadHandler: (handler, element) => void (this.get(element).startLoadHandler = handler),
+    setEndLoadHandler: (handler, element) => void (this.get(element).endLoadHandler = handler),
+    setErrorLoadHandler: (handler, element) => void (this.get(element).errorLoadHandler = handler),
+    getErrorLoadHandler: (element) => this.elements.get(element)?.errorLoadHandler,
+    getStartLoadHandler: (element) => this.elements.get(element)?.startLoadHandler,
+    getEndLoadHandler: (element) => this.elements.get(element)?.endLoadHandler,
+    removeHandlers: (element) => {
+      const state = this.elements.get(element);
+      if (!state) return;
+      state.startLoadHandler = undefined;
+      state.endLoadHandler = undefined;
+      state.errorLoadHandler = undefined;
+    },
+  };
+}

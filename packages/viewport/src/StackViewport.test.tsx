@@ -6,7 +6,9 @@ import { fake } from "./fakeCore.testkit";
 
 vi.mock("@zel/imaging", async () => ({ core: (await import("./fakeCore.testkit")).fake.core }));
 
-import tools from "@zel/tools";
+import type { ReactNode } from "react";
+import { createToolLibrary, type ToolLibrary } from "@zel/tools";
+import { type ImagingKit, ImagingKitProvider } from "./imagingKit";
 import { StackViewport } from "./StackViewport";
 
 const VIEWER_TOOLS = [
@@ -25,6 +27,10 @@ async function arrive(imageId: string) {
   });
 }
 
+let tools: ToolLibrary;
+let kit: ImagingKit;
+const Kit = ({ children }: { children: ReactNode }) => <ImagingKitProvider kit={kit}>{children}</ImagingKitProvider>;
+
 const element = () => screen.getByTestId("viewport-element");
 const bottomLeft = () => element().querySelector(".stack-viewport__corner--bottom-left")?.textContent ?? null;
 
@@ -32,8 +38,9 @@ beforeEach(() => {
   fake.loads.clear();
   fake.meta.clear();
   fake.core.displayImage.mockClear();
-  tools.external.cornerstone = fake.core as never;
+  tools = createToolLibrary(fake.core as never);
   tools.init();
+  kit = { core: fake.core as never, tools };
 });
 
 afterEach(() => cleanup());
@@ -49,7 +56,7 @@ describe("opening", () => {
       imagePlaneModule: { imageOrientationPatient: [1, 0, 0, 0, 1, 0], sliceLocation: 12.5, sliceThickness: 5 },
       imagePixelModule: { rows: 64, columns: 32 },
     });
-    render(<StackViewport imageIds={ids(10)} tools={VIEWER_TOOLS} />);
+    render(<StackViewport imageIds={ids(10)} tools={VIEWER_TOOLS} />, { wrapper: Kit });
     expect(screen.getByTestId("viewport-panel").textContent).toBe("Loading...");
     await act(async () => fake.fire(fake.core.events, fake.EVENTS.IMAGE_LOAD_PROGRESS, { percentComplete: 100 }));
     expect(screen.getByTestId("viewport-panel").textContent).toBe("Loaded -Processing...");
@@ -72,7 +79,7 @@ describe("opening", () => {
   });
 
   it("shows the error form with the failure's message and sets up no tools", async () => {
-    render(<StackViewport imageIds={ids(3)} tools={VIEWER_TOOLS} />);
+    render(<StackViewport imageIds={ids(3)} tools={VIEWER_TOOLS} />, { wrapper: Kit });
     await act(async () => {
       fake.loads.get("s0")!.reject(new Error("No decoder for transfer syntax 1.2.840.10008.1.2.4.100"));
       await fake.loads.get("s0")!.promise.catch(() => {});
@@ -89,7 +96,7 @@ describe("opening", () => {
 
   it("has no scrollbar, no Img line and no markers for one image without orientation", async () => {
     fake.meta.set("one0", { generalImageModule: { instanceNumber: 1 }, imagePixelModule: { rows: 64, columns: 32 } });
-    render(<StackViewport imageIds={ids(1, "one")} />);
+    render(<StackViewport imageIds={ids(1, "one")} />, { wrapper: Kit });
     await arrive("one0");
     expect(screen.queryByRole("slider")).toBeNull();
     expect(bottomLeft()).toBe("32 x 64");
@@ -101,7 +108,7 @@ describe("stack", () => {
   it("scrolls with the slider and the keyboard, then a new stack starts afresh at its first image", async () => {
     fake.meta.set("s0", { generalImageModule: { instanceNumber: 1 } });
     fake.meta.set("s9", { generalImageModule: { instanceNumber: 10 } });
-    const { rerender } = render(<StackViewport imageIds={ids(10)} tools={VIEWER_TOOLS} />);
+    const { rerender } = render(<StackViewport imageIds={ids(10)} tools={VIEWER_TOOLS} />, { wrapper: Kit });
     await arrive("s0");
     const slider = screen.getByRole("slider") as HTMLInputElement;
     expect([slider.min, slider.max, slider.value]).toEqual(["0", "9", "0"]);
@@ -127,7 +134,7 @@ describe("stack", () => {
   });
 
   it("shows the new position when a new stack starts with the image already on screen", async () => {
-    const { rerender } = render(<StackViewport imageIds={["a", "b", "c"]} />);
+    const { rerender } = render(<StackViewport imageIds={["a", "b", "c"]} />, { wrapper: Kit });
     await arrive("a");
     act(() => tools.scrollToIndex(element(), 2));
     await arrive("c");
@@ -142,7 +149,7 @@ describe("stack", () => {
 
   it("shows the error form when a new stack fails before any image was shown", async () => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
-    const { rerender } = render(<StackViewport imageIds={ids(2)} />);
+    const { rerender } = render(<StackViewport imageIds={ids(2)} />, { wrapper: Kit });
     rerender(<StackViewport imageIds={ids(2, "bad")} />);
     await act(async () => {
       fake.loads.get("bad0")!.reject(new Error("broken"));
@@ -168,7 +175,7 @@ describe("stack", () => {
 
   it("shows the error form, not the previous stack's image, when the first image of a new stack fails", async () => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
-    const { rerender } = render(<StackViewport imageIds={ids(2)} tools={["StackScrollMouseWheel"]} />);
+    const { rerender } = render(<StackViewport imageIds={ids(2)} tools={["StackScrollMouseWheel"]} />, { wrapper: Kit });
     await arrive("s0");
     act(() => fake.core.setViewport(element(), { scale: 3 }));
     rerender(<StackViewport imageIds={ids(2, "bad")} tools={["StackScrollMouseWheel"]} />);
@@ -188,7 +195,7 @@ describe("stack", () => {
 
   it("shows the error form when the image scrolled to fails, until another image is shown", async () => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
-    render(<StackViewport imageIds={ids(4)} />);
+    render(<StackViewport imageIds={ids(4)} />, { wrapper: Kit });
     await arrive("s0");
     act(() => fake.core.setViewport(element(), { scale: 2 }));
     act(() => tools.scrollToIndex(element(), 1));
@@ -208,7 +215,7 @@ describe("stack", () => {
   it("brings up the loading form only when a scroll load takes longer than the delay", async () => {
     vi.useFakeTimers();
     try {
-      render(<StackViewport imageIds={ids(5)} loadIndicatorDelay={45} />);
+      render(<StackViewport imageIds={ids(5)} loadIndicatorDelay={45} />, { wrapper: Kit });
       await arrive("s0");
       act(() => tools.scrollToIndex(element(), 1));
       act(() => vi.advanceTimersByTime(44));
@@ -225,7 +232,7 @@ describe("stack", () => {
 
 describe("scrolling across loads", () => {
   it("sets up the tools when the slider moves on before the first image arrives", async () => {
-    render(<StackViewport imageIds={ids(5)} tools={VIEWER_TOOLS} />);
+    render(<StackViewport imageIds={ids(5)} tools={VIEWER_TOOLS} />, { wrapper: Kit });
     const slider = screen.getByRole("slider") as HTMLInputElement;
     fireEvent.change(slider, { target: { value: "3" } });
     await arrive("s0"); // late: not drawn
@@ -238,7 +245,7 @@ describe("scrolling across loads", () => {
   it("brings up no loading form after a stack change overtakes a pending scroll", async () => {
     vi.useFakeTimers();
     try {
-      const { rerender } = render(<StackViewport imageIds={ids(5)} loadIndicatorDelay={45} />);
+      const { rerender } = render(<StackViewport imageIds={ids(5)} loadIndicatorDelay={45} />, { wrapper: Kit });
       await arrive("s0");
       act(() => tools.scrollToIndex(element(), 2));
       rerender(<StackViewport imageIds={ids(3, "t")} loadIndicatorDelay={45} />);
@@ -255,7 +262,7 @@ describe("scrolling across loads", () => {
 
 describe("closing", () => {
   it("disables the element and drops its stack and tools", async () => {
-    const { unmount } = render(<StackViewport imageIds={ids(2)} tools={VIEWER_TOOLS} />);
+    const { unmount } = render(<StackViewport imageIds={ids(2)} tools={VIEWER_TOOLS} />, { wrapper: Kit });
     await arrive("s0");
     const el = element();
     unmount();

@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from "react";
-import { core } from "@zel/imaging";
+import { useImagingKit } from "./imagingKit";
 import { overlayLines, readImageTexts, type MetaDataGet } from "./overlayData";
 import {
   StackController,
@@ -48,6 +48,7 @@ export function StackViewport({
   const elementRef = useRef<HTMLDivElement>(null);
   const outerRef = useRef<HTMLDivElement>(null);
   const controllerRef = useRef<StackController>();
+  const kit = useImagingKit();
   const [state, setState] = useState<StackViewState>({ imageIdIndex: 0, imageProgress: 0, isLoading: true });
 
   // Values the controller reads when it needs them.
@@ -62,7 +63,7 @@ export function StackViewport({
 
   // Opening and closing.
   useEffect(() => {
-    const controller = new StackController(elementRef.current!, () => settings.current);
+    const controller = new StackController(elementRef.current!, kit, () => settings.current);
     controllerRef.current = controller;
     const unsubscribe = controller.subscribe(setState);
     controller.open(settings.current.imageIds, settings.current.startIndex);
@@ -71,7 +72,7 @@ export function StackViewport({
       controller.close();
       controllerRef.current = undefined;
     };
-  }, []);
+  }, [kit]);
 
   // Stack change: a different length or any different id starts the new stack afresh.
   useEffect(() => {
@@ -98,8 +99,8 @@ export function StackViewport({
 
   const { imageIdIndex, displayedImageId, imageProgress, isLoading, error, view, elementHeight } = state;
   const texts = useMemo(
-    () => (displayedImageId ? readImageTexts(core.metaData.get as MetaDataGet, displayedImageId) : undefined),
-    [displayedImageId],
+    () => (displayedImageId ? readImageTexts(kit.core.metaData.get as MetaDataGet, displayedImageId) : undefined),
+    [displayedImageId, kit],
   );
 
   const count = imageIds.length;

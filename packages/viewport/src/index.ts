@@ -1,3 +1,4 @@
 export { StackViewport, default, type StackViewportProps, type ToolEntry, type ViewportEventListener } from "./StackViewport";
 export * from "./overlayFormat";
 export { getOrientationMarkers, getOrientationString, invertOrientationString } from "./orientation";
+export { ImagingKitProvider, useImagingKit, type ImagingKit } from "./imagingKit";

@@ -8,7 +8,7 @@ vi.mock("@zel/imaging", async () => ({
   fitScale: (await vi.importActual<typeof import("@zel/imaging/src/render/transform")>("@zel/imaging/src/render/transform")).fitScale,
 }));
 
-import tools from "@zel/tools";
+import { createToolLibrary, type ToolLibrary } from "@zel/tools";
 import type { Viewport } from "@zel/imaging";
 import { StackController, fitNewImage, type StackViewState } from "./stackController";
 
@@ -26,12 +26,17 @@ async function fail(imageId: string, message: string) {
   await Promise.resolve();
 }
 
+let tools: ToolLibrary;
 let element: HTMLElement;
 let controller: StackController;
 let states: StackViewState[];
 
 function open(stack: string[], start = 0, toolEntries: Array<string | { name: string; mode?: string }> = []) {
-  controller = new StackController(element, () => ({ toolEntries, eventListeners: [], loadIndicatorDelay: 45 }));
+  controller = new StackController(element, { core: fake.core as never, tools }, () => ({
+    toolEntries,
+    eventListeners: [],
+    loadIndicatorDelay: 45,
+  }));
   controller.subscribe((s) => states.push(s));
   controller.open(stack, start);
 }
@@ -39,7 +44,7 @@ function open(stack: string[], start = 0, toolEntries: Array<string | { name: st
 beforeEach(() => {
   fake.loads.clear();
   fake.core.displayImage.mockClear();
-  tools.external.cornerstone = fake.core as never;
+  tools = createToolLibrary(fake.core as never);
   tools.init();
   element = document.createElement("div");
   document.body.append(element);

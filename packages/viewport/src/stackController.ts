@@ -2,8 +2,9 @@
 // loading and error forms, load generations and timers, the tools' set-up,
 // keyboard scrolling and the size watcher. The component only binds it to
 // its elements and draws `StackViewState`.
-import { core, fitScale, type Image, type Viewport } from "@zel/imaging";
-import tools, { isToolMode, type ModeOptions, type ToolMode } from "@zel/tools";
+import { fitScale, type Image, type Viewport } from "@zel/imaging";
+import { isToolMode, type ModeOptions, type ToolLibrary, type ToolMode } from "@zel/tools";
+import type { ImagingKit } from "./imagingKit";
 
 export interface ToolEntry {
   name: string;
@@ -59,7 +60,7 @@ export function sameStack(a: readonly string[], b: readonly string[]): boolean {
   return a.length === b.length && a.every((id, i) => id === b[i]);
 }
 
-function setUpTools(element: HTMLElement, entries: Array<ToolEntry | string>): void {
+function setUpTools(tools: ToolLibrary, element: HTMLElement, entries: Array<ToolEntry | string>): void {
   for (const raw of entries) {
     const entry: ToolEntry = typeof raw === "string" ? { name: raw } : raw;
     const ToolClass = tools.getToolClass(entry.name);
@@ -148,10 +149,17 @@ export class StackController {
   private freshViewPending = false;
   private lastImage: ShownImage | undefined;
 
+  private readonly core: ImagingKit["core"];
+  private readonly tools: ToolLibrary;
+
   constructor(
     private readonly element: HTMLElement,
+    kit: ImagingKit,
     private readonly settings: () => StackControllerSettings,
-  ) {}
+  ) {
+    this.core = kit.core;
+    this.tools = kit.tools;
+  }
 
   getState(): StackViewState {
     return this.state;
@@ -177,7 +185,7 @@ export class StackController {
     const element = this.element;
     // Only the progress of the image the stack waits for (not of the images
     // loaded ahead of it), and only when it changes: each update redraws the overlay.
-    this.listen(core.events, core.EVENTS.IMAGE_LOAD_PROGRESS, (evt) => {
+    this.listen(this.core.events, this.core.EVENTS.IMAGE_LOAD_PROGRESS, (evt) => {
       const detail = (evt as CustomEvent<{ percentComplete?: number; imageId?: string }>).detail;
       const percent = detail?.percentComplete;
       if (typeof percent !== "number" || percent === this.state.imageProgress) return;
@@ -185,9 +193,9 @@ export class StackController {
       this.update({ imageProgress: percent });
     });
 
-    core.enable(element);
+    this.core.enable(element);
 
-    this.listen(element, core.EVENTS.NEW_IMAGE, (evt) => {
+    this.listen(element, this.core.EVENTS.NEW_IMAGE, (evt) => {
       const detail = (evt as CustomEvent<{ image: Image; viewport?: Viewport; enabledElement?: { canvas?: HTMLCanvasElement } }>).detail;
       const { image, viewport, enabledElement } = detail;
       if (viewport) {
@@ -196,13 +204,13 @@ export class StackController {
       }
       const { width, height, windowWidth, windowCenter } = image;
       this.lastImage = { width, height, windowWidth, windowCenter };
-      const stack = tools.getStack(element);
+      const stack = this.tools.getStack(element);
       this.update({
         displayedImageId: image.imageId,
         imageIdIndex: Math.max(0, stack ? stack.imageIds.indexOf(image.imageId) : 0),
       });
     });
-    this.listen(element, core.EVENTS.IMAGE_RENDERED, (evt) => {
+    this.listen(element, this.core.EVENTS.IMAGE_RENDERED, (evt) => {
       const viewport = (evt as CustomEvent).detail.viewport;
       this.update({
         view: {
@@ -216,23 +224,23 @@ export class StackController {
       });
     });
     for (const entry of this.settings().eventListeners) {
-      this.listen(entry.target === "global" ? core.events : element, entry.eventName, entry.handler as (evt: Event) => void);
+      this.listen(entry.target === "global" ? this.core.events : element, entry.eventName, entry.handler as (evt: Event) => void);
     }
 
-    tools.loadHandlerManager.setStartLoadHandler(() => {
+    this.tools.loadHandlerManager.setStartLoadHandler(() => {
       clearTimeout(this.loadTimer);
       this.loadTimer = setTimeout(() => this.update({ isLoading: true }), this.settings().loadIndicatorDelay);
     }, element);
-    tools.loadHandlerManager.setEndLoadHandler(() => {
+    this.tools.loadHandlerManager.setEndLoadHandler(() => {
       clearTimeout(this.loadTimer);
       this.update({ isLoading: false, error: undefined });
       if (this.freshViewPending) {
         this.freshViewPending = false;
-        core.reset(element);
+        this.core.reset(element);
       }
     }, element);
     // A scroll whose image fails shows the failure, not the image before it.
-    tools.loadHandlerManager.setErrorLoadHandler((_element, _imageId, failure) => {
+    this.tools.loadHandlerManager.setErrorLoadHandler((_element, _imageId, failure) => {
       clearTimeout(this.loadTimer);
       this.update({ isLoading: false, error: { message: errorMessage(failure) } });
     }, element);
@@ -262,15 +270,15 @@ export class StackController {
     this.generation += 1;
     clearTimeout(this.loadTimer);
     for (const unsubscribe of this.subscriptions.splice(0)) unsubscribe();
-    tools.loadHandlerManager.removeHandlers(this.element);
-    core.disable(this.element);
-    tools.removeElement(this.element);
+    this.tools.loadHandlerManager.removeHandlers(this.element);
+    this.core.disable(this.element);
+    this.tools.removeElement(this.element);
     this.toolsReady = false;
     this.listeners.clear();
   }
 
   scrollToIndex(index: number): void {
-    tools.scrollToIndex(this.element, index);
+    this.tools.scrollToIndex(this.element, index);
   }
 
   /** Up/Down move one image, Home/End go to the ends. True when the key was used. */
@@ -280,16 +288,16 @@ export class StackController {
     const target = evt.target as HTMLElement | null;
     const isSlider = target?.classList?.contains("stack-viewport__slider");
     if (!isSlider && target && (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName))) return false;
-    const stack = tools.getStack(this.element);
+    const stack = this.tools.getStack(this.element);
     if (!stack || stack.imageIds.length === 0) return false;
     try {
-      if (!core.getEnabledElement(this.element).image) return false;
+      if (!this.core.getEnabledElement(this.element).image) return false;
     } catch {
       return false;
     }
-    if (action === "prev") tools.scroll(this.element, -1);
-    else if (action === "next") tools.scroll(this.element, 1);
-    else tools.scrollToIndex(this.element, action === "first" ? 0 : stack.imageIds.length - 1);
+    if (action === "prev") this.tools.scroll(this.element, -1);
+    else if (action === "next") this.tools.scroll(this.element, 1);
+    else this.tools.scrollToIndex(this.element, action === "first" ? 0 : stack.imageIds.length - 1);
     return true;
   }
 
@@ -311,7 +319,7 @@ export class StackController {
       clearTimeout(timer);
       timer = setTimeout(() => {
         this.update({ elementHeight: element.clientHeight });
-        if (core.isEnabled(element)) core.resize(element);
+        if (this.core.isEnabled(element)) this.core.resize(element);
       }, rateMs);
     });
     observer.observe(outer);
@@ -325,16 +333,16 @@ export class StackController {
     const element = this.element;
     const myGeneration = ++this.generation;
     this.stack = ids;
-    tools.clearToolState(element, "stack");
-    tools.addToolState(element, "stack", { imageIds: [...ids], currentImageIdIndex: index });
+    this.tools.clearToolState(element, "stack");
+    this.tools.addToolState(element, "stack", { imageIds: [...ids], currentImageIdIndex: index });
     if (ids.length === 0) {
       this.update({ isLoading: false });
       return;
     }
-    core.loadAndCacheImage(ids[index]).then(
+    this.core.loadAndCacheImage(ids[index]).then(
       (image) => {
-        if (myGeneration !== this.generation || !core.isEnabled(element)) return;
-        const stack = tools.getStack(element);
+        if (myGeneration !== this.generation || !this.core.isEnabled(element)) return;
+        const stack = this.tools.getStack(element);
         if (stack && stack.currentImageIdIndex !== index) {
           // The user has already moved on (the slider works before the first
           // image arrives): that scroll shows its own image and ends the
@@ -342,7 +350,7 @@ export class StackController {
           this.setUpToolsOnce();
           return;
         }
-        core.displayImage(element, image, freshView ? core.getDefaultViewportForImage(element, image) : undefined);
+        this.core.displayImage(element, image, freshView ? this.core.getDefaultViewportForImage(element, image) : undefined);
         // A new stack may start with the image already on screen, which
         // raises no new-image event: its position is set here.
         this.setUpToolsOnce();
@@ -351,7 +359,7 @@ export class StackController {
         this.freshViewPending = false;
         this.update({ displayedImageId: image.imageId, imageIdIndex: index, error: undefined, isLoading: false });
         // Scrolling most often starts forwards from the first image shown.
-        tools.prefetchAhead(element, 1);
+        this.tools.prefetchAhead(element, 1);
       },
       (failure: unknown) => {
         if (myGeneration !== this.generation) return;
@@ -361,14 +369,14 @@ export class StackController {
   }
 
   private awaitedImageId(): string | undefined {
-    const stack = tools.getStack(this.element);
+    const stack = this.tools.getStack(this.element);
     return stack?.imageIds[stack.currentImageIdIndex];
   }
 
   private setUpToolsOnce(): void {
     if (this.toolsReady) return;
     this.toolsReady = true;
-    setUpTools(this.element, this.settings().toolEntries);
+    setUpTools(this.tools, this.element, this.settings().toolEntries);
   }
 }
 

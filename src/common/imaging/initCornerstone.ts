@@ -1,6 +1,7 @@
 import * as dicomParser from "dicom-parser";
 import { attachFileLoader, config, core, webWorkerManager } from "@zel/imaging";
-import tools from "@zel/tools";
+import { createToolLibrary, type ToolLibrary } from "@zel/tools";
+import type { ImagingKit } from "@zel/viewport";
 
 /** Annotation style and touch reach the viewer uses instead of the kit's defaults. */
 export const LINE_COLOR = "#2CD150";
@@ -9,18 +10,18 @@ export const PASSIVE_LINE_COLOR = "#2CD150";
 declare global {
   interface Window {
     cornerstone?: typeof core;
-    cornerstoneTools?: typeof tools;
+    cornerstoneTools?: ToolLibrary;
   }
 }
 
 /**
  * One-time set-up of the imaging kit, run at start before the first screen is
- * drawn.
+ * drawn. Gives the rendering core and the tool library made around it.
  */
-export function initCornerstone(): void {
-  // Tool library: its rendering core, then mouse and touch on, no tool cursors,
-  // every enabled element resized on window resize (at most once per 66 ms).
-  tools.external.cornerstone = core;
+export function initCornerstone(): ImagingKit {
+  // Tool library around the rendering core, then mouse and touch on, no tool
+  // cursors, every enabled element resized on window resize (at most once per 66 ms).
+  const tools = createToolLibrary(core);
   tools.init({ mouseEnabled: true, touchEnabled: true, showSVGCursors: false, autoResizeViewports: true });
   config.toolStyle = {
     font: "16px Inter, sans-serif",
@@ -49,4 +50,5 @@ export function initCornerstone(): void {
   // Inspectable from the web view's developer console.
   window.cornerstone = core;
   window.cornerstoneTools = tools;
+  return { core, tools };
 }

@@ -1,4 +1,4 @@
-import type { ToolImage, ToolViewport } from "../external";
+import type { ToolContext, ToolImage, ToolViewport } from "../external";
 import type { Point } from "../math";
 
 export type ToolMode = "active" | "passive" | "enabled" | "disabled";
@@ -49,7 +49,13 @@ export abstract class BaseTool {
   holdsWheel = false;
   holdsPinch = false;
 
-  constructor(name: string, supportedInteractionTypes: InteractionType[], fingers?: number) {
+  constructor(
+    /** The core and stack of the library that added the tool. */
+    protected readonly context: ToolContext,
+    name: string,
+    supportedInteractionTypes: InteractionType[],
+    fingers?: number,
+  ) {
     this.name = name;
     this.supportedInteractionTypes = supportedInteractionTypes;
     this.fingers = fingers;
@@ -74,4 +80,4 @@ export abstract class BaseTool {
   touchPinchCallback?(evt: PinchEventData): void;
 }
 
-export type ToolClass = new () => BaseTool;
+export type ToolClass = new (context: ToolContext) => BaseTool;

@@ -1,14 +1,13 @@
 import { multiTouchScrollStep, pixelsPerImage } from "../math";
-import { getStack } from "../state";
-import { scroll } from "../stack";
+import type { ToolContext } from "../external";
 import { BaseTool, type DragEventData } from "./BaseTool";
 
 /** Scrolls the stack while exactly three fingers drag vertically. */
 export class StackScrollMultiTouchTool extends BaseTool {
   private accumulated = 0;
 
-  constructor() {
-    super("StackScrollMultiTouch", ["MultiTouch"], 3);
+  constructor(context: ToolContext) {
+    super(context, "StackScrollMultiTouch", ["MultiTouch"], 3);
   }
 
   resetGesture(): void {
@@ -16,11 +15,11 @@ export class StackScrollMultiTouchTool extends BaseTool {
   }
 
   multiTouchDragCallback(evt: DragEventData): void {
-    const stack = getStack(evt.element);
+    const stack = this.context.getStack(evt.element);
     if (!stack || stack.imageIds.length === 0) return;
     const perImage = pixelsPerImage(evt.element.clientHeight, stack.imageIds.length);
     const step = multiTouchScrollStep(this.accumulated, evt.deltaPoints.page.y, perImage);
     this.accumulated = step.accumulated;
-    if (step.offset !== 0) scroll(evt.element, step.offset);
+    if (step.offset !== 0) this.context.scroll(evt.element, step.offset);
   }
 }

@@ -1,11 +1,11 @@
-import { getCore } from "../external";
+import type { ToolContext } from "../external";
 import { wwwcStep } from "../math";
 import { BaseTool, type DragEventData } from "./BaseTool";
 
 /** Window/level by dragging: right widens the window, down raises the centre. */
 export class WwwcTool extends BaseTool {
-  constructor() {
-    super("Wwwc", ["Mouse", "Touch"]);
+  constructor(context: ToolContext) {
+    super(context, "Wwwc", ["Mouse", "Touch"]);
   }
 
   mouseDragCallback(evt: DragEventData): void {
@@ -14,7 +14,7 @@ export class WwwcTool extends BaseTool {
     viewport.voi = { ...viewport.voi, ...voi };
     viewport.voiLUT = undefined;
     // A VOI lookup table would override the window being dragged.
-    getCore().setViewport(element, { voi: viewport.voi, voiLUT: undefined });
+    this.context.core.setViewport(element, { voi: viewport.voi, voiLUT: undefined });
   }
 
   touchDragCallback(evt: DragEventData): void {

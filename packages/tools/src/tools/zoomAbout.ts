@@ -1,4 +1,4 @@
-import { getCore, type ToolViewport } from "../external";
+import type { CoreApi, ToolViewport } from "../external";
 import { translationKeepingPoint, type Point } from "../math";
 
 /**
@@ -7,8 +7,7 @@ import { translationKeepingPoint, type Point } from "../math";
  * element's live view to find where the point lands, then the whole change is
  * applied at once.
  */
-export function zoomAbout(element: HTMLElement, viewport: ToolViewport, scale: number, page: Point, imagePoint: Point): void {
-  const core = getCore();
+export function zoomAbout(core: CoreApi, element: HTMLElement, viewport: ToolViewport, scale: number, page: Point, imagePoint: Point): void {
   const live = core.getEnabledElement(element).viewport;
   if (!live) return;
   const previousScale = live.scale;
