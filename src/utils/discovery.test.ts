@@ -1,4 +1,4 @@
-import type { OsType } from "@zel/host";
+import { HostError, type OsType } from "@zel/host";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { getStudyDirectories, getVolumesDirectories, getWindowsVolumes, isAStudy, isNotAStudy, type StudySearchHost } from "./discovery";
 import { MappedHostServices } from "./testing/mappedHost";
@@ -108,7 +108,9 @@ describe("getStudyDirectories", () => {
 
   it("rejects when a standard folder cannot be determined", async () => {
     setHost(new MappedHostServices({ home: "" }));
-    await expect(getStudyDirectories(services)).rejects.toBe("failed to execute API: Path Error: unable to determine base dir path");
+    await expect(getStudyDirectories(services)).rejects.toEqual(
+      new HostError("failed to execute API: Path Error: unable to determine base dir path"),
+    );
   });
 
   it("on Windows returns a drive letter exactly when its root holds .meta", async () => {
@@ -124,7 +126,7 @@ describe("getStudyDirectories", () => {
       { path: "/Volumes/Backup", name: "Vol - Backup", children: [], folderId: expect.any(String) },
     ]);
     setHost(new MappedHostServices({ home: `${root}/home/ana`, osType: "Darwin" }, {}, { "/Volumes/": "failed" }));
-    await expect(getStudyDirectories(services)).rejects.toBe("failed");
+    await expect(getStudyDirectories(services)).rejects.toEqual(new HostError("failed"));
   });
 });
 

@@ -1,5 +1,5 @@
 import { NodeHostServices } from "@zel/host/node";
-import type { FileEntry } from "@zel/host";
+import { HostError, type FileEntry } from "@zel/host";
 import { afterEach, describe, expect, it } from "vitest";
 import { getSafeFiles, isNotADicomFile, isNotASafeFolder } from "./scan";
 import { MappedHostServices } from "./testing/mappedHost";
@@ -63,14 +63,14 @@ describe("getSafeFiles", () => {
     ["a file", "/f", "failed to execute API: Not a directory (os error 20)"],
     ["a missing folder", "/none", "failed to execute API: No such file or directory (os error 2)"],
   ])("rejects on %s", async (_, rel, text) => {
-    await expect(scan({ f: "x" }, rel)).rejects.toBe(text);
+    await expect(scan({ f: "x" }, rel)).rejects.toEqual(new HostError(text));
   });
 
   it("rejects with a sub-folder's listing error, without a partial list", async () => {
     const root = makeTree({ "S/IM1": "x", "S/locked/IM2": "x" });
     roots.push(root);
     const locked = new MappedHostServices({}, {}, { [`${root}/S/locked`]: "failed to execute API: Permission denied (os error 13)" });
-    await expect(getSafeFiles(locked, `${root}/S`)).rejects.toBe("failed to execute API: Permission denied (os error 13)");
+    await expect(getSafeFiles(locked, `${root}/S`)).rejects.toEqual(new HostError("failed to execute API: Permission denied (os error 13)"));
   });
 
   it("rejects on an empty list", async () => {

@@ -2,6 +2,7 @@ import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { convertFileSrc, parseContentRange } from "./convertFileSrc";
+import { HostError } from "./hostError";
 import { invoke } from "./ipc";
 import { webViewHostServices } from "./webview";
 
@@ -46,7 +47,7 @@ describe("invoke", () => {
     expect(msg.key).toBeUndefined(); // no key outside a served script
     expect(msg.args).toEqual({ path: "/nope" });
     (g[msg.error] as (v: string) => void)("failed to execute API: No such file or directory (os error 2)");
-    await expect(reply).rejects.toBe("failed to execute API: No such file or directory (os error 2)");
+    await expect(reply).rejects.toEqual(new HostError("failed to execute API: No such file or directory (os error 2)"));
     expect(g[msg.callback]).toBeUndefined();
   });
 
@@ -70,7 +71,7 @@ describe("invoke", () => {
   });
 
   it("rejects when the page has no host channel", async () => {
-    await expect(invoke("Os", "type")).rejects.toBe("host channel unavailable");
+    await expect(invoke("Os", "type")).rejects.toEqual(new HostError("host channel unavailable"));
   });
 
   it("listens through the page's event registry", async () => {

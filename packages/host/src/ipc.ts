@@ -1,3 +1,4 @@
+import { HostError } from "./hostError";
 import type { EventHandler, UnlistenFn } from "./types";
 
 // The host's build step wraps this script and defines the key of this file.
@@ -28,15 +29,16 @@ function callbackName(): string {
 }
 
 /**
- * Sends one request to the host and settles with its reply. The host calls
- * exactly one of the two one-shot callbacks; both are removed on the first call.
+ * Sends one request to the host and settles with its reply, or rejects with a
+ * HostError carrying the host's error text. The host calls exactly one of the
+ * two one-shot callbacks; both are removed on the first call.
  */
 export function invoke<T>(module: string, cmd: string, args: Record<string, unknown> = {}): Promise<T> {
   return new Promise<T>((resolve, reject) => {
     const win = ipcWindow();
     const post = win.__ZEL_IPC__;
     if (typeof post !== "function") {
-      reject("host channel unavailable");
+      reject(new HostError("host channel unavailable"));
       return;
     }
     const callback = callbackName();
@@ -51,13 +53,13 @@ export function invoke<T>(module: string, cmd: string, args: Record<string, unkn
     };
     win[error] = (reason: string) => {
       cleanup();
-      reject(reason);
+      reject(new HostError(String(reason)));
     };
     try {
       post(JSON.stringify({ module, cmd, args, key: invokeKey(), callback, error }));
     } catch (e) {
       cleanup();
-      reject(String(e));
+      reject(new HostError(e instanceof Error ? e.message : String(e)));
     }
   });
 }
@@ -65,6 +67,6 @@ export function invoke<T>(module: string, cmd: string, args: Record<string, unkn
 /** Subscribes to a host event; resolves with the function that ends the subscription. */
 export async function listenOnWindow<T>(event: string, handler: EventHandler<T>): Promise<UnlistenFn> {
   const registry = ipcWindow().__ZEL_EVENTS__;
-  if (!registry || typeof registry.listen !== "function") throw "host event registry unavailable";
+  if (!registry || typeof registry.listen !== "function") throw new HostError("host event registry unavailable");
   return registry.listen(event, handler as (e: { event: string; payload: unknown }) => void);
 }

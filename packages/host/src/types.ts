@@ -60,6 +60,8 @@ export interface FileBytes {
 /**
  * The native services the interface uses, plus byte fetching of local file
  * URLs. The web view talks to the host; tests swap in the Node implementation.
+ * A service that fails rejects with a HostError whose message is the host's
+ * error text.
  */
 export interface HostServices {
   readDir(path: string, options?: Record<string, never>): Promise<FileEntry[]>;
@@ -73,7 +75,6 @@ export interface HostServices {
   open(options: OpenDialogOptions): Promise<string | string[] | null>;
   shellOpen(url: string): Promise<void>;
   listen<T>(event: string, handler: EventHandler<T>): Promise<UnlistenFn>;
-  fetchBytes(url: string, range?: ByteRange): Promise<FetchBytesResult>;
   /**
    * `length` bytes of the file at `path` from `offset` (default 0; fewer at the
    * end of the file, all of the rest without a length). Rejects with an Error

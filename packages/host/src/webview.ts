@@ -58,6 +58,5 @@ export const webViewHostServices: HostServices = {
     await invoke<null>("Shell", "open", { path: url });
   },
   listen: (event, handler) => listenOnWindow(event, handler),
-  fetchBytes: fetchBytesInPage,
   readBytes: readBytesInPage,
 };

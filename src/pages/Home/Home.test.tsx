@@ -14,7 +14,7 @@ vi.mock("../../modules/home/components/ManualStudyModal", () => ({
 
 import { ToastContainer, ToastProvider } from "@zel/vantrel";
 import { es, initI18n } from "@zel/i18n";
-import type { HostServices } from "@zel/host";
+import { HostError, type HostServices } from "@zel/host";
 import { HostProvider } from "../../common/host";
 import { Home } from "./Home";
 import { openMetaFile } from "./openMetaFile";
@@ -58,8 +58,8 @@ describe("openMetaFile", () => {
     const onError = vi.fn();
     await openMetaFile(host, { data: { link_web: "https://v.example/s?id=7" } as never, onError });
     expect(host.shellOpen).toHaveBeenCalledWith("https://v.example/s?id=7&utm_source=offline");
-    host.shellOpen.mockRejectedValueOnce("failed to execute API: shell error: refused");
-    await expect(openMetaFile(host, { data: { link_web: "file:///x" } as never, onError })).rejects.toMatch("refused");
+    host.shellOpen.mockRejectedValueOnce(new HostError("failed to execute API: shell error: refused"));
+    await expect(openMetaFile(host, { data: { link_web: "file:///x" } as never, onError })).rejects.toThrow("refused");
     expect(onError).not.toHaveBeenCalled();
   });
 });
@@ -99,7 +99,7 @@ describe("Home", () => {
   it.each([
     [
       "the search fails",
-      () => utils.getStudyDirectories.mockRejectedValue("failed to execute API: Path Error: unable to determine base dir path"),
+      () => utils.getStudyDirectories.mockRejectedValue(new HostError("failed to execute API: Path Error: unable to determine base dir path")),
     ],
     [
       "the metadata is not JSON",
@@ -113,7 +113,7 @@ describe("Home", () => {
       () => {
         utils.getStudyDirectories.mockResolvedValue([entry("Estudio_1")]);
         utils.findMetaData.mockResolvedValue({ link_web: "ftp://x" });
-        host.shellOpen.mockRejectedValue("refused");
+        host.shellOpen.mockRejectedValue(new HostError("refused"));
       },
     ],
   ])("changes nothing when %s", async (_label, arrange) => {

@@ -1,4 +1,4 @@
-import type { FileEntry } from "@zel/host";
+import { HostError, type FileEntry } from "@zel/host";
 import { NodeHostServices, type NodeHostOptions } from "@zel/host/node";
 
 /**
@@ -18,7 +18,7 @@ export class MappedHostServices extends NodeHostServices {
 
   override async readDir(path: string): Promise<FileEntry[]> {
     this.listed.push(path);
-    if (path in this.failing) throw this.failing[path];
+    if (path in this.failing) throw new HostError(this.failing[path]);
     for (const [prefix, real] of Object.entries(this.mounts)) {
       if (path.startsWith(prefix)) {
         const entries = await super.readDir(real + path.slice(prefix.length));

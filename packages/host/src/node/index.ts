@@ -16,6 +16,7 @@ import type {
   OsType,
   UnlistenFn,
 } from "../types";
+import { HostError } from "../hostError";
 import { assetUrlToPath } from "../convertFileSrc";
 import { READ_BYTES_ERRORS, readBytesArgumentError } from "../readBytes";
 
@@ -114,7 +115,7 @@ export class NodeHostServices implements HostServices {
     try {
       dir = await fsp.opendir(path, { encoding: "buffer" as BufferEncoding });
     } catch (e) {
-      throw osErrorText(e);
+      throw new HostError(osErrorText(e));
     }
     const entries: FileEntry[] = [];
     const prefix = path.endsWith("/") ? path : path + "/";
@@ -125,7 +126,7 @@ export class NodeHostServices implements HostServices {
         try {
           dirent = await dir.read();
         } catch (e) {
-          throw osErrorText(e);
+          throw new HostError(osErrorText(e));
         }
         if (!dirent) break;
         const rawName = dirent.name as unknown as Buffer;
@@ -165,12 +166,12 @@ export class NodeHostServices implements HostServices {
     try {
       bytes = await fsp.readFile(path);
     } catch (e) {
-      throw osErrorText(e);
+      throw new HostError(osErrorText(e));
     }
     try {
       return strictUtf8.decode(bytes);
     } catch {
-      throw API_ERROR + "stream did not contain valid UTF-8";
+      throw new HostError(API_ERROR + "stream did not contain valid UTF-8");
     }
   }
 
@@ -179,7 +180,7 @@ export class NodeHostServices implements HostServices {
   }
 
   private async standardFolder(path: string | undefined): Promise<string> {
-    if (!path) throw API_ERROR + "Path Error: unable to determine base dir path";
+    if (!path) throw new HostError(API_ERROR + "Path Error: unable to determine base dir path");
     return path.endsWith("/") ? path : path + "/";
   }
 
@@ -207,12 +208,12 @@ export class NodeHostServices implements HostServices {
   }
 
   async open(options: OpenDialogOptions): Promise<string | string[] | null> {
-    if (!this.options.openDialog) throw "folder dialog unavailable";
+    if (!this.options.openDialog) throw new HostError("folder dialog unavailable");
     return this.options.openDialog(options);
   }
 
   async shellOpen(url: string): Promise<void> {
-    if (typeof url !== "string" || !isWebUrl(url)) throw API_ERROR + "shell error: not an http or https URL";
+    if (typeof url !== "string" || !isWebUrl(url)) throw new HostError(API_ERROR + "shell error: not an http or https URL");
     this.openedUrls.push(url);
     await this.options.openUrl?.(url);
   }
@@ -235,10 +236,6 @@ export class NodeHostServices implements HostServices {
   emit(event: string, payload: unknown): void {
     const list = (this.handlers.get(event) ?? []).slice().reverse();
     for (const { handler } of list) handler({ event, payload });
-  }
-
-  fetchBytes(url: string, range?: ByteRange): Promise<FetchBytesResult> {
-    return nodeFetchBytes(url, range);
   }
 
   readBytes(path: string, offset = 0, length?: number): Promise<FileBytes> {

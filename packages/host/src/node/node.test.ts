@@ -4,6 +4,7 @@ import os from "node:os";
 import nodePath from "node:path";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { convertFileSrc } from "../convertFileSrc";
+import { HostError } from "../hostError";
 import { NodeHostServices, assetUrlToPath, nodeFetchBytes } from "./index";
 
 // Tables of cases the native host's tests read too (host/tests/cases).
@@ -60,7 +61,7 @@ describe("readDir", () => {
     ["a file", "/dir/file.txt", "failed to execute API: Not a directory (os error 20)"],
   ])("rejects on a %s", async (_, rel, text) => {
     const path = rel.startsWith("/nowhere") ? rel : root + rel;
-    await expect(host.readDir(path)).rejects.toBe(text);
+    await expect(host.readDir(path)).rejects.toEqual(new HostError(text));
   });
 
   it("resolves an empty folder with an empty list", async () => {
@@ -94,7 +95,7 @@ describe("listings from the table shared with the host", () => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => undefined);
     try {
       if (c.error) {
-        await expect(host.readDir(folder)).rejects.toBe(c.error);
+        await expect(host.readDir(folder)).rejects.toEqual(new HostError(c.error));
         return;
       }
       const entries = (await host.readDir(folder)).sort((a, b) => (a.name < b.name ? -1 : 1));
@@ -117,10 +118,10 @@ describe("listings from the table shared with the host", () => {
 describe("readTextFile", () => {
   it("keeps a byte-order mark and rejects invalid UTF-8", async () => {
     expect(await host.readTextFile(`${root}/bom.json`)).toBe("\uFEFF{}");
-    await expect(host.readTextFile(`${root}/latin1.txt`)).rejects.toBe(
+    await expect(host.readTextFile(`${root}/latin1.txt`)).rejects.toEqual(new HostError(
       "failed to execute API: stream did not contain valid UTF-8",
-    );
-    await expect(host.readTextFile(`${root}/dir`)).rejects.toBe("failed to execute API: Is a directory (os error 21)");
+    ));
+    await expect(host.readTextFile(`${root}/dir`)).rejects.toEqual(new HostError("failed to execute API: Is a directory (os error 21)"));
   });
 });
 
@@ -143,9 +144,9 @@ describe("path services", () => {
       "/data/Escritorio/",
       "/home/ana/",
     ]);
-    await expect(new NodeHostServices({ home: "" }).homeDir()).rejects.toBe(
+    await expect(new NodeHostServices({ home: "" }).homeDir()).rejects.toEqual(new HostError(
       "failed to execute API: Path Error: unable to determine base dir path",
-    );
+    ));
     expect(await h.type()).toBe("Linux");
   });
 });
@@ -154,7 +155,7 @@ describe("shell.open and events", () => {
   it("opens only http and https URLs", async () => {
     const h = new NodeHostServices();
     for (const bad of ["/home/ana/x.html", "file:///etc/passwd", "javascript:alert(1)", "not a url"]) {
-      await expect(h.shellOpen(bad)).rejects.toMatch(/^failed to execute API: shell error: /);
+      await expect(h.shellOpen(bad)).rejects.toThrow(/^failed to execute API: shell error: /);
     }
     await h.shellOpen("https://viewer.test/s?id=1&utm_source=offline");
     expect(h.openedUrls).toEqual(["https://viewer.test/s?id=1&utm_source=offline"]);

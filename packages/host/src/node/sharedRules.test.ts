@@ -3,6 +3,7 @@
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
+import { HostError } from "../hostError";
 import { NodeHostServices, assetUrlToPath, isServablePath, isWebUrl, nodeFetchBytes } from "./index";
 
 interface SharedCases {
@@ -25,7 +26,7 @@ describe("rules shared with the native host", () => {
     for (const { url, web } of cases.webUrl) {
       const opened = host.shellOpen(url);
       if (web) await expect(opened).resolves.toBeUndefined();
-      else await expect(opened).rejects.toBe("failed to execute API: shell error: not an http or https URL");
+      else await expect(opened).rejects.toEqual(new HostError("failed to execute API: shell error: not an http or https URL"));
     }
     expect(host.openedUrls).toEqual(cases.webUrl.filter((c) => c.web).map((c) => c.url));
   });

@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-libra
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useState } from "react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router-dom";
-import type { HostServices } from "@zel/host";
+import { HostError, type HostServices } from "@zel/host";
 import { HostProvider } from "../../../../common/host";
 import { useImageIdsStore } from "../../../../common/store";
 
@@ -176,7 +176,10 @@ describe("ManualStudyModal: loading a folder", () => {
 
   it.each([
     ["nothing displayable", () => utils.getSafeDicomFiles.mockResolvedValue([])],
-    ["a folder that cannot be scanned", () => utils.getSafeFiles.mockRejectedValue("failed to execute API: Not a directory (os error 20)")],
+    [
+      "a folder that cannot be scanned",
+      () => utils.getSafeFiles.mockRejectedValue(new HostError("failed to execute API: Not a directory (os error 20)")),
+    ],
     ["a reader that fails", () => utils.getSafeDicomFiles.mockRejectedValue(new Error("boom"))],
   ])("shows the error panel and stays on / after %s", async (_label, arrange) => {
     arrange();
@@ -200,7 +203,7 @@ describe("ManualStudyModal: loading a folder", () => {
     ["an unreadable metadata file", () => utils.findMetaData.mockRejectedValue(new SyntaxError("Unexpected token"))],
     [
       "a metadata file that is not UTF-8",
-      () => utils.findMetaData.mockRejectedValue("failed to execute API: stream did not contain valid UTF-8"),
+      () => utils.findMetaData.mockRejectedValue(new HostError("failed to execute API: stream did not contain valid UTF-8")),
     ],
   ])("goes on without metadata after %s", async (_label, arrange) => {
     arrange();
