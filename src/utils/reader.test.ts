@@ -7,7 +7,7 @@ import { isNotANumber, parseIntegerString } from "./integerString";
 import type { MetadataFile } from "./metadata";
 import { findMetaData } from "./metadata";
 import { resolveSerieId } from "./dicomRecord";
-import { type PacsFileOffline, generateWADOPathFromFile, getSafeDicomFiles, skippedFileLine } from "./reader";
+import { type PacsFileOffline, generateWADOPathFromFile, getDicomData, getSafeDicomFiles, nullFileCase, skippedFileLine } from "./reader";
 import { getSafeFiles } from "./scan";
 import { corpusDir } from "./testing/corpus";
 import { DEFLATED, IMPLICIT_LE, dicomFile, imageFile } from "./testing/dicomWriter";
@@ -494,5 +494,15 @@ describe("skippedFileLine", () => {
     [{ kind: "frames-not-a-number" }, undefined],
   ])("%j", (reason, line) => {
     expect(skippedFileLine({ name: "IM1", path: "/s/IM1", reason })).toBe(line);
+  });
+});
+
+describe("getDicomData", () => {
+  it("reads one file's attributes, and gives the null record with the console line for a file that is not DICOM", () => {
+    const image = { name: "IM1", path: "/s/IM1", bytes: imageFile({ seriesUid: "1.2", seriesNumber: "5" }) };
+    expect(getDicomData(image, undefined)).toMatchObject({ hasImage: true, serieId: "1.2", seriesNumber: 5 });
+    const text = { name: "notes.txt", path: "/s/notes.txt", bytes: new TextEncoder().encode("x".repeat(300)) };
+    expect(getDicomData(text, undefined)).toEqual(nullFileCase);
+    expect(errors).toEqual([expect.stringMatching(/^Error parsing byte stream: .*DICM prefix not found.* File name: notes\.txt$/)]);
   });
 });

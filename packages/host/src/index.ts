@@ -12,8 +12,6 @@ export type {
   OsType,
   UnlistenFn,
 } from "./types";
-export { assetUrlToPath, convertFileSrc, isAssetUrl, parseContentRange, usesWindowsFileUrls } from "./convertFileSrc";
+export { assetUrlToPath, convertFileSrc, isAssetUrl, parseContentRange } from "./convertFileSrc";
 export { HostError } from "./hostError";
-export { invoke } from "./ipc";
-export { webViewHostServices, fetchBytesInPage, hasFastReadBytes, readBytesInPage } from "./webview";
-export { READ_BYTES_ERRORS, readBytesThroughProtocol } from "./readBytes";
+export { webViewHostServices, hasFastReadBytes, readBytesInPage } from "./webview";
