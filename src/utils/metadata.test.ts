@@ -1,3 +1,4 @@
+import { HostError } from "@zel/host";
 import { NodeHostServices } from "@zel/host/node";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { findMetaData, getIterableFolders } from "./metadata";
@@ -80,7 +81,7 @@ describe("findMetaData", () => {
     [".meta that is a file", "MetaFile", "failed to execute API: Not a directory (os error 20)"],
     ["a missing folder", "Missing", "failed to execute API: No such file or directory (os error 2)"],
   ])("rejects with the host's error on %s", async (_, rel, text) => {
-    await expect(findMetaData(host, `${root}/${rel}`)).rejects.toBe(text);
+    await expect(findMetaData(host, `${root}/${rel}`)).rejects.toEqual(new HostError(text));
   });
 
   it("rejects on an empty list", async () => {
