@@ -182,11 +182,8 @@ class AssetAnswer : public ::testing::Test {
   // The bytes the back end would send.
   static std::string bodyOf(const SchemeResponse& r) {
     if (!r.file) return r.body;
-    std::ifstream in(r.file->path, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(r.file->offset));
-    std::string out(r.file->length, '\0');
-    in.read(out.data(), static_cast<std::streamsize>(out.size()));
-    out.resize(static_cast<size_t>(in.gcount()));
+    std::string out;
+    EXPECT_TRUE(r.file->file->readAt(r.file->offset, r.file->length, out));
     return out;
   }
 
@@ -255,10 +252,24 @@ TEST_F(AssetAnswer, SliceSizedBodiesComeFromMemoryLargerOnesAreStreamed) {
   const std::string path = write("big", pattern(kMemoryBodyBytes + 1));
   const SchemeResponse big = get(urlFor(path));
   ASSERT_TRUE(big.file);
-  EXPECT_EQ(big.file->path, path);
+  ASSERT_TRUE(big.file->file);
+  EXPECT_EQ(big.file->file->size(), kMemoryBodyBytes + 1);
   EXPECT_EQ(big.file->offset, 0u);
   EXPECT_EQ(big.file->length, kMemoryBodyBytes + 1);
   EXPECT_TRUE(big.body.empty());
+  EXPECT_EQ(bodyOf(big), pattern(kMemoryBodyBytes + 1));
+}
+
+// The answer carries the file it was checked against: a file renamed over the
+// path between the check and the response is not what gets sent.
+TEST_F(AssetAnswer, AStreamedBodyComesFromTheFileThatWasChecked) {
+  const std::string original = pattern(kMemoryBodyBytes + 1);
+  const std::string path = write("IM1", original);
+  const std::string impostor = write("impostor", std::string(kMemoryBodyBytes + 1, 'x'));
+  const SchemeResponse r = get(urlFor(path));
+  ASSERT_TRUE(r.file);
+  ASSERT_EQ(::rename(impostor.c_str(), path.c_str()), 0);
+  EXPECT_EQ(bodyOf(r), original);
 }
 
 TEST_F(AssetAnswer, ContentTypeComesFromTheBytesSent) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fake_shell.h"
+
 namespace {
 
 using nlohmann::json;
@@ -123,35 +125,9 @@ TEST_F(Channel, RepliesAreSafeToEvaluate) {
             "\"a\\ufffdb\"");
 }
 
-// Only the dialogs matter here.
-class DialogShell : public zel::Shell {
- public:
-  void registerScheme(const std::string&, zel::SchemeHandler) override {}
-  void addInitScript(const std::string&) override {}
-  void onMessage(zel::MessageHandler) override {}
-  void onFileDrop(zel::DropHandler) override {}
-  void onWebProcessGone(zel::WebProcessHandler) override {}
-  std::optional<std::string> createWindow(const zel::WindowConfig&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  void evaluateScript(const std::string&) override {}
-  void run() override {}
-  void runInBackground(std::function<zel::Outcome()> work, zel::Complete done) override { done(work()); }
-  void postToMain(std::function<void()> fn) override { fn(); }
-  std::optional<std::string> specialDir(zel::SpecialDir) override { return std::nullopt; }
-  void pickFolder(std::function<void(std::optional<std::string>)> done) override { done(std::nullopt); }
-  std::optional<std::string> openUrl(const std::string&) override { return std::nullopt; }
-  void messageDialog(const std::string& text) override { shown.push_back(text); }
-  bool confirmDialog(const std::string& text) override {
-    shown.push_back(text);
-    return answer;
-  }
-  std::vector<std::string> shown;
-  bool answer = false;
-};
-
 TEST_F(Channel, EventsAndDialogModules) {
-  DialogShell shell;
+  zel::FakeShell shell;
+  shell.runInline = true;
   zel::registerChannelModules(registry_, shell, [this](const std::string& s) { scripts_.push_back(s); });
   channel_.handle(request("Event", "emit", key_, {{"event", "file-drop"}, {"payload", {"/a b", "/c"}}}));
   EXPECT_EQ(scripts_, (std::vector<std::string>{"window.__ZEL_EVENTS__.emit(\"file-drop\", [\"/a b\",\"/c\"])",
@@ -161,9 +137,9 @@ TEST_F(Channel, EventsAndDialogModules) {
   ASSERT_EQ(scripts_.size(), 1u);
   EXPECT_EQ(scripts_[0].rfind("window[\"_err_1\"]", 0), 0u);
   scripts_.clear();
-  shell.answer = true;
+  shell.confirmAnswer = true;
   channel_.handle(request("Dialog", "ask", key_, {{"message", "Seguro?"}}));
-  shell.answer = false;
+  shell.confirmAnswer = false;
   channel_.handle(request("Dialog", "ask", key_, {{"message", "Otra vez?"}}));
   channel_.handle(request("Dialog", "message", key_, {{"message", "Hola"}}));
   EXPECT_EQ(shell.shown, (std::vector<std::string>{"Seguro?", "Otra vez?", "Hola"}));

@@ -5,69 +5,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <deque>
 #include <fstream>
 #include <map>
 
 #include "core/fs_services.h"
 #include "core/path_resolve.h"
 #include "core/services.h"
+#include "fake_shell.h"
 
 namespace zel {
 namespace {
 
 using nlohmann::json;
-
-// Background work is queued and only runs on drain(), so a test sees whether
-// a service went through runInBackground.
-class FakeShell : public Shell {
- public:
-  void registerScheme(const std::string&, SchemeHandler) override {}
-  void addInitScript(const std::string&) override {}
-  void onMessage(MessageHandler) override {}
-  void onFileDrop(DropHandler h) override { drop = std::move(h); }
-  void onWebProcessGone(WebProcessHandler) override {}
-  std::optional<std::string> createWindow(const WindowConfig&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  void evaluateScript(const std::string& s) override { scripts.push_back(s); }
-  void run() override {}
-  void runInBackground(std::function<Outcome()> work, Complete done) override {
-    queue.push_back([work = std::move(work), done = std::move(done)] { done(work()); });
-  }
-  void postToMain(std::function<void()> fn) override { queue.push_back(std::move(fn)); }
-  std::optional<std::string> specialDir(SpecialDir which) override {
-    auto it = dirs.find(which);
-    return it == dirs.end() ? std::nullopt : it->second;
-  }
-  void pickFolder(std::function<void(std::optional<std::string>)> done) override {
-    ++pickerShown;
-    done(picked);
-  }
-  std::optional<std::string> openUrl(const std::string& url) override {
-    opened.push_back(url);
-    return openError;
-  }
-  void messageDialog(const std::string&) override {}
-  bool confirmDialog(const std::string&) override { return false; }
-
-  void drain() {
-    while (!queue.empty()) {
-      auto fn = std::move(queue.front());
-      queue.pop_front();
-      fn();
-    }
-  }
-
-  std::deque<std::function<void()>> queue;
-  std::map<SpecialDir, std::optional<std::string>> dirs;
-  std::optional<std::string> picked;
-  int pickerShown = 0;
-  std::vector<std::string> opened;
-  std::optional<std::string> openError;
-  DropHandler drop;
-  std::vector<std::string> scripts;
-};
 
 class Services : public ::testing::Test {
  protected:
@@ -280,7 +229,7 @@ TEST_F(Services, ReadDirFollowsTheSharedTable) {
     json expected = json::array();
     for (const auto& e : c.at("entries")) {
       const std::string name = e.at("name");
-      json entry = {{"path", folder + "/" + name}, {"name", name}};
+      json entry = {{"path", folder + (folder.back() == '/' ? "" : "/") + name}, {"name", name}};
       if (e.contains("folder")) {
         entry["children"] = json::array();
         entry["folderId"] = identity(e.at("folder"));

@@ -62,7 +62,7 @@ if(ZEL_TESTS)
        ${CMAKE_CURRENT_SOURCE_DIR}/tests/win/*_test.cpp)
   list(REMOVE_ITEM ZEL_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/services_test.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/tests/file_protocol_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/standard_folders_test.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/tests/read_bytes_test.cpp)
+       ${CMAKE_CURRENT_SOURCE_DIR}/tests/read_bytes_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/shared_files_test.cpp)
   add_executable(zel_tests_win ${ZEL_TEST_SOURCES})
   target_link_libraries(zel_tests_win PRIVATE zel_win GTest::gtest GTest::gtest_main)
   target_compile_definitions(zel_tests_win PRIVATE ZEL_SHARED_CASES="${CMAKE_CURRENT_SOURCE_DIR}/tests/cases/host_rules.json"

@@ -41,18 +41,18 @@ SchemeResponse rangeNotSatisfiable(uint64_t size) {
 // The body of an answer. Up to kMemoryBodyBytes it is read here, off the
 // main thread, and handed over in memory: the engine then takes it in 8 KiB
 // reads that complete at once, where a file stream would hop to a thread pool
-// for each. Larger bodies are left to the back end to stream from the file,
-// so memory stays bounded. `head` holds the first bytes of the span.
-bool fillBody(SchemeResponse& r, NativeFile& file, const std::string& path, uint64_t offset, uint64_t length,
+// for each. Larger bodies are left to the back end to stream from the same
+// open file, so memory stays bounded. `head` holds the first bytes of the span.
+bool fillBody(SchemeResponse& r, const std::shared_ptr<NativeFile>& file, uint64_t offset, uint64_t length,
               std::string& head) {
   if (length <= kMemoryBodyBytes) {
-    if (!file.readAt(offset, length, r.body)) return false;
+    if (!file->readAt(offset, length, r.body)) return false;
     if (r.body.size() != length) return false;  // the file shrank under us
     head.assign(r.body, 0, std::min(length, kSniffBytes));
     return true;
   }
-  if (!file.readAt(offset, kSniffBytes, head)) return false;
-  r.file = FileSpan{path, offset, length};
+  if (!file->readAt(offset, kSniffBytes, head)) return false;
+  r.file = FileSpan{file, offset, length};
   return true;
 }
 
@@ -87,7 +87,9 @@ SchemeResponse answerAssetRequest(const SchemeRequest& request, PathStyle style)
   if (!isServablePath(path, style)) return notFound();
 
   // Only regular files are served (a folder, device or socket answers 404).
-  const std::unique_ptr<NativeFile> file = NativeFile::openRegular(path);
+  // Opened once: the checks, the size and every byte sent come from this one
+  // open file, whatever happens to the path afterwards.
+  const std::shared_ptr<NativeFile> file = NativeFile::openRegular(path);
   if (!file) return notFound();
   const uint64_t size = file->size();
 
@@ -103,14 +105,14 @@ SchemeResponse answerAssetRequest(const SchemeRequest& request, PathStyle style)
   addCorsHeaders(r);
   std::string head;
   if (ranges.empty()) {
-    if (!fillBody(r, *file, path, 0, size, head)) return notFound();
+    if (!fillBody(r, file, 0, size, head)) return notFound();
     r.status = 200;
     r.headers.emplace_back("Content-Type", contentTypeFor(path, head));
     return r;
   }
 
   const ByteRange served = rangeToServe(ranges.front(), size);
-  if (!fillBody(r, *file, path, served.start, served.length, head)) return notFound();
+  if (!fillBody(r, file, served.start, served.length, head)) return notFound();
   r.status = 206;
   r.headers.emplace_back("Connection", "Keep-Alive");
   r.headers.emplace_back("Accept-Ranges", "bytes");

@@ -17,6 +17,7 @@ class PosixFile final : public NativeFile {
   PosixFile& operator=(const PosixFile&) = delete;
 
   uint64_t size() const override { return size_; }
+  int descriptor() const override { return fd_; }
 
   bool readAt(uint64_t offset, uint64_t want, std::string& out) override {
     out.resize(want);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "native_file.h"
 #include "outcome.h"
 
 namespace zel {
@@ -23,9 +24,12 @@ struct SchemeRequest {
 };
 
 // A body is either bytes in memory or a byte span of a file that the back
-// end streams without holding it whole in memory.
+// end streams without holding it whole in memory. The span carries the file
+// the answer was checked against, already open: the back end reads from it
+// and never opens the path again, so a file swapped in meanwhile is not
+// served under another file's checks and headers.
 struct FileSpan {
-  std::string path;
+  std::shared_ptr<NativeFile> file;
   uint64_t offset = 0;
   uint64_t length = 0;
 };

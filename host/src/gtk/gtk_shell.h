@@ -44,7 +44,6 @@ class GtkShell final : public Shell {
   const DropHandler& dropHandler() const { return dropHandler_; }
 
  private:
-  static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer data);
   static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data);
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer data);

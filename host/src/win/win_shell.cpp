@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "core/manifest.h"
-#include "core/native_file.h"
 #include "core/navigation.h"
 #include "core/services.h"
 #include "core/startup.h"
 #include "core/windows_paths.h"
+#include "span_stream.h"
 #include "wide.h"
 
 namespace zel {
@@ -47,19 +47,6 @@ std::string takeString(LPWSTR text) {
 ComPtr<IStream> memoryStream(const std::string& body) {
   return ComPtr<IStream>::adopt(
       ::SHCreateMemStream(reinterpret_cast<const BYTE*>(body.data()), static_cast<UINT>(body.size())));
-}
-
-// A stream over the file from `offset` to its end, read by the web view as it goes.
-ComPtr<IStream> fileStream(const FileSpan& span) {
-  ComPtr<IStream> stream;
-  if (FAILED(::SHCreateStreamOnFileEx(win::widen(span.path).c_str(), STGM_READ | STGM_SHARE_DENY_NONE,
-                                      FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, stream.put()))) {
-    return nullptr;
-  }
-  LARGE_INTEGER at;
-  at.QuadPart = static_cast<LONGLONG>(span.offset);
-  if (FAILED(stream->Seek(at, STREAM_SEEK_SET, nullptr))) return nullptr;
-  return stream;
 }
 
 std::wstring headerText(const SchemeResponse& r) {
@@ -632,37 +619,30 @@ void WinShell::onResourceRequested(ICoreWebView2WebResourceRequestedEventArgs* a
     if (!response) {
       respond(held.get(), 404, L"", nullptr);
     } else if (response->file) {
-      // A span that runs to the end of the file is streamed from it; one
-      // that stops earlier is read off the main thread first.
+      // A span that runs to the end of the file is streamed from the file
+      // the protocol opened and checked; one that stops earlier is read from
+      // it off the main thread first. The path is never opened again.
       const FileSpan span = *response->file;
-      const std::unique_ptr<NativeFile> file = NativeFile::openRegular(span.path);
-      if (file && span.offset + span.length == file->size()) {
-        if (ComPtr<IStream> stream = fileStream(span)) {
-          respond(held.get(), response->status, headerText(*response), stream);
-          if (deferral) deferral->Complete();
-          return;
-        }
-      } else if (file) {
-        auto body = std::make_shared<std::string>();
-        auto ok = std::make_shared<bool>(false);
-        const std::wstring headers = headerText(*response);
-        const int status = response->status;
-        background(
-            [span, body, ok] {
-              if (auto f = NativeFile::openRegular(span.path))
-                *ok = f->readAt(span.offset, span.length, *body) && body->size() == span.length;
-            },
-            [held, deferral, respond, body, ok, headers, status] {
-              if (*ok) {
-                respond(held.get(), status, headers, memoryStream(*body));
-              } else {
-                respond(held.get(), 404, L"Access-Control-Allow-Origin: *\r\n", nullptr);
-              }
-              if (deferral) deferral->Complete();
-            });
+      if (ComPtr<IStream> stream = win::streamToEnd(span)) {
+        respond(held.get(), response->status, headerText(*response), stream);
+        if (deferral) deferral->Complete();
         return;
       }
-      respond(held.get(), 404, L"Access-Control-Allow-Origin: *\r\n", nullptr);
+      auto body = std::make_shared<std::string>();
+      auto ok = std::make_shared<bool>(false);
+      const std::wstring headers = headerText(*response);
+      const int status = response->status;
+      background(
+          [span, body, ok] { *ok = span.file->readAt(span.offset, span.length, *body) && body->size() == span.length; },
+          [held, deferral, respond, body, ok, headers, status] {
+            if (*ok) {
+              respond(held.get(), status, headers, memoryStream(*body));
+            } else {
+              respond(held.get(), 404, L"Access-Control-Allow-Origin: *\r\n", nullptr);
+            }
+            if (deferral) deferral->Complete();
+          });
+      return;
     } else {
       respond(held.get(), response->status, headerText(*response), memoryStream(response->body));
     }

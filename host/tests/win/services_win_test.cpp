@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 
+#include "../fake_shell.h"
 #include "core/file_protocol.h"
 #include "core/services.h"
 #include "core/windows_paths.h"
 #include "win/desktop_win.h"
+#include "win/span_stream.h"
 #include "win/wide.h"
 
 namespace zel {
@@ -19,47 +20,10 @@ namespace {
 
 using nlohmann::json;
 
-// The Windows desktop services without a window: background work is queued
-// and run by drain(), as the main loop would.
-class DesktopOnlyShell : public Shell {
- public:
-  void registerScheme(const std::string&, SchemeHandler) override {}
-  void addInitScript(const std::string&) override {}
-  void onMessage(MessageHandler) override {}
-  void onFileDrop(DropHandler) override {}
-  void onWebProcessGone(WebProcessHandler) override {}
-  std::optional<std::string> createWindow(const WindowConfig&, const std::string&, const std::string&) override {
-    return "no window in tests";
-  }
-  void evaluateScript(const std::string&) override {}
-  void run() override {}
-  void runInBackground(std::function<Outcome()> work, Complete done) override {
-    queue.push_back([work = std::move(work), done = std::move(done)] { done(work()); });
-  }
-  void postToMain(std::function<void()> fn) override { queue.push_back(std::move(fn)); }
-  std::optional<std::string> specialDir(SpecialDir which) override { return win::knownFolder(which); }
-  void pickFolder(std::function<void(std::optional<std::string>)> done) override { done(std::nullopt); }
-  std::optional<std::string> openUrl(const std::string& url) override {
-    opened.push_back(url);
-    return std::nullopt;
-  }
-  void messageDialog(const std::string&) override {}
-  bool confirmDialog(const std::string&) override { return false; }
-
-  void drain() {
-    while (!queue.empty()) {
-      auto fn = std::move(queue.front());
-      queue.pop_front();
-      fn();
-    }
-  }
-  std::deque<std::function<void()>> queue;
-  std::vector<std::string> opened;
-};
-
 class WindowsServices : public ::testing::Test {
  protected:
   void SetUp() override {
+    shell_.specialDirSource = [](SpecialDir which) { return win::knownFolder(which); };
     registerHostServices(registry_, shell_);
     wchar_t temp[MAX_PATH];
     ASSERT_GT(::GetTempPathW(MAX_PATH, temp), 0u);
@@ -90,7 +54,7 @@ class WindowsServices : public ::testing::Test {
     std::ofstream(std::filesystem::path(win::widen(dir_ + "\\" + name)), std::ios::binary) << bytes;
   }
 
-  DesktopOnlyShell shell_;
+  FakeShell shell_;  // its standard folders are the real known folders (set up in SetUp)
   ServiceRegistry registry_;
   std::string dir_;
 };
@@ -228,6 +192,33 @@ TEST_F(WindowsServices, LocalFilesAreServedFromWindowsPaths) {
     EXPECT_EQ(r.status, 404) << missing;
     EXPECT_TRUE(r.body.empty());
   }
+}
+
+// A body too large for memory is streamed from the file the protocol opened
+// and checked: a file moved over the name in between is not what is sent.
+TEST_F(WindowsServices, AStreamedBodyComesFromTheFileThatWasChecked) {
+  std::string original(kMemoryBodyBytes + 1, '\0');
+  for (size_t i = 0; i < original.size(); ++i) original[i] = static_cast<char>(i % 251);
+  write("IM1", original);
+  write("impostor", std::string(kMemoryBodyBytes + 1, 'x'));
+  const SchemeResponse r =
+      answerAssetRequest(SchemeRequest{"asset://localhost/" + dir_ + "/IM1", {}}, PathStyle::Windows);
+  ASSERT_EQ(r.status, 200);
+  ASSERT_TRUE(r.file);
+  ASSERT_TRUE(::MoveFileExW(win::widen(dir_ + "\\impostor").c_str(), win::widen(dir_ + "\\IM1").c_str(),
+                            MOVEFILE_REPLACE_EXISTING));
+  win::ComPtr<IStream> stream = win::streamToEnd(*r.file);
+  ASSERT_TRUE(stream);
+  std::string sent;
+  std::string chunk(1 << 20, '\0');
+  for (;;) {
+    ULONG got = 0;
+    const HRESULT hr = stream->Read(chunk.data(), static_cast<ULONG>(chunk.size()), &got);
+    ASSERT_TRUE(SUCCEEDED(hr));
+    sent.append(chunk.data(), got);
+    if (hr == S_FALSE || got == 0) break;
+  }
+  EXPECT_EQ(sent, original);
 }
 
 }  // namespace

@@ -19,10 +19,12 @@ import type {
 import { HostError } from "../hostError";
 import { assetUrlToPath } from "../convertFileSrc";
 import { READ_BYTES_ERRORS, readBytesArgumentError } from "../readBytes";
+import { answerAssetRequest } from "./assetProtocol";
+
+export { LARGE_RANGE_CHUNK, answerAssetRequest, isServablePath, parseRangeHeader } from "./assetProtocol";
+export type { AssetAnswer } from "./assetProtocol";
 
 const API_ERROR = "failed to execute API: ";
-/** The protocol's answer size for a range larger than a third of the file. */
-export const LARGE_RANGE_CHUNK = 409600;
 
 // glibc's strerror texts, which the native host reports; libuv words some differently.
 const STRERROR: Record<string, string> = {
@@ -53,6 +55,11 @@ export function osErrorText(error: unknown): string {
   return API_ERROR + String(e?.message ?? error);
 }
 
+/** The system calls would stop at an embedded NUL and name another file: refused as the host refuses it. */
+function refuseNul(path: string): void {
+  if (path.includes("\0")) throw new HostError(API_ERROR + "Invalid argument (os error 22)");
+}
+
 const strictUtf8 = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true });
 
 export { assetUrlToPath };
@@ -75,11 +82,6 @@ export function isWebUrl(url: string): boolean {
   if (hostPort === "" || hostPort.startsWith(":")) return false;
   // eslint-disable-next-line no-control-regex -- control characters are exactly what this rejects
   return !/[\u0000-\u001f\u007f]/.test(url);
-}
-
-/** True for a decoded path the protocol may open: absolute and free of NUL. */
-export function isServablePath(path: string): boolean {
-  return path.startsWith("/") && !path.includes("\0");
 }
 
 /** The console line of a listing that left out names that are not valid UTF-8 (as the host writes it). */
@@ -111,6 +113,7 @@ export class NodeHostServices implements HostServices {
   constructor(private readonly options: NodeHostOptions = {}) {}
 
   async readDir(path: string): Promise<FileEntry[]> {
+    refuseNul(path);
     let dir;
     try {
       dir = await fsp.opendir(path, { encoding: "buffer" as BufferEncoding });
@@ -162,6 +165,7 @@ export class NodeHostServices implements HostServices {
   }
 
   async readTextFile(path: string): Promise<string> {
+    refuseNul(path);
     let bytes;
     try {
       bytes = await fsp.readFile(path);
@@ -279,50 +283,14 @@ export async function nodeReadBytes(path: string, offset = 0, length?: number): 
   }
 }
 
-const notFound = (): FetchBytesResult => ({ status: 404, bytes: new Uint8Array(0) });
-
 /**
- * Answers a local file URL as the host's protocol does: the whole file with
- * 200; a range with 206, where a range longer than a third of the file is cut
- * to 409600 bytes (or the rest of the file); 416 for a range starting past
- * the end; 404 for anything unreadable.
+ * A GET of a local file URL as the page makes it: `range` is sent as the
+ * header "bytes=<start>-<end>", and the answer's Content-Range is read back.
  */
 export async function nodeFetchBytes(url: string, range?: ByteRange): Promise<FetchBytesResult> {
-  const path = assetUrlToPath(url);
-  if (!isServablePath(path)) return notFound();
-  let handle;
-  try {
-    // Without blocking, as the host opens it: a FIFO must not stall the read.
-    handle = await fsp.open(path, fsConstants.O_RDONLY | fsConstants.O_NONBLOCK | fsConstants.O_NOCTTY);
-  } catch {
-    return notFound();
-  }
-  try {
-    const stat = await handle.stat();
-    if (!stat.isFile()) return notFound();
-    const size = stat.size;
-    if (!range) {
-      const data = await handle.readFile();
-      return { status: 200, bytes: new Uint8Array(data.buffer, data.byteOffset, data.byteLength) };
-    }
-    const first = range.start;
-    if (first >= size || (range.end !== undefined && range.end < first)) {
-      return { status: 416, bytes: new Uint8Array(0) };
-    }
-    const last = range.end === undefined || range.end >= size ? size - 1 : range.end;
-    const length = last - first + 1;
-    const served = length <= Math.floor(size / 3) ? length : Math.min(LARGE_RANGE_CHUNK, size - first);
-    const buffer = new Uint8Array(served);
-    let read = 0;
-    while (read < served) {
-      const { bytesRead } = await handle.read(buffer, read, served - read, first + read);
-      if (bytesRead === 0) return notFound();
-      read += bytesRead;
-    }
-    return { status: 206, bytes: buffer, contentRange: { start: first, end: first + served - 1, total: size } };
-  } catch {
-    return notFound();
-  } finally {
-    await handle.close().catch(() => undefined);
-  }
+  const header = range ? `bytes=${range.start}-${range.end ?? ""}` : undefined;
+  const { status, headers, body } = await answerAssetRequest(url, header);
+  const served = /^bytes (\d+)-(\d+)\/(\d+)$/.exec(headers["Content-Range"] ?? "");
+  if (status !== 206 || !served) return { status, bytes: body };
+  return { status, bytes: body, contentRange: { start: Number(served[1]), end: Number(served[2]), total: Number(served[3]) } };
 }

@@ -85,13 +85,14 @@ describe("listings from the table shared with the host", () => {
     }
   }
   afterAll(() => rmSync(tableRoot, { recursive: true, force: true }));
+  const joined = (folder: string, name: string) => (folder.endsWith("/") ? folder + name : `${folder}/${name}`);
   const identity = (rel: string) => {
     const st = statSync(nodePath.join(tableRoot, rel), { bigint: true });
     return `${st.dev}:${st.ino}`;
   };
 
   it.each(listings.listings)("$list", async (c) => {
-    const folder = nodePath.join(tableRoot, c.list);
+    const folder = `${tableRoot}/${c.list}`; // as written: a trailing separator stays
     const warn = vi.spyOn(console, "warn").mockImplementation(() => undefined);
     try {
       if (c.error) {
@@ -102,8 +103,8 @@ describe("listings from the table shared with the host", () => {
       expect(entries).toEqual(
         (c.entries ?? []).map((e) =>
           e.folder
-            ? { path: `${folder}/${e.name}`, name: e.name, children: [], folderId: identity(e.folder) }
-            : { path: `${folder}/${e.name}`, name: e.name },
+            ? { path: joined(folder, e.name), name: e.name, children: [], folderId: identity(e.folder) }
+            : { path: joined(folder, e.name), name: e.name },
         ),
       );
       // A second listing of the folder (a load lists it more than once) adds no line.

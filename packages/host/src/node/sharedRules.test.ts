@@ -1,8 +1,10 @@
 // The rules the Node stand-in shares with the native host, run from the one
 // table of cases both suites read (host/tests/cases/host_rules.json).
-import { readFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import nodePath from "node:path";
 import { fileURLToPath } from "node:url";
-import { describe, expect, it } from "vitest";
+import { afterAll, describe, expect, it } from "vitest";
 import { HostError } from "../hostError";
 import { NodeHostServices, assetUrlToPath, isServablePath, isWebUrl, nodeFetchBytes } from "./index";
 
@@ -10,6 +12,7 @@ interface SharedCases {
   webUrl: { url: string; web: boolean }[];
   assetUrlToPath: { url: string; path: string }[];
   servedPath: { url: string; served: boolean }[];
+  readTextFile: { name: string; hex?: string; text?: string; error?: string }[];
 }
 
 const cases: SharedCases = JSON.parse(
@@ -38,5 +41,20 @@ describe("rules shared with the native host", () => {
   it.each(cases.servedPath)("served path %j", async ({ url, served }) => {
     expect(isServablePath(assetUrlToPath(url))).toBe(served);
     if (!served) expect((await nodeFetchBytes(url)).status).toBe(404);
+  });
+});
+
+describe("readTextFile shared with the native host", () => {
+  const root = mkdtempSync(nodePath.join(os.tmpdir(), "zel-text-files-"));
+  afterAll(() => rmSync(root, { recursive: true, force: true }));
+  for (const { name, hex } of cases.readTextFile) {
+    if (name.endsWith("/")) mkdirSync(`${root}/${name}`);
+    else if (hex !== undefined) writeFileSync(`${root}/${name}`, Buffer.from(hex, "hex"));
+  }
+
+  it.each(cases.readTextFile)("$name", async ({ name, text, error }) => {
+    const read = new NodeHostServices().readTextFile(`${root}/${name}`);
+    if (error !== undefined) await expect(read).rejects.toEqual(new HostError(error));
+    else await expect(read).resolves.toBe(text);
   });
 });

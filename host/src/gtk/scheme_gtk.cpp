@@ -1,0 +1,155 @@
+#include "scheme_gtk.h"
+
+#include <fcntl.h>
+#include <gio/gunixinputstream.h>
+#include <libsoup/soup.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "main_loop.h"
+
+namespace zel::gtk {
+namespace {
+
+void finishError(WebKitURISchemeRequest* request, const char* why) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, why);
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+void finishWithStream(WebKitURISchemeRequest* request, const SchemeResponse& r, GInputStream* stream, gint64 length) {
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
+  // The reason phrase is "OK" whatever the status; pages read only the status.
+  webkit_uri_scheme_response_set_status(response, r.status, "OK");
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : r.headers) {
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+    if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0) {
+      webkit_uri_scheme_response_set_content_type(response, value.c_str());
+    }
+  }
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+}
+
+void finishWithBytes(WebKitURISchemeRequest* request, const SchemeResponse& r, std::string body) {
+  auto* held = new std::string(std::move(body));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      held->data(), held->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, held);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  finishWithStream(request, r, stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+// A span that runs to the end of its file is streamed from the open file; a
+// span that stops earlier is read from it off the main thread first. Takes
+// over the reference on request.
+void finishWithFile(WebKitURISchemeRequest* request, SchemeResponse r) {
+  const FileSpan span = *r.file;
+  if (GInputStream* stream = streamToEnd(span)) {
+    finishWithStream(request, r, stream, static_cast<gint64>(span.length));
+    g_object_unref(stream);
+    g_object_unref(request);
+    return;
+  }
+  auto body = std::make_shared<std::string>();
+  auto ok = std::make_shared<bool>(false);
+  inBackground(
+      [span, body, ok] { *ok = span.file->readAt(span.offset, span.length, *body) && body->size() == span.length; },
+      [request, r = std::move(r), body, ok]() mutable {
+        if (*ok) {
+          finishWithBytes(request, r, std::move(*body));
+        } else {
+          finishError(request, "file unreadable");
+        }
+        g_object_unref(request);
+      });
+}
+
+// Takes over the reference on request.
+void finishRequest(WebKitURISchemeRequest* request, std::optional<SchemeResponse> response) {
+  if (!response) {
+    finishError(request, "no such entry");
+    g_object_unref(request);
+  } else if (response->file) {
+    finishWithFile(request, std::move(*response));
+  } else {
+    std::string body = std::move(response->body);
+    finishWithBytes(request, *response, std::move(body));
+    g_object_unref(request);
+  }
+}
+
+}  // namespace
+
+GInputStream* streamToEnd(const FileSpan& span) {
+  if (!span.file || span.offset + span.length != span.file->size()) return nullptr;
+  const int fd = ::fcntl(span.file->descriptor(), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  // The duplicate shares the file position with the original, which is only
+  // ever read at explicit offsets, so moving it here disturbs nothing.
+  if (::lseek(fd, static_cast<off_t>(span.offset), SEEK_SET) != static_cast<off_t>(span.offset)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return g_unix_input_stream_new(fd, TRUE);
+}
+
+void onSchemeRequest(WebKitURISchemeRequest* request, gpointer handler) {
+  SchemeRequest req;
+  req.url = webkit_uri_scheme_request_get_uri(request);
+  if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+    soup_message_headers_foreach(
+        headers,
+        [](const char* name, const char* value, gpointer out) {
+          std::string key(name);
+          std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+          (*static_cast<std::map<std::string, std::string>*>(out))[key] = value;
+        },
+        &req.headers);
+  }
+  g_object_ref(request);
+  // The reply may come later and from any thread; it is applied once, on the
+  // main loop. A reply that is never given still releases the request.
+  struct Pending {
+    WebKitURISchemeRequest* request = nullptr;
+    Pending() = default;
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+    ~Pending() {
+      if (request) {
+        WebKitURISchemeRequest* r = request;
+        auto fail = [r] {
+          finishError(r, "no answer");
+          g_object_unref(r);
+        };
+        if (onMainThread())
+          fail();
+        else
+          scheduleOnMain(fail);
+      }
+    }
+  };
+  auto pending = std::make_shared<Pending>();
+  pending->request = request;
+  SchemeReply reply = [pending](std::optional<SchemeResponse> response) {
+    WebKitURISchemeRequest* r = pending->request;
+    if (!r) return;  // answered already
+    pending->request = nullptr;
+    if (onMainThread()) {
+      finishRequest(r, std::move(response));
+    } else {
+      scheduleOnMain([r, response = std::move(response)]() mutable { finishRequest(r, std::move(response)); });
+    }
+  };
+  (*static_cast<SchemeHandler*>(handler))(req, std::move(reply));
+}
+
+}  // namespace zel::gtk
