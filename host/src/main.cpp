@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <stdexcept>
 #include <string>
 
 #include "core/asset_table.h"
@@ -20,10 +19,21 @@
 #include "core/ui_scheme.h"
 #include "core/windows_paths.h"
 
+namespace {
+
+int fail(const std::string& why) {
+  std::fprintf(stderr, "error while running %s: %s\n", std::string(zel::kManifest.productName).c_str(), why.c_str());
+  return 1;
+}
+
+}  // namespace
+
 int main() {
   using namespace zel;
   try {
-    const std::unique_ptr<Shell> shell = makePlatformShell();
+    Result<std::unique_ptr<Shell>> platform = makePlatformShell();
+    if (!platform) return fail(platform.error().text);
+    const std::unique_ptr<Shell> shell = std::move(platform).value();
     InvocationKeys keys;
     ServiceRegistry registry;
     const AssetTable assets(embeddedAssets());
@@ -55,12 +65,13 @@ int main() {
       return url;
     });
     for (const WindowConfig& window : kManifest.windows) {
-      if (auto error = shell->createWindow(window, dataDir, startUrlFor(window.url))) throw std::runtime_error(*error);
+      if (const Result<void> created = shell->createWindow(window, dataDir, startUrlFor(window.url)); !created) {
+        return fail(created.error().text);
+      }
     }
     shell->run();
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "error while running %s: %s\n", std::string(kManifest.productName).c_str(), e.what());
-    return 1;
+    return fail(e.what());  // nothing the host reports on purpose: out of memory and the like
   }
 }

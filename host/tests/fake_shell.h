@@ -23,8 +23,8 @@ class FakeShell : public Shell {
   void onMessage(MessageHandler handler) override { message = std::move(handler); }
   void onFileDrop(DropHandler handler) override { drop = std::move(handler); }
   void onWebProcessGone(WebProcessHandler handler) override { webProcessGone = std::move(handler); }
-  std::optional<std::string> createWindow(const WindowConfig&, const std::string&, const std::string&) override {
-    return createWindowError;
+  Result<void> createWindow(const WindowConfig&, const std::string&, const std::string&) override {
+    return failureOr(createWindowError);
   }
   void evaluateScript(const std::string& script) override { scripts.push_back(script); }
   void run() override {}
@@ -47,9 +47,9 @@ class FakeShell : public Shell {
     ++pickerShown;
     done(picked);
   }
-  std::optional<std::string> openUrl(const std::string& url) override {
+  Result<void> openUrl(const std::string& url) override {
     opened.push_back(url);
-    return openError;
+    return failureOr(openError);
   }
   void messageDialog(const std::string& text) override { shown.push_back(text); }
   bool confirmDialog(const std::string& text) override {
@@ -86,6 +86,12 @@ class FakeShell : public Shell {
   std::vector<std::string> opened;
   std::vector<std::string> shown;
   int pickerShown = 0;
+
+ private:
+  static Result<void> failureOr(const std::optional<std::string>& error) {
+    if (error) return Error{*error};
+    return {};
+  }
 };
 
 }  // namespace zel

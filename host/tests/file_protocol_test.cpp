@@ -53,6 +53,14 @@ TEST(AssetUrlToPath, DecodesEveryUrlOfTheSharedTable) {
 
 // ---- range parsing --------------------------------------------------------
 
+// What a parse came to: ranges (possibly none), or one of the two errors.
+enum class RangeStatus { Ranges, Invalid, Unsatisfiable };
+
+RangeStatus statusOf(const Result<std::vector<ByteRange>, RangeError>& p) {
+  if (p) return RangeStatus::Ranges;
+  return p.error() == RangeError::Invalid ? RangeStatus::Invalid : RangeStatus::Unsatisfiable;
+}
+
 struct RangeCase {
   const char* value;
   uint64_t size;
@@ -94,10 +102,11 @@ TEST(RangeHeader, ParsesByTheRules) {
       {"bytes=0-1,10-5", 1000, S::Invalid, {}},
   };
   for (const auto& c : cases) {
-    const RangeParse p = parseRangeHeader(c.value, c.size);
-    EXPECT_EQ(p.status, c.status) << c.value << " on " << c.size;
+    const auto p = parseRangeHeader(c.value, c.size);
+    EXPECT_EQ(statusOf(p), c.status) << c.value << " on " << c.size;
     std::vector<std::pair<uint64_t, uint64_t>> got;
-    for (const auto& r : p.ranges) got.emplace_back(r.start, r.length);
+    if (p)
+      for (const auto& r : *p) got.emplace_back(r.start, r.length);
     EXPECT_EQ(got, c.ranges) << c.value << " on " << c.size;
   }
 }

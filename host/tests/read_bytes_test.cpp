@@ -10,7 +10,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <variant>
 
 #include "core/read_bytes.h"
 #include "core/web_extension_dir.h"
@@ -58,12 +57,12 @@ TEST(ReadBytes, ChecksEveryRequestByTheSharedTable) {
     const uint64_t offset = c.value("offset", 0);
     auto result = openForReadBytes(path, offset);
     if (c.contains("error")) {
-      ASSERT_TRUE(std::holds_alternative<std::string>(result)) << what;
-      EXPECT_EQ(std::get<std::string>(result), c["error"].get<std::string>()) << what;
+      ASSERT_FALSE(result.ok()) << what;
+      EXPECT_EQ(result.error().text, c["error"].get<std::string>()) << what;
       continue;
     }
-    ASSERT_TRUE(std::holds_alternative<OpenedFile>(result)) << what << ": " << std::get<std::string>(result);
-    const OpenedFile& file = std::get<OpenedFile>(result);
+    ASSERT_TRUE(result.ok()) << what << ": " << result.error().text;
+    const OpenedFile& file = result.value();
     EXPECT_EQ(file.size, c["expect"]["size"].get<uint64_t>()) << what;
     // The descriptor is read-only, closed on exec, and reads the file's bytes.
     EXPECT_EQ(::fcntl(file.fd.get(), F_GETFL) & O_ACCMODE, O_RDONLY) << what;
@@ -85,8 +84,8 @@ TEST(ReadBytes, ClosesTheDescriptorWithTheOpenedFile) {
   int fd = -1;
   {
     auto result = openForReadBytes(root + "/f", 0);
-    ASSERT_TRUE(std::holds_alternative<OpenedFile>(result));
-    fd = std::get<OpenedFile>(result).fd.get();
+    ASSERT_TRUE(result.ok());
+    fd = result->fd.get();
     EXPECT_EQ(::fcntl(fd, F_GETFD), FD_CLOEXEC);
   }
   EXPECT_EQ(::fcntl(fd, F_GETFD), -1);

@@ -77,9 +77,9 @@ TEST(ResolvePath, IsLexical) {
 TEST_F(Services, ResolveStartsFromTheWorkingDirectory) {
   char cwd[4096];
   ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-  EXPECT_EQ(call("Path", "resolve", {{"paths", {"sub", ".."}}}).value, std::string(cwd));
-  EXPECT_EQ(call("Path", "resolve", {{"paths", {dir_ + "/IMAGENES", ".."}}}).value, dir_);
-  EXPECT_EQ(call("Path", "resolve", {{"paths", "/x"}}).error.rfind("failed to execute API: ", 0), 0u);
+  EXPECT_EQ(call("Path", "resolve", {{"paths", {"sub", ".."}}}).value(), std::string(cwd));
+  EXPECT_EQ(call("Path", "resolve", {{"paths", {dir_ + "/IMAGENES", ".."}}}).value(), dir_);
+  EXPECT_EQ(call("Path", "resolve", {{"paths", "/x"}}).error().text.rfind("failed to execute API: ", 0), 0u);
 }
 
 TEST_F(Services, StandardFoldersEndWithOneSeparator) {
@@ -87,16 +87,16 @@ TEST_F(Services, StandardFoldersEndWithOneSeparator) {
                  {SpecialDir::Documents, "/home/ana/Documentos/"},
                  {SpecialDir::Desktop, "/"},
                  {SpecialDir::Home, "/home/ana//"}};
-  EXPECT_EQ(call("Path", "downloadDir").value, "/home/ana/Descargas/");
-  EXPECT_EQ(call("Path", "documentDir").value, "/home/ana/Documentos/");
-  EXPECT_EQ(call("Path", "desktopDir").value, "/");
-  EXPECT_EQ(call("Path", "homeDir").value, "/home/ana/");
+  EXPECT_EQ(call("Path", "downloadDir").value(), "/home/ana/Descargas/");
+  EXPECT_EQ(call("Path", "documentDir").value(), "/home/ana/Documentos/");
+  EXPECT_EQ(call("Path", "desktopDir").value(), "/");
+  EXPECT_EQ(call("Path", "homeDir").value(), "/home/ana/");
 
   shell_.dirs = {{SpecialDir::Downloads, std::nullopt}, {SpecialDir::Documents, ""}};
   for (const char* cmd : {"downloadDir", "documentDir"}) {
     const Outcome o = call("Path", cmd);
-    EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.error, "failed to execute API: Path Error: unable to determine base dir path");
+    EXPECT_FALSE(o.ok());
+    EXPECT_EQ(o.error().text, "failed to execute API: Path Error: unable to determine base dir path");
   }
 }
 
@@ -112,10 +112,10 @@ TEST_F(Services, ReadDirListsOneLevel) {
 
   for (const std::string& given : {dir_, dir_ + "/"}) {
     const Outcome o = call("Fs", "readDir", {{"path", given}, {"options", json::object()}});
-    ASSERT_TRUE(o.ok) << o.error;
+    ASSERT_TRUE(o.ok()) << o.error().text;
     std::map<std::string, json> byName;
-    for (const auto& e : o.value) byName[e.at("name")] = e;
-    ASSERT_EQ(byName.size(), 4u) << o.value.dump();
+    for (const auto& e : o.value()) byName[e.at("name")] = e;
+    ASSERT_EQ(byName.size(), 4u) << o.value().dump();
     EXPECT_FALSE(byName.count("dead"));
     for (const auto& [name, e] : byName) {
       EXPECT_EQ(e.at("path"), dir_ + "/" + name);  // one separator, whichever form was given
@@ -142,42 +142,42 @@ TEST_F(Services, ReadDirJoinsExactlyAsGiven) {
   ASSERT_EQ(::mkdir((dir_ + "/a").c_str(), 0755), 0);
   write("a/IM1", "x");
   const Outcome doubled = call("Fs", "readDir", {{"path", dir_ + "//a//"}});
-  ASSERT_TRUE(doubled.ok) << doubled.error;
-  EXPECT_EQ(doubled.value.at(0).at("path"), dir_ + "//a//IM1");
+  ASSERT_TRUE(doubled.ok()) << doubled.error().text;
+  EXPECT_EQ(doubled.value().at(0).at("path"), dir_ + "//a//IM1");
 
   const Outcome root = call("Fs", "readDir", {{"path", "/"}});
-  ASSERT_TRUE(root.ok) << root.error;
-  ASSERT_FALSE(root.value.empty());
-  for (const auto& e : root.value) EXPECT_EQ(e.at("path"), "/" + e.at("name").get<std::string>());
+  ASSERT_TRUE(root.ok()) << root.error().text;
+  ASSERT_FALSE(root.value().empty());
+  for (const auto& e : root.value()) EXPECT_EQ(e.at("path"), "/" + e.at("name").get<std::string>());
 }
 
 TEST_F(Services, ReadDirFailures) {
   write("IM1", "x");
   ASSERT_EQ(::mkdir((dir_ + "/empty").c_str(), 0755), 0);
   const Outcome empty = call("Fs", "readDir", {{"path", dir_ + "/empty"}});
-  ASSERT_TRUE(empty.ok);
-  EXPECT_EQ(empty.value, json::array());
+  ASSERT_TRUE(empty.ok());
+  EXPECT_EQ(empty.value(), json::array());
 
-  EXPECT_EQ(call("Fs", "readDir", {{"path", dir_ + "/IM1"}}).error,
+  EXPECT_EQ(call("Fs", "readDir", {{"path", dir_ + "/IM1"}}).error().text,
             "failed to execute API: Not a directory (os error 20)");
-  EXPECT_EQ(call("Fs", "readDir", {{"path", dir_ + "/missing"}}).error,
+  EXPECT_EQ(call("Fs", "readDir", {{"path", dir_ + "/missing"}}).error().text,
             "failed to execute API: No such file or directory (os error 2)");
-  EXPECT_EQ(call("Fs", "readDir", {{"path", ""}}).error,
+  EXPECT_EQ(call("Fs", "readDir", {{"path", ""}}).error().text,
             "failed to execute API: No such file or directory (os error 2)");
   // A NUL inside the path names no folder; the listing of the part before it is not returned.
-  EXPECT_EQ(call("Fs", "readDir", {{"path", dir_ + std::string("\0/empty", 7)}}).error,
+  EXPECT_EQ(call("Fs", "readDir", {{"path", dir_ + std::string("\0/empty", 7)}}).error().text,
             "failed to execute API: Invalid argument (os error 22)");
-  EXPECT_FALSE(call("Fs", "readDir", json::object()).ok);
-  EXPECT_FALSE(call("Fs", "readDir", {{"path", 5}}).ok);
+  EXPECT_FALSE(call("Fs", "readDir", json::object()).ok());
+  EXPECT_FALSE(call("Fs", "readDir", {{"path", 5}}).ok());
 }
 
 TEST_F(Services, ReadDirLeavesOutANameThatIsNotUtf8WithOneConsoleLine) {
   write("ok", "x");
   write("bad\xE9name", "x");
   const Outcome o = call("Fs", "readDir", {{"path", dir_}});
-  ASSERT_TRUE(o.ok) << o.error;
-  ASSERT_EQ(o.value.size(), 1u);
-  EXPECT_EQ(o.value.at(0).at("name"), "ok");
+  ASSERT_TRUE(o.ok()) << o.error().text;
+  ASSERT_EQ(o.value().size(), 1u);
+  EXPECT_EQ(o.value().at(0).at("name"), "ok");
   ASSERT_EQ(shell_.scripts.size(), 1u);
   EXPECT_EQ(shell_.scripts[0], listingNoticeScript(dir_, leftOutNotice(dir_, 1)));
 }
@@ -220,11 +220,11 @@ TEST_F(Services, ReadDirFollowsTheSharedTable) {
     shell_.scripts.clear();
     const Outcome o = call("Fs", "readDir", {{"path", folder}});
     if (c.contains("error")) {
-      EXPECT_EQ(o.error, c.at("error")) << folder;
+      EXPECT_EQ(o.error().text, c.at("error")) << folder;
       continue;
     }
-    ASSERT_TRUE(o.ok) << o.error;
-    json got = o.value;
+    ASSERT_TRUE(o.ok()) << o.error().text;
+    json got = o.value();
     std::sort(got.begin(), got.end(), [](const json& a, const json& b) { return a.at("name") < b.at("name"); });
     json expected = json::array();
     for (const auto& e : c.at("entries")) {
@@ -256,42 +256,43 @@ TEST_F(Services, ReadTextFileIsStrictUtf8) {
   write("empty.txt", "");
 
   const Outcome bom = call("Fs", "readTextFile", {{"path", dir_ + "/bom.json"}});
-  ASSERT_TRUE(bom.ok);
-  EXPECT_EQ(bom.value, "\xEF\xBB\xBF{\"link_web\":\"x\"}");  // U+FEFF stays first
-  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/utf8.txt"}}).value, "caf\xC3\xA9 \xF0\x9F\x98\x80");
-  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/empty.txt"}}).value, "");
+  ASSERT_TRUE(bom.ok());
+  EXPECT_EQ(bom.value(), "\xEF\xBB\xBF{\"link_web\":\"x\"}");  // U+FEFF stays first
+  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/utf8.txt"}}).value(), "caf\xC3\xA9 \xF0\x9F\x98\x80");
+  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/empty.txt"}}).value(), "");
   for (const char* bad : {"latin1.txt", "surrogate.txt", "overlong.txt"}) {
-    EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/" + bad}}).error,
+    EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/" + bad}}).error().text,
               "failed to execute API: stream did not contain valid UTF-8")
         << bad;
   }
-  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/missing"}}).error,
+  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/missing"}}).error().text,
             "failed to execute API: No such file or directory (os error 2)");
-  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_}}).error, "failed to execute API: Is a directory (os error 21)");
-  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + std::string("/utf8.txt\0.bak", 14)}}).error,
+  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_}}).error().text,
+            "failed to execute API: Is a directory (os error 21)");
+  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + std::string("/utf8.txt\0.bak", 14)}}).error().text,
             "failed to execute API: Invalid argument (os error 22)");
 }
 
 // ---- Os, Dialog, Shell ------------------------------------------------------
 
-TEST_F(Services, OsTypeIsLinux) { EXPECT_EQ(call("Os", "type").value, "Linux"); }
+TEST_F(Services, OsTypeIsLinux) { EXPECT_EQ(call("Os", "type").value(), "Linux"); }
 
 TEST_F(Services, FolderDialog) {
   const json folderOnly = {{"options", {{"directory", true}, {"multiple", false}}}};
   shell_.picked = "/home/ana/Estudio_1";
-  EXPECT_EQ(call("Dialog", "open", folderOnly).value, "/home/ana/Estudio_1");
+  EXPECT_EQ(call("Dialog", "open", folderOnly).value(), "/home/ana/Estudio_1");
 
   shell_.picked = std::nullopt;
   const Outcome cancelled = call("Dialog", "open", folderOnly);
-  EXPECT_TRUE(cancelled.ok);
-  EXPECT_TRUE(cancelled.value.is_null());
+  EXPECT_TRUE(cancelled.ok());
+  EXPECT_TRUE(cancelled.value().is_null());
   EXPECT_EQ(shell_.pickerShown, 2);
 
   for (const json& args :
        {json{{"options", {{"directory", false}}}}, json{{"options", json::object()}}, json::object()}) {
     const Outcome o = call("Dialog", "open", args);
-    EXPECT_FALSE(o.ok) << args.dump();
-    EXPECT_NE(o.error.find("only folder selection"), std::string::npos);
+    EXPECT_FALSE(o.ok()) << args.dump();
+    EXPECT_NE(o.error().text.find("only folder selection"), std::string::npos);
   }
   EXPECT_EQ(shell_.pickerShown, 2);
 }
@@ -301,27 +302,27 @@ TEST_F(Services, ShellOpenTakesOnlyWebUrls) {
                           "HTTPS://EXAMPLE.ORG", "https://user@host/x"}) {
     shell_.opened.clear();
     const Outcome o = call("Shell", "open", {{"path", url}});
-    EXPECT_TRUE(o.ok) << url << ": " << o.error;
+    EXPECT_TRUE(o.ok()) << url << ": " << o.error().text;
     EXPECT_EQ(shell_.opened, std::vector<std::string>{url});
   }
   shell_.opened.clear();
   for (const char* url : {"/etc/passwd", "file:///etc/passwd", "https:/x", "https://", "https:///x", "http://:80/",
                           "javascript:alert(1)", "ftp://host/x", "httpsx://host", "", "https://host/\nx"}) {
     const Outcome o = call("Shell", "open", {{"path", url}});
-    EXPECT_FALSE(o.ok) << url;
-    EXPECT_EQ(o.error.rfind("failed to execute API: shell error: ", 0), 0u) << o.error;
+    EXPECT_FALSE(o.ok()) << url;
+    EXPECT_EQ(o.error().text.rfind("failed to execute API: shell error: ", 0), 0u) << o.error().text;
   }
-  EXPECT_FALSE(call("Shell", "open", {{"path", 1}}).ok);
+  EXPECT_FALSE(call("Shell", "open", {{"path", 1}}).ok());
   EXPECT_TRUE(shell_.opened.empty());
 
   shell_.openError = "no handler for https";
-  EXPECT_EQ(call("Shell", "open", {{"path", "https://x.org"}}).error,
+  EXPECT_EQ(call("Shell", "open", {{"path", "https://x.org"}}).error().text,
             "failed to execute API: shell error: failed to open: no handler for https");
 }
 
 TEST_F(Services, UnknownCommandsStillComplete) {
-  EXPECT_FALSE(call("Fs", "writeFile", {{"path", "/tmp/x"}}).ok);
-  EXPECT_FALSE(call("Http", "fetch").ok);
+  EXPECT_FALSE(call("Fs", "writeFile", {{"path", "/tmp/x"}}).ok());
+  EXPECT_FALSE(call("Http", "fetch").ok());
 }
 
 TEST(FileDrops, BecomePageEvents) {

@@ -85,12 +85,12 @@ TEST(SharedFiles, ReadTextFile) {
   }
   for (const json& row : table.at("readTextFile")) {
     const auto name = row.at("name").get<std::string>();
-    const Outcome read = readUtf8File(root + "/" + name);
+    const Result<std::string> read = readUtf8File(root + "/" + name);
     if (row.contains("error")) {
-      EXPECT_EQ(read.error, row.at("error").get<std::string>()) << json(name).dump();
+      EXPECT_EQ(read.error().text, row.at("error").get<std::string>()) << json(name).dump();
     } else {
-      ASSERT_TRUE(read.ok) << json(name).dump() << " " << read.error;
-      EXPECT_EQ(read.value, row.at("text").get<std::string>()) << json(name).dump();
+      ASSERT_TRUE(read.ok()) << json(name).dump() << " " << read.error().text;
+      EXPECT_EQ(read.value(), row.at("text").get<std::string>()) << json(name).dump();
     }
   }
   std::system(("rm -rf '" + root + "'").c_str());

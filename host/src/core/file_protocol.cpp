@@ -96,9 +96,9 @@ SchemeResponse answerAssetRequest(const SchemeRequest& request, PathStyle style)
   std::vector<ByteRange> ranges;
   const auto header = request.headers.find("range");
   if (header != request.headers.end()) {
-    RangeParse parsed = parseRangeHeader(header->second, size);
-    if (parsed.status != RangeStatus::Ranges) return rangeNotSatisfiable(size);
-    ranges = std::move(parsed.ranges);
+    Result<std::vector<ByteRange>, RangeError> parsed = parseRangeHeader(header->second, size);
+    if (!parsed) return rangeNotSatisfiable(size);
+    ranges = std::move(parsed).value();
   }
 
   SchemeResponse r;

@@ -14,7 +14,7 @@
 namespace zel {
 namespace {
 
-Outcome osFailure(int err) { return Outcome::failure(std::string(kApiError) + osErrorText(err)); }
+Error osFailure(int err) { return Error{std::string(kApiError) + osErrorText(err)}; }
 
 bool isValidUtf8(const std::string& s) { return utf8Lossy(s) == s; }
 
@@ -44,24 +44,23 @@ std::string folderIdText(const struct stat& st) {
 
 }  // namespace
 
-Listing listDirectory(const std::string& dir) {
+Result<Listing> listDirectory(const std::string& dir) {
   // The system calls would stop at an embedded NUL and name another folder.
-  if (dir.find('\0') != std::string::npos) return {osFailure(EINVAL)};
+  if (dir.find('\0') != std::string::npos) return osFailure(EINVAL);
   DIR* d = ::opendir(dir.c_str());
-  if (!d) return {osFailure(errno)};
+  if (!d) return osFailure(errno);
   struct Closer {
     DIR* d;
     ~Closer() { ::closedir(d); }
   } closer{d};
 
   const bool hasSeparator = !dir.empty() && dir.back() == '/';
-  size_t leftOut = 0;
-  nlohmann::json entries = nlohmann::json::array();
+  Listing listing;
   while (true) {
     errno = 0;
     const dirent* e = ::readdir(d);
     if (!e) {
-      if (errno != 0) return {osFailure(errno), leftOut};
+      if (errno != 0) return osFailure(errno);
       break;
     }
     const std::string name = e->d_name;
@@ -77,7 +76,7 @@ Listing listDirectory(const std::string& dir) {
     // The page receives JSON text: a name that is not UTF-8 cannot be named in
     // it, so the entry is left out and counted; the rest of the folder stays.
     if (!isValidUtf8(name)) {
-      ++leftOut;
+      ++listing.leftOut;
       continue;
     }
     nlohmann::json entry = {{"path", path}, {"name", name}};
@@ -85,21 +84,21 @@ Listing listDirectory(const std::string& dir) {
       entry["children"] = nlohmann::json::array();
       entry["folderId"] = folderIdText(st);
     }
-    entries.push_back(std::move(entry));
+    listing.entries.push_back(std::move(entry));
   }
-  return {Outcome::success(std::move(entries)), leftOut};
+  return listing;
 }
 
-Outcome currentDirectory() {
+Result<std::string> currentDirectory() {
   std::vector<char> buf(4096);
   while (!::getcwd(buf.data(), buf.size())) {
     if (errno != ERANGE) return osFailure(errno);
     buf.resize(buf.size() * 2);
   }
-  return Outcome::success(std::string(buf.data()));
+  return std::string(buf.data());
 }
 
-Outcome readUtf8File(const std::string& path) {
+Result<std::string> readUtf8File(const std::string& path) {
   if (path.find('\0') != std::string::npos) return osFailure(EINVAL);
   Fd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (fd.fd < 0) return osFailure(errno);
@@ -119,10 +118,8 @@ Outcome readUtf8File(const std::string& path) {
     if (n == 0) break;
     text.append(buf, static_cast<size_t>(n));
   }
-  if (!isValidUtf8(text)) {
-    return Outcome::failure(std::string(kApiError) + "stream did not contain valid UTF-8");
-  }
-  return Outcome::success(std::move(text));
+  if (!isValidUtf8(text)) return Error{std::string(kApiError) + "stream did not contain valid UTF-8"};
+  return text;
 }
 
 }  // namespace zel

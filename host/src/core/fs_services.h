@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <string>
 
-#include "outcome.h"
+#include <nlohmann/json.hpp>
+
+#include "result.h"
 
 namespace zel {
 
@@ -21,20 +23,21 @@ struct Listing {
   // "children": [] and "folderId", the identity of the folder they lead to
   // ("<device>:<inode>"), equal for every path that reaches the same folder.
   // Entries whose metadata cannot be read (such as broken links) are left out.
-  Outcome outcome;
+  nlohmann::json entries = nlohmann::json::array();
   // Entries left out because their name is not valid UTF-8 (the page's JSON
   // text cannot name them, so no URL could reach them).
   size_t leftOut = 0;
 };
-Listing listDirectory(const std::string& dir);
+// Fails with "failed to execute API: <OS message> (os error N)".
+Result<Listing> listDirectory(const std::string& dir);
 
 // The console line that goes with a listing that left names out (services.cpp).
 std::string leftOutNotice(const std::string& dir, size_t count);
 
 // The host process's working directory, absolute.
-Outcome currentDirectory();
+Result<std::string> currentDirectory();
 
 // The whole file as text; it must be valid UTF-8 (a byte-order mark is kept).
-Outcome readUtf8File(const std::string& path);
+Result<std::string> readUtf8File(const std::string& path);
 
 }  // namespace zel

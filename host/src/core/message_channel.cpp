@@ -76,10 +76,10 @@ class Reply {
       return;
     }
     done_ = true;
-    if (outcome.ok) {
-      evaluate_(callbackScript(callback_, outcome.value));
+    if (outcome.ok()) {
+      evaluate_(callbackScript(callback_, outcome.value()));
     } else {
-      evaluate_(callbackScript(error_, json(outcome.error)));
+      evaluate_(callbackScript(error_, json(outcome.error().text)));
     }
   }
 

@@ -1,22 +1,15 @@
 #pragma once
-// The result of one page request: a JSON value for the page's result callback,
-// or one error text for its error callback.
+// The answer to one page request: a JSON value for the page's result
+// callback, or an error whose text goes to its error callback.
 #include <functional>
-#include <string>
-#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "result.h"
+
 namespace zel {
 
-struct Outcome {
-  bool ok = false;
-  nlohmann::json value;  // meaningful when ok
-  std::string error;     // meaningful when !ok
-
-  static Outcome success(nlohmann::json v) { return Outcome{true, std::move(v), {}}; }
-  static Outcome failure(std::string e) { return Outcome{false, nullptr, std::move(e)}; }
-};
+using Outcome = Result<nlohmann::json>;
 
 // Called exactly once, on the main thread.
 using Complete = std::function<void(Outcome)>;

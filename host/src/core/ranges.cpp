@@ -58,14 +58,11 @@ Piece parsePiece(std::string_view piece, uint64_t size, ByteRange& out) {
 
 }  // namespace
 
-RangeParse parseRangeHeader(std::string_view value, uint64_t size) {
-  RangeParse result;
-  if (value.empty()) return result;
+Result<std::vector<ByteRange>, RangeError> parseRangeHeader(std::string_view value, uint64_t size) {
+  std::vector<ByteRange> ranges;
+  if (value.empty()) return ranges;
   constexpr std::string_view kUnit = "bytes=";
-  if (value.substr(0, kUnit.size()) != kUnit) {
-    result.status = RangeStatus::Invalid;
-    return result;
-  }
+  if (value.substr(0, kUnit.size()) != kUnit) return RangeError::Invalid;
   std::string_view rest = value.substr(kUnit.size());
   bool selectedNothing = false;
   while (true) {
@@ -75,22 +72,20 @@ RangeParse parseRangeHeader(std::string_view value, uint64_t size) {
       ByteRange r;
       switch (parsePiece(piece, size, r)) {
         case Piece::Invalid:
-          result.status = RangeStatus::Invalid;
-          result.ranges.clear();
-          return result;
+          return RangeError::Invalid;
         case Piece::Nothing:
           selectedNothing = true;
           break;
         case Piece::Range:
-          result.ranges.push_back(r);
+          ranges.push_back(r);
           break;
       }
     }
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
-  if (selectedNothing && result.ranges.empty()) result.status = RangeStatus::Unsatisfiable;
-  return result;
+  if (selectedNothing && ranges.empty()) return RangeError::Unsatisfiable;
+  return ranges;
 }
 
 ByteRange rangeToServe(const ByteRange& requested, uint64_t size) {

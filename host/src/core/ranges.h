@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "result.h"
+
 namespace zel {
 
 // One selected range: the first byte and the number of bytes.
@@ -13,19 +15,15 @@ struct ByteRange {
   uint64_t length = 0;
 };
 
-enum class RangeStatus {
-  Ranges,         // `ranges` holds the selected ranges; empty means "no range: whole file"
+// Why a "range" value selects nothing that can be served.
+enum class RangeError {
   Invalid,        // a piece is malformed
   Unsatisfiable,  // some piece selected nothing and none selected a range
 };
 
-struct RangeParse {
-  RangeStatus status = RangeStatus::Ranges;
-  std::vector<ByteRange> ranges;
-};
-
-// Parses a "range" header value against a file of `size` bytes.
-RangeParse parseRangeHeader(std::string_view value, uint64_t size);
+// Parses a "range" header value against a file of `size` bytes: the selected
+// ranges, in order (none means "no range: the whole file"), or why none.
+Result<std::vector<ByteRange>, RangeError> parseRangeHeader(std::string_view value, uint64_t size);
 
 // Upper bound of a range answer once the request asks for more than a third
 // of the file.

@@ -3,8 +3,8 @@
 // read a local file from (the fast byte path beside the asset scheme).
 #include <cstdint>
 #include <string>
-#include <variant>
 
+#include "result.h"
 #include "unique_fd.h"
 
 namespace zel {
@@ -25,10 +25,11 @@ inline constexpr const char* kNoPermission = "permission denied";
 inline constexpr const char* kOffsetBeyondEnd = "offset beyond the end of the file";
 }  // namespace read_bytes_error
 
-// Opens `path` for reading from `offset` on, or says why not. The path must be
+// Opens `path` for reading from `offset` on, or says why not (one of the texts
+// above, or the system's message for any other error). The path must be
 // absolute and free of NUL; the file is opened without blocking (a FIFO cannot
 // stall the caller) and must be a regular file; `offset` may be at most the
 // file's size. Blocking on slow media: call it off the main thread.
-std::variant<OpenedFile, std::string> openForReadBytes(const std::string& path, uint64_t offset);
+Result<OpenedFile> openForReadBytes(const std::string& path, uint64_t offset);
 
 }  // namespace zel

@@ -48,9 +48,9 @@ Outcome resolve(const json& args) {
     if (!p.is_string()) return apiFailure("invalid args for resolve: `paths` must be a list of strings");
     paths.push_back(p.get<std::string>());
   }
-  Outcome cwd = currentDirectory();
-  if (!cwd.ok) return cwd;
-  const std::string start = cwd.value.get<std::string>();
+  const Result<std::string> cwd = currentDirectory();
+  if (!cwd) return cwd.error();
+  const std::string& start = cwd.value();
   return Outcome::success(kHostPathStyle == PathStyle::Windows ? resolveWindowsPath(start, paths)
                                                                : resolvePath(start, paths));
 }
@@ -144,10 +144,11 @@ void registerHostServices(ServiceRegistry& registry, Shell& shell) {
     auto leftOut = std::make_shared<size_t>(0);
     inBackground(
         shell,
-        [p = *path, leftOut] {
-          Listing listing = listDirectory(p);
-          *leftOut = listing.leftOut;
-          return std::move(listing.outcome);
+        [p = *path, leftOut]() -> Outcome {
+          Result<Listing> listing = listDirectory(p);
+          if (!listing) return listing.error();
+          *leftOut = listing->leftOut;
+          return std::move(listing->entries);
         },
         [&shell, p = *path, leftOut, done = std::move(done)](Outcome outcome) {
           // A line in the page's console, where the scan's other notices go.
@@ -159,7 +160,13 @@ void registerHostServices(ServiceRegistry& registry, Shell& shell) {
     auto path = stringArg(args, "path");
     if (!path) return done(missingArg("readTextFile", "path"));
     inBackground(
-        shell, [p = std::move(*path)] { return readUtf8File(p); }, std::move(done));
+        shell,
+        [p = std::move(*path)]() -> Outcome {
+          Result<std::string> text = readUtf8File(p);
+          if (!text) return text.error();
+          return Outcome::success(std::move(text).value());
+        },
+        std::move(done));
   });
 
   registry.add("Os", "type", [](const json&, const Complete& done) { done(Outcome::success(std::string(kOsType))); });
@@ -186,8 +193,8 @@ void registerHostServices(ServiceRegistry& registry, Shell& shell) {
       done(apiFailure("shell error: not an http or https URL"));
       return;
     }
-    if (auto err = shell.openUrl(*url)) {
-      done(apiFailure("shell error: failed to open: " + *err));
+    if (const Result<void> opened = shell.openUrl(*url); !opened) {
+      done(apiFailure("shell error: failed to open: " + opened.error().text));
       return;
     }
     done(Outcome::success(nullptr));

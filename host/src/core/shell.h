@@ -89,9 +89,8 @@ class Shell {
   virtual void setCacheDir(const std::string& dir) { (void)dir; }
 
   // Creates the window and its web view from the config and loads startUrl.
-  // Returns an error text on failure.
-  virtual std::optional<std::string> createWindow(const WindowConfig& config, const std::string& dataDir,
-                                                  const std::string& startUrl) = 0;
+  virtual Result<void> createWindow(const WindowConfig& config, const std::string& dataDir,
+                                    const std::string& startUrl) = 0;
   virtual void evaluateScript(const std::string& script) = 0;
 
   // Runs the event loop until the window closes.
@@ -106,15 +105,16 @@ class Shell {
   virtual std::optional<std::string> specialDir(SpecialDir which) = 0;  // no trailing separator needed
   // Folder picker; done gets the chosen absolute path or std::nullopt on cancel.
   virtual void pickFolder(std::function<void(std::optional<std::string>)> done) = 0;
-  // Hands an http(s) URL to the desktop's default handler; an error text on failure.
-  virtual std::optional<std::string> openUrl(const std::string& url) = 0;
+  // Hands an http(s) URL to the desktop's default handler; the error says
+  // what the desktop reported.
+  virtual Result<void> openUrl(const std::string& url) = 0;
   // Modal message / confirmation dialogs for the page's alert and confirm.
   virtual void messageDialog(const std::string& text) = 0;
   virtual bool confirmDialog(const std::string& text) = 0;
 };
 
-// Implemented by the back end; throws std::runtime_error when the platform
-// cannot start (for example, no display).
-std::unique_ptr<Shell> makePlatformShell();
+// Implemented by the back end; fails when the platform cannot start (for
+// example, no display).
+Result<std::unique_ptr<Shell>> makePlatformShell();
 
 }  // namespace zel

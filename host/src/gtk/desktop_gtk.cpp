@@ -56,7 +56,7 @@ void GtkShell::pickFolder(std::function<void(std::optional<std::string>)> done) 
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }
 
-std::optional<std::string> GtkShell::openUrl(const std::string& url) {
+Result<void> GtkShell::openUrl(const std::string& url) {
   // A launch context of the display gives the browser start-up notification.
   GAppLaunchContext* context = nullptr;
   if (GdkDisplay* display = gdk_display_get_default()) {
@@ -65,10 +65,10 @@ std::optional<std::string> GtkShell::openUrl(const std::string& url) {
   GError* error = nullptr;
   const gboolean ok = g_app_info_launch_default_for_uri(url.c_str(), context, &error);
   if (context) g_object_unref(context);
-  if (ok) return std::nullopt;
+  if (ok) return {};
   std::string message = error ? error->message : "no handler";
   g_clear_error(&error);
-  return message;
+  return Error{std::move(message)};
 }
 
 namespace {

@@ -1,8 +1,11 @@
+// The WebKitGTK shell's operations: what the core registers before the
+// window exists, the page's messages, the navigation lock, script dialogs,
+// page-process exits, script evaluation and the hand-off between threads.
+// The window itself is window_gtk.cpp; scheme requests are scheme_gtk.cpp.
 #include "gtk_shell.h"
 
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 
 #include "core/manifest.h"
 #include "core/navigation.h"
@@ -21,15 +24,15 @@ GtkShell::~GtkShell() {
   if (context_) g_object_unref(context_);
 }
 
-std::optional<std::string> GtkShell::init() {
+Result<void> GtkShell::init() {
   // The program's name is the application identifier: GTK gives it to the
   // windows as their WM_CLASS (X11) and application id (Wayland), which the
   // desktop matches to the installed <identifier>.desktop entry.
   const std::string id(kManifest.identifier);
   g_set_prgname(id.c_str());
-  if (!gtk_init_check(nullptr, nullptr)) return "cannot open the display";
+  if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open the display"};
   gdk_set_program_class(id.c_str());
-  return std::nullopt;
+  return {};
 }
 
 void GtkShell::registerScheme(const std::string& scheme, SchemeHandler handler) {
@@ -70,8 +73,8 @@ gboolean GtkShell::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision
       webkit_policy_decision_use(decision);
       return TRUE;
     case NavigationVerdict::OpenInBrowser:
-      if (auto error = self->openUrl(uri))
-        std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), error->c_str());
+      if (const Result<void> opened = self->openUrl(uri); !opened)
+        std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), opened.error().text.c_str());
       break;
     case NavigationVerdict::Refuse:
       std::fprintf(stderr, "zel: navigation to %s refused\n", uri.c_str());
@@ -140,10 +143,10 @@ void GtkShell::runInBackground(std::function<Outcome()> work, Complete done) {
 
 void GtkShell::postToMain(std::function<void()> fn) { scheduleOnMain(std::move(fn)); }
 
-std::unique_ptr<Shell> makePlatformShell() {
+Result<std::unique_ptr<Shell>> makePlatformShell() {
   auto shell = std::make_unique<GtkShell>();
-  if (auto error = shell->init()) throw std::runtime_error(*error);
-  return shell;
+  if (const Result<void> ready = shell->init(); !ready) return ready.error();
+  return std::unique_ptr<Shell>(std::move(shell));
 }
 
 }  // namespace zel

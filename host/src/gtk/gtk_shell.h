@@ -16,8 +16,8 @@ class GtkShell final : public Shell {
   GtkShell();
   ~GtkShell() override;
 
-  // Opens the display; an error text when there is none.
-  std::optional<std::string> init();
+  // Opens the display; fails when there is none.
+  Result<void> init();
 
   void registerScheme(const std::string& scheme, SchemeHandler handler) override;
   void addInitScript(const std::string& source) override;
@@ -25,8 +25,8 @@ class GtkShell final : public Shell {
   void onFileDrop(DropHandler handler) override;
   void onWebProcessGone(WebProcessHandler handler) override { webProcessHandler_ = std::move(handler); }
   void setCacheDir(const std::string& dir) override { cacheDir_ = dir; }
-  std::optional<std::string> createWindow(const WindowConfig& config, const std::string& dataDir,
-                                          const std::string& startUrl) override;
+  Result<void> createWindow(const WindowConfig& config, const std::string& dataDir,
+                            const std::string& startUrl) override;
   void evaluateScript(const std::string& script) override;
   void run() override;
   void runInBackground(std::function<Outcome()> work, Complete done) override;
@@ -35,7 +35,7 @@ class GtkShell final : public Shell {
   // desktop_gtk.cpp
   std::optional<std::string> specialDir(SpecialDir which) override;
   void pickFolder(std::function<void(std::optional<std::string>)> done) override;
-  std::optional<std::string> openUrl(const std::string& url) override;
+  Result<void> openUrl(const std::string& url) override;
   void messageDialog(const std::string& text) override;
   bool confirmDialog(const std::string& text) override;
 

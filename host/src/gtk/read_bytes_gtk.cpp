@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <variant>
 
 #include "core/manifest.h"
 #include "core/read_bytes.h"
@@ -70,19 +69,19 @@ gboolean onUserMessage(WebKitWebView* view, WebKitUserMessage* message, gpointer
   g_variant_unref(pathBytes);
 
   g_object_ref(message);
-  auto result = std::make_shared<std::variant<OpenedFile, std::string>>(std::string("the read was not carried out"));
+  auto result = std::make_shared<Result<OpenedFile>>(Error{"the read was not carried out"});
   shell->runInBackground(
       [result, path = std::move(path), offset] {
         *result = openForReadBytes(path, offset);
         return Outcome::success(nullptr);
       },
       [result, message](const Outcome&) {
-        if (const auto* opened = std::get_if<OpenedFile>(result.get())) {
-          replyOpened(message, *opened);
+        if (*result) {
+          replyOpened(message, result->value());
         } else {
-          replyError(message, std::get<std::string>(*result));
+          replyError(message, result->error().text);
         }
-        result->emplace<std::string>();  // closes the host's descriptor now
+        *result = Error{};  // closes the host's descriptor now
         g_object_unref(message);
       });
   return TRUE;

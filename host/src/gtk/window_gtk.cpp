@@ -74,10 +74,10 @@ void setDefaultIcon(GtkWindow* window) {
 
 }  // namespace
 
-std::optional<std::string> GtkShell::createWindow(const WindowConfig& config, const std::string& dataDir,
-                                                  const std::string& startUrl) {
+Result<void> GtkShell::createWindow(const WindowConfig& config, const std::string& dataDir,
+                                    const std::string& startUrl) {
   context_ = newWebContext(dataDir, cacheDir_);
-  if (!context_) return "cannot create the web context";
+  if (!context_) return Error{"cannot create the web context"};
   webkit_web_context_set_sandbox_enabled(context_, TRUE);
   const bool readBytes = enableReadBytesExtension(context_);
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -123,7 +123,7 @@ std::optional<std::string> GtkShell::createWindow(const WindowConfig& config, co
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content,
                                        "is-controlled-by-automation", ZEL_AUTOMATION ? TRUE : FALSE, nullptr));
   g_object_unref(content);
-  if (!view_) return "cannot create the web view";
+  if (!view_) return Error{"cannot create the web view"};
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_developer_extras(settings, ZEL_AUTOMATION ? TRUE : FALSE);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, ZEL_AUTOMATION ? TRUE : FALSE);
@@ -159,7 +159,7 @@ std::optional<std::string> GtkShell::createWindow(const WindowConfig& config, co
     gtk_widget_show(GTK_WIDGET(view_));
   }
   webkit_web_view_load_uri(view_, startUrl.c_str());
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace zel

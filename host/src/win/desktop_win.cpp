@@ -41,13 +41,13 @@ std::optional<std::string> knownFolder(SpecialDir which) {
   return out;
 }
 
-std::optional<std::string> openWebUrl(const std::string& url) {
+Result<void> openWebUrl(const std::string& url) {
   // Only web addresses reach the shell: "open" on anything else could start a program.
-  if (!isWebUrl(url)) return "not an http or https URL";
+  if (!isWebUrl(url)) return Error{"not an http or https URL"};
   const auto result =
       reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  if (result > 32) return std::nullopt;
-  return systemErrorText(::GetLastError());
+  if (result > 32) return {};
+  return Error{systemErrorText(::GetLastError())};
 }
 
 std::optional<std::optional<std::string>> showFolderDialog(HWND owner) {
@@ -82,7 +82,7 @@ void WinShell::pickFolder(std::function<void(std::optional<std::string>)> done) 
   done(chosen ? *chosen : std::nullopt);
 }
 
-std::optional<std::string> WinShell::openUrl(const std::string& url) { return win::openWebUrl(url); }
+Result<void> WinShell::openUrl(const std::string& url) { return win::openWebUrl(url); }
 
 void WinShell::messageDialog(const std::string& text) {
   wchar_t title[256] = L"";

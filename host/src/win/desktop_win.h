@@ -15,9 +15,9 @@ namespace zel::win {
 // _Profile); nullopt when the shell cannot name it.
 std::optional<std::string> knownFolder(SpecialDir which);
 
-// Hands an http(s) URL to the shell's "open"; an error text on failure or for
-// anything that is not a web address (nothing is started then).
-std::optional<std::string> openWebUrl(const std::string& url);
+// Hands an http(s) URL to the shell's "open"; fails with the system's message,
+// or for anything that is not a web address (nothing is started then).
+Result<void> openWebUrl(const std::string& url);
 
 // The common item dialog in pick-folders mode: the chosen folder, an empty
 // optional when cancelled, nullopt when the dialog could not be shown.

@@ -15,7 +15,7 @@
 namespace zel {
 namespace {
 
-Outcome winFailure(DWORD code) { return Outcome::failure(std::string(kApiError) + win::systemErrorText(code)); }
+Error winFailure(DWORD code) { return Error{std::string(kApiError) + win::systemErrorText(code)}; }
 
 bool hasNul(const std::string& s) { return s.find('\0') != std::string::npos; }
 
@@ -87,24 +87,23 @@ class WinFile final : public NativeFile {
 
 std::string osErrorText(int err) { return win::systemErrorText(static_cast<DWORD>(err)); }
 
-Listing listDirectory(const std::string& dir) {
-  if (dir.empty()) return {winFailure(ERROR_PATH_NOT_FOUND)};
-  if (hasNul(dir)) return {winFailure(ERROR_INVALID_NAME)};
+Result<Listing> listDirectory(const std::string& dir) {
+  if (dir.empty()) return winFailure(ERROR_PATH_NOT_FOUND);
+  if (hasNul(dir)) return winFailure(ERROR_INVALID_NAME);
   const std::wstring wdir = win::widen(dir);
   const std::wstring pattern = win::widen(joinEntryPath(dir, "*", PathStyle::Windows));
   WIN32_FIND_DATAW found{};
   FindCloser find{::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
                                      FIND_FIRST_EX_LARGE_FETCH)};
   Listing listing;
-  nlohmann::json entries = nlohmann::json::array();
   if (find.h == INVALID_HANDLE_VALUE) {
     const DWORD err = ::GetLastError();
     // A drive root holds no "." or "..": when it is empty nothing matches.
     if (err == ERROR_FILE_NOT_FOUND) {
       const DWORD attrs = ::GetFileAttributesW(wdir.c_str());
-      if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return {Outcome::success(entries)};
+      if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return listing;
     }
-    return {winFailure(err)};
+    return winFailure(err);
   }
   do {
     const std::wstring_view wname(found.cFileName);
@@ -125,28 +124,27 @@ Listing listDirectory(const std::string& dir) {
       entry["children"] = nlohmann::json::array();
       if (std::optional<std::string> id = folderIdentity(wpath)) entry["folderId"] = *id;
     }
-    entries.push_back(std::move(entry));
+    listing.entries.push_back(std::move(entry));
   } while (::FindNextFileW(find.h, &found));
   const DWORD err = ::GetLastError();
-  if (err != ERROR_NO_MORE_FILES) return {winFailure(err), listing.leftOut};
-  listing.outcome = Outcome::success(std::move(entries));
+  if (err != ERROR_NO_MORE_FILES) return winFailure(err);
   return listing;
 }
 
-Outcome currentDirectory() {
+Result<std::string> currentDirectory() {
   std::wstring buf(MAX_PATH, L'\0');
   while (true) {
     const DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(buf.size()), buf.data());
     if (n == 0) return winFailure(::GetLastError());
     if (n < buf.size()) {
       buf.resize(n);
-      return Outcome::success(win::narrowLossy(buf));
+      return win::narrowLossy(buf);
     }
     buf.resize(n);
   }
 }
 
-Outcome readUtf8File(const std::string& path) {
+Result<std::string> readUtf8File(const std::string& path) {
   if (hasNul(path)) return winFailure(ERROR_INVALID_NAME);
   win::UniqueHandle h(::CreateFileW(win::widen(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -162,8 +160,8 @@ Outcome readUtf8File(const std::string& path) {
     if (n == 0) break;
     text.append(buf.data(), n);
   }
-  if (utf8Lossy(text) != text) return Outcome::failure(std::string(kApiError) + "stream did not contain valid UTF-8");
-  return Outcome::success(std::move(text));
+  if (utf8Lossy(text) != text) return Error{std::string(kApiError) + "stream did not contain valid UTF-8"};
+  return text;
 }
 
 std::unique_ptr<NativeFile> NativeFile::openRegular(const std::string& path) {

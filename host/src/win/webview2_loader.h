@@ -5,8 +5,9 @@
 
 #include <WebView2.h>
 
-#include <optional>
 #include <string>
+
+#include "core/result.h"
 
 namespace zel {
 
@@ -17,9 +18,9 @@ class WebView2Loader {
   WebView2Loader(const WebView2Loader&) = delete;
   WebView2Loader& operator=(const WebView2Loader&) = delete;
 
-  // Loads WebView2Loader.dll and asks for an installed runtime; an error
-  // text when either is missing.
-  std::optional<std::string> load();
+  // Loads WebView2Loader.dll and asks for an installed runtime; fails when
+  // either is missing.
+  Result<void> load();
 
   // The installed runtime's version (load() must have succeeded).
   const std::string& runtimeVersion() const { return version_; }

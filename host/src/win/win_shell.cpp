@@ -70,9 +70,9 @@ WinShell::~WinShell() {
   if (comReady_) ::CoUninitialize();
 }
 
-std::optional<std::string> WinShell::init() {
+Result<void> WinShell::init() {
   const HRESULT hr = ::OleInitialize(nullptr);  // COM (single-threaded) plus drag and drop
-  if (FAILED(hr)) return "cannot initialise COM (" + hresultText(hr) + ")";
+  if (FAILED(hr)) return Error{"cannot initialise COM (" + hresultText(hr) + ")"};
   comReady_ = true;
 
   WNDCLASSEXW messages{};
@@ -82,7 +82,7 @@ std::optional<std::string> WinShell::init() {
   messages.lpszClassName = kMessageClass;
   ::RegisterClassExW(&messages);
   messageWindow_ = ::CreateWindowExW(0, kMessageClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance(), this);
-  if (!messageWindow_) return "cannot create the message window: " + win::systemErrorText(::GetLastError());
+  if (!messageWindow_) return Error{"cannot create the message window: " + win::systemErrorText(::GetLastError())};
 
   return loader_.load();
 }
@@ -220,7 +220,7 @@ void WinShell::resize() {
   controller_->put_Bounds(bounds);
 }
 
-std::optional<std::string> WinShell::createNativeWindow(const WindowConfig& config) {
+Result<void> WinShell::createNativeWindow(const WindowConfig& config) {
   const int iconSize = ::GetSystemMetrics(SM_CXICON), smallSize = ::GetSystemMetrics(SM_CXSMICON);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -235,7 +235,7 @@ std::optional<std::string> WinShell::createNativeWindow(const WindowConfig& conf
   wc.hIconSm = static_cast<HICON>(
       ::LoadImageW(instance(), MAKEINTRESOURCEW(kDefaultIconId), IMAGE_ICON, smallSize, smallSize, LR_DEFAULTCOLOR));
   if (!::RegisterClassExW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    return "cannot register the window class: " + win::systemErrorText(::GetLastError());
+    return Error{"cannot register the window class: " + win::systemErrorText(::GetLastError())};
   }
 
   DWORD style = config.decorations ? WS_OVERLAPPEDWINDOW : WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -275,7 +275,7 @@ std::optional<std::string> WinShell::createNativeWindow(const WindowConfig& conf
 
   window_ = ::CreateWindowExW(exStyle, kWindowClass, win::widen(config.title).c_str(), style, at.x, at.y, width, height,
                               nullptr, nullptr, instance(), this);
-  if (!window_) return "cannot create the window: " + win::systemErrorText(::GetLastError());
+  if (!window_) return Error{"cannot create the window: " + win::systemErrorText(::GetLastError())};
   // A window created on another monitor than the primary one gets that
   // monitor's DPI: size its content again by it.
   const UINT actual = ::GetDpiForWindow(window_);
@@ -285,7 +285,7 @@ std::optional<std::string> WinShell::createNativeWindow(const WindowConfig& conf
     ::SetWindowPos(window_, nullptr, 0, 0, again.right - again.left, again.bottom - again.top,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  return std::nullopt;
+  return {};
 }
 
 // --- the web view -------------------------------------------------------------
@@ -299,7 +299,7 @@ std::optional<std::string> WinShell::localAppDataDir() {
   return takeString(path);
 }
 
-std::optional<std::string> WinShell::createWebView(const std::string& dataDir) {
+Result<void> WinShell::createWebView(const std::string& dataDir) {
   // The environment and the controller are created asynchronously; start-up
   // waits for both here, running the message loop, so that a failure is
   // reported as a failed start.
@@ -340,23 +340,23 @@ std::optional<std::string> WinShell::createWebView(const std::string& dataDir) {
         return S_OK;
       });
   const HRESULT hr = loader_.createEnvironment(folder.empty() ? nullptr : folder.c_str(), environmentDone.get());
-  if (FAILED(hr)) return "cannot start the WebView2 runtime (" + hresultText(hr) + ")";
+  if (FAILED(hr)) return Error{"cannot start the WebView2 runtime (" + hresultText(hr) + ")"};
   MSG msg;
   while (!progress->finished && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
-  if (!progress->finished) return "the window closed while the web view was starting";
-  if (!progress->error.empty()) return progress->error;
-  return std::nullopt;
+  if (!progress->finished) return Error{"the window closed while the web view was starting"};
+  if (!progress->error.empty()) return Error{progress->error};
+  return {};
 }
 
-std::optional<std::string> WinShell::createWindow(const WindowConfig& config, const std::string& dataDir,
-                                                  const std::string& startUrl) {
+Result<void> WinShell::createWindow(const WindowConfig& config, const std::string& dataDir,
+                                    const std::string& startUrl) {
   uiOrigin_ = uiPageOrigin(PathStyle::Windows);
   fileDrops_ = config.fileDropEnabled;
-  if (auto error = createNativeWindow(config)) return error;
-  if (auto error = createWebView(dataDir)) return error;
+  if (Result<void> made = createNativeWindow(config); !made) return made;
+  if (Result<void> made = createWebView(dataDir); !made) return made;
   configureWebView();
   if (config.transparent) {
     if (auto c2 = controller_.as<ICoreWebView2Controller2>(IID_ICoreWebView2Controller2)) {
@@ -374,8 +374,8 @@ std::optional<std::string> WinShell::createWindow(const WindowConfig& config, co
     controller_->put_IsVisible(FALSE);
   }
   const HRESULT hr = webview_->Navigate(win::widen(startUrl).c_str());
-  if (FAILED(hr)) return "cannot load " + startUrl + " (" + hresultText(hr) + ")";
-  return std::nullopt;
+  if (FAILED(hr)) return Error{"cannot load " + startUrl + " (" + hresultText(hr) + ")"};
+  return {};
 }
 
 void WinShell::configureWebView() {
@@ -673,10 +673,10 @@ void WinShell::run() {
   }
 }
 
-std::unique_ptr<Shell> makePlatformShell() {
+Result<std::unique_ptr<Shell>> makePlatformShell() {
   auto shell = std::make_unique<WinShell>();
-  if (auto error = shell->init()) throw std::runtime_error(*error);
-  return shell;
+  if (const Result<void> ready = shell->init(); !ready) return ready.error();
+  return std::unique_ptr<Shell>(std::move(shell));
 }
 
 }  // namespace zel

@@ -21,9 +21,9 @@ class WinShell final : public Shell {
   WinShell();
   ~WinShell() override;
 
-  // COM, the message window, the loader and the runtime; an error text when
-  // the web view cannot start here.
-  std::optional<std::string> init();
+  // COM, the message window, the loader and the runtime; fails when the web
+  // view cannot start here.
+  Result<void> init();
 
   void registerScheme(const std::string& scheme, SchemeHandler handler) override;
   void addInitScript(const std::string& source) override;
@@ -31,8 +31,8 @@ class WinShell final : public Shell {
   void onFileDrop(DropHandler handler) override;
   void onWebProcessGone(WebProcessHandler handler) override { webProcessHandler_ = std::move(handler); }
   std::optional<std::string> localAppDataDir() override;
-  std::optional<std::string> createWindow(const WindowConfig& config, const std::string& dataDir,
-                                          const std::string& startUrl) override;
+  Result<void> createWindow(const WindowConfig& config, const std::string& dataDir,
+                            const std::string& startUrl) override;
   void evaluateScript(const std::string& script) override;
   void run() override;
   void runInBackground(std::function<Outcome()> work, Complete done) override;
@@ -41,7 +41,7 @@ class WinShell final : public Shell {
   // desktop_win.cpp
   std::optional<std::string> specialDir(SpecialDir which) override;
   void pickFolder(std::function<void(std::optional<std::string>)> done) override;
-  std::optional<std::string> openUrl(const std::string& url) override;
+  Result<void> openUrl(const std::string& url) override;
   void messageDialog(const std::string& text) override;
   bool confirmDialog(const std::string& text) override;
 
@@ -54,8 +54,8 @@ class WinShell final : public Shell {
   void runPosted();
   // Runs work on the thread pool, then done on the main thread.
   void background(std::function<void()> work, std::function<void()> done);
-  std::optional<std::string> createNativeWindow(const WindowConfig& config);
-  std::optional<std::string> createWebView(const std::string& dataDir);
+  Result<void> createNativeWindow(const WindowConfig& config);
+  Result<void> createWebView(const std::string& dataDir);
   void configureWebView();
   void onResourceRequested(ICoreWebView2WebResourceRequestedEventArgs* args);
   void resize();

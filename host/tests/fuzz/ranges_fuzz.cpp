@@ -15,15 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] & 1) fileSize %= 4096;
   const std::string_view value(reinterpret_cast<const char*>(data + 8), size - 8);
 
-  const zel::RangeParse p = zel::parseRangeHeader(value, fileSize);
-  if (p.status != zel::RangeStatus::Ranges && !p.ranges.empty()) std::abort();
-  for (const auto& r : p.ranges) {
+  const auto p = zel::parseRangeHeader(value, fileSize);
+  if (!p) return 0;
+  for (const auto& r : *p) {
     if (r.length == 0 || r.start >= fileSize || r.length > fileSize - r.start) std::abort();
   }
-  if (!p.ranges.empty()) {
-    const zel::ByteRange s = zel::rangeToServe(p.ranges.front(), fileSize);
-    if (s.start != p.ranges.front().start || s.length == 0 || s.length > fileSize - s.start) std::abort();
-    if (s.length > zel::kLargeRangeChunk && s.length != p.ranges.front().length) std::abort();
+  if (!p->empty()) {
+    const zel::ByteRange s = zel::rangeToServe(p->front(), fileSize);
+    if (s.start != p->front().start || s.length == 0 || s.length > fileSize - s.start) std::abort();
+    if (s.length > zel::kLargeRangeChunk && s.length != p->front().length) std::abort();
   }
   return 0;
 }

@@ -62,24 +62,24 @@ class WindowsServices : public ::testing::Test {
 TEST_F(WindowsServices, KnownFoldersEndWithOneBackslash) {
   for (const char* cmd : {"downloadDir", "documentDir", "desktopDir", "homeDir"}) {
     const Outcome o = call("Path", cmd);
-    ASSERT_TRUE(o.ok) << cmd << ": " << o.error;
-    const std::string path = o.value.get<std::string>();
+    ASSERT_TRUE(o.ok()) << cmd << ": " << o.error().text;
+    const std::string path = o.value().get<std::string>();
     EXPECT_TRUE(isAbsolutePath(path, PathStyle::Windows)) << path;
     ASSERT_GE(path.size(), 2u);
     EXPECT_EQ(path.back(), '\\') << path;
     EXPECT_NE(path[path.size() - 2], '\\') << path;
   }
   // Downloads, Documents and Desktop sit below the profile folder unless redirected.
-  const std::string home = call("Path", "homeDir").value.get<std::string>();
-  EXPECT_EQ(call("Path", "downloadDir").value.get<std::string>().rfind(home, 0), 0u);
+  const std::string home = call("Path", "homeDir").value().get<std::string>();
+  EXPECT_EQ(call("Path", "downloadDir").value().get<std::string>().rfind(home, 0), 0u);
 }
 
-TEST_F(WindowsServices, OsTypeIsWindows) { EXPECT_EQ(call("Os", "type").value, "Windows_NT"); }
+TEST_F(WindowsServices, OsTypeIsWindows) { EXPECT_EQ(call("Os", "type").value(), "Windows_NT"); }
 
 TEST_F(WindowsServices, ResolveUsesDrivesAndBackslashes) {
-  EXPECT_EQ(call("Path", "resolve", {{"paths", {"D:\\Estudio_1\\IMAGENES", ".."}}}).value, "D:\\Estudio_1");
-  EXPECT_EQ(call("Path", "resolve", {{"paths", {"D:\\", ".."}}}).value, "D:\\");
-  const std::string cwd = call("Path", "resolve", {{"paths", json::array()}}).value.get<std::string>();
+  EXPECT_EQ(call("Path", "resolve", {{"paths", {"D:\\Estudio_1\\IMAGENES", ".."}}}).value(), "D:\\Estudio_1");
+  EXPECT_EQ(call("Path", "resolve", {{"paths", {"D:\\", ".."}}}).value(), "D:\\");
+  const std::string cwd = call("Path", "resolve", {{"paths", json::array()}}).value().get<std::string>();
   EXPECT_TRUE(isAbsolutePath(cwd, PathStyle::Windows)) << cwd;
 }
 
@@ -91,10 +91,10 @@ TEST_F(WindowsServices, ReadDirListsOneLevelAsGiven) {
 
   for (const std::string& given : {dir_, dir_ + "\\", dir_ + "/"}) {
     const Outcome o = call("Fs", "readDir", {{"path", given}});
-    ASSERT_TRUE(o.ok) << o.error;
+    ASSERT_TRUE(o.ok()) << o.error().text;
     std::map<std::string, json> byName;
-    for (const auto& e : o.value) byName[e["name"].get<std::string>()] = e;
-    ASSERT_EQ(byName.size(), 3u) << o.value.dump();
+    for (const auto& e : o.value()) byName[e["name"].get<std::string>()] = e;
+    ASSERT_EQ(byName.size(), 3u) << o.value().dump();
     const std::string sep = given.back() == '\\' || given.back() == '/' ? "" : "\\";
     EXPECT_EQ(byName["IM000001"]["path"], given + sep + "IM000001");
     EXPECT_FALSE(byName["IM000001"].contains("children"));
@@ -105,18 +105,18 @@ TEST_F(WindowsServices, ReadDirListsOneLevelAsGiven) {
     EXPECT_NE(byName[".meta"]["folderId"], byName["T\xC3\xB3rax"]["folderId"]);
     EXPECT_FALSE(byName["IM000001"].contains("folderId"));
   }
-  EXPECT_EQ(call("Fs", "readDir", {{"path", dir_ + "\\T\xC3\xB3rax\\.."}}).ok, true);
+  EXPECT_EQ(call("Fs", "readDir", {{"path", dir_ + "\\T\xC3\xB3rax\\.."}}).ok(), true);
 }
 
 TEST_F(WindowsServices, ReadDirFailures) {
   write("file", "x");
   ASSERT_TRUE(::CreateDirectoryW(win::widen(dir_ + "\\empty").c_str(), nullptr));
-  EXPECT_EQ(call("Fs", "readDir", {{"path", dir_ + "\\empty"}}).value, json::array());
+  EXPECT_EQ(call("Fs", "readDir", {{"path", dir_ + "\\empty"}}).value(), json::array());
   for (const std::string& bad : {dir_ + "\\file", dir_ + "\\missing", std::string(""), dir_ + std::string("\0x", 2)}) {
     const Outcome o = call("Fs", "readDir", {{"path", bad}});
-    EXPECT_FALSE(o.ok) << bad;
-    EXPECT_EQ(o.error.rfind("failed to execute API: ", 0), 0u) << o.error;
-    EXPECT_NE(o.error.find("(os error "), std::string::npos) << o.error;
+    EXPECT_FALSE(o.ok()) << bad;
+    EXPECT_EQ(o.error().text.rfind("failed to execute API: ", 0), 0u) << o.error().text;
+    EXPECT_NE(o.error().text.find("(os error "), std::string::npos) << o.error().text;
   }
 }
 
@@ -131,12 +131,12 @@ TEST_F(WindowsServices, DriveRootsListOnlyWhereADriveExists) {
     const Outcome o = call("Fs", "readDir", {{"path", root}});
     if (!present) {
       ++missing;
-      EXPECT_FALSE(o.ok) << root;
-      EXPECT_NE(o.error.find("(os error 3)"), std::string::npos) << root << ": " << o.error;
+      EXPECT_FALSE(o.ok()) << root;
+      EXPECT_NE(o.error().text.find("(os error 3)"), std::string::npos) << root << ": " << o.error().text;
     } else if (letter == 'C') {
-      ASSERT_TRUE(o.ok) << o.error;
-      ASSERT_FALSE(o.value.empty());
-      for (const auto& e : o.value) EXPECT_EQ(e["path"].get<std::string>().rfind("C://", 0), 0u) << e.dump();
+      ASSERT_TRUE(o.ok()) << o.error().text;
+      ASSERT_FALSE(o.value().empty());
+      for (const auto& e : o.value()) EXPECT_EQ(e["path"].get<std::string>().rfind("C://", 0), 0u) << e.dump();
     }
   }
   EXPECT_GT(missing, 0);
@@ -145,25 +145,25 @@ TEST_F(WindowsServices, DriveRootsListOnlyWhereADriveExists) {
 TEST_F(WindowsServices, ReadTextFileIsStrictUtf8) {
   write("bom.json", "\xEF\xBB\xBF{}");
   write("latin1.json", "caf\xE9");
-  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "\\bom.json"}}).value, "\xEF\xBB\xBF{}");
-  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/bom.json"}}).value, "\xEF\xBB\xBF{}");
-  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "\\latin1.json"}}).error,
+  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "\\bom.json"}}).value(), "\xEF\xBB\xBF{}");
+  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "/bom.json"}}).value(), "\xEF\xBB\xBF{}");
+  EXPECT_EQ(call("Fs", "readTextFile", {{"path", dir_ + "\\latin1.json"}}).error().text,
             "failed to execute API: stream did not contain valid UTF-8");
   const Outcome missing = call("Fs", "readTextFile", {{"path", dir_ + "\\none"}});
-  EXPECT_NE(missing.error.find("(os error 2)"), std::string::npos) << missing.error;
+  EXPECT_NE(missing.error().text.find("(os error 2)"), std::string::npos) << missing.error().text;
 }
 
 TEST_F(WindowsServices, ShellOpenRefusesWhatIsNotAWebUrl) {
   for (const char* bad : {"file:///C:/Windows/notepad.exe", "C:\\Windows\\notepad.exe", "notepad",
                           "ms-settings:", "javascript:alert(1)", "https://"}) {
     const Outcome o = call("Shell", "open", {{"path", bad}});
-    EXPECT_FALSE(o.ok) << bad;
-    EXPECT_EQ(o.error.rfind("failed to execute API: shell error", 0), 0u) << o.error;
+    EXPECT_FALSE(o.ok()) << bad;
+    EXPECT_EQ(o.error().text.rfind("failed to execute API: shell error", 0), 0u) << o.error().text;
     // The desktop function refuses it on its own too, before the shell sees it.
-    EXPECT_EQ(win::openWebUrl(bad), "not an http or https URL") << bad;
+    EXPECT_EQ(win::openWebUrl(bad).error().text, "not an http or https URL") << bad;
   }
   EXPECT_TRUE(shell_.opened.empty());
-  EXPECT_TRUE(call("Shell", "open", {{"path", "https://example.org/study?id=1&utm_source=offline"}}).ok);
+  EXPECT_TRUE(call("Shell", "open", {{"path", "https://example.org/study?id=1&utm_source=offline"}}).ok());
   EXPECT_EQ(shell_.opened, std::vector<std::string>{"https://example.org/study?id=1&utm_source=offline"});
 }
 
