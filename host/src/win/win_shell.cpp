@@ -440,7 +440,8 @@ void WinShell::configureWebView() {
     if (verdict == NavigationVerdict::Allow) return;
     args->put_Cancel(TRUE);
     if (mainFrame && verdict == NavigationVerdict::OpenInBrowser) {
-      if (auto error = openUrl(uri)) std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), error->c_str());
+      if (const Result<void> opened = openUrl(uri); !opened)
+        std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), opened.error().text.c_str());
     } else {
       std::fprintf(stderr, "zel: navigation to %s refused\n", uri.c_str());
     }
@@ -473,8 +474,8 @@ void WinShell::configureWebView() {
             args->get_Uri(&raw);
             const std::string uri = takeString(raw);
             if (decideNavigation(uri, true, uiOrigin_) == NavigationVerdict::OpenInBrowser) {
-              if (auto error = openUrl(uri))
-                std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), error->c_str());
+              if (const Result<void> opened = openUrl(uri); !opened)
+                std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), opened.error().text.c_str());
             }
             return S_OK;
           })
