@@ -37,6 +37,11 @@ export interface FileRef {
   path: string;
 }
 
+/** A candidate file with its bytes, while it is being read. */
+export interface FetchedFile extends FileRef {
+  bytes: Uint8Array;
+}
+
 /** Why a file gives no image. Only some of them are worth a console line (see skippedFileLine). */
 export type SkipReason =
   | { kind: "no-pixel-data" }

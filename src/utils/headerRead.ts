@@ -23,7 +23,7 @@ import type { DataSet } from "dicom-parser";
 import type { HostServices } from "@zel/host";
 import { TAG } from "@zel/imaging/dicom";
 import { TAG_PIXEL_DATA } from "../common/constants";
-import { type FileRef, parseBytes } from "./dicomRecord";
+import { type FetchedFile, type FileRef, parseBytes } from "./dicomRecord";
 
 /** What the reader needs of the host: the bytes of local files. */
 export type FileBytesSource = Pick<HostServices, "readBytes">;
@@ -77,15 +77,23 @@ function locatePixelData(head: Uint8Array): PixelDataLayout | undefined {
   return { dataSet, dataOffset: element.dataOffset, length: element.length, explicit };
 }
 
-/** A whole file's bytes; any failure gives empty bytes, which no parse accepts. */
-export async function readWholeFile(host: FileBytesSource, file: FileRef): Promise<Uint8Array> {
-  return host.readBytes(file.path).then(
+/** Attaches a candidate's name and path to its bytes. */
+export function blobToFile(bytes: Uint8Array, entry: FileRef): FetchedFile {
+  return { name: entry.name, path: entry.path, bytes };
+}
+
+/** Reads one whole file; any failure gives empty bytes, which no parse accepts. */
+export async function GetFileObjectFromURL(host: FileBytesSource, entry: FileRef): Promise<FetchedFile> {
+  const bytes = await host.readBytes(entry.path).then(
     (r) => r.bytes,
     () => new Uint8Array(0),
   );
+  return blobToFile(bytes, entry);
 }
 
-const whole = async (host: FileBytesSource, file: FileRef): Promise<ParseInput> => ({ bytes: await readWholeFile(host, file) });
+const whole = async (host: FileBytesSource, file: FileRef): Promise<ParseInput> => ({
+  bytes: (await GetFileObjectFromURL(host, file)).bytes,
+});
 
 /** Reads as little of a file as gives the same parse as its whole bytes. Never rejects. */
 export async function readForParse(

@@ -7,11 +7,12 @@ import { isNotANumber, parseIntegerString } from "./integerString";
 import type { MetadataFile } from "./metadata";
 import { findMetaData } from "./metadata";
 import { resolveSerieId } from "./dicomRecord";
+import { GetFileObjectFromURL } from "./headerRead";
 import { type PacsFileOffline, generateWADOPathFromFile, getDicomData, getSafeDicomFiles, nullFileCase, skippedFileLine } from "./reader";
 import { getSafeFiles } from "./scan";
 import { corpusDir } from "./testing/corpus";
 import { DEFLATED, IMPLICIT_LE, dicomFile, imageFile } from "./testing/dicomWriter";
-import { type TreeSpec, makeTree, removeTree } from "./testing/tree";
+import { type TreeLayout, makeTree, removeTree } from "./testing/tree";
 
 /** Node host that records the file reads. */
 class RecordingHost extends NodeHostServices {
@@ -52,7 +53,7 @@ afterEach(() => {
   roots.splice(0).forEach(removeTree);
 });
 
-async function read(layout: TreeSpec, metadata?: MetadataFile | null, options = {}) {
+async function read(layout: TreeLayout, metadata?: MetadataFile | null, options = {}) {
   const root = makeTree(layout);
   roots.push(root);
   const files = await getSafeFiles(host, root);
@@ -206,7 +207,7 @@ describe("getSafeDicomFiles", () => {
   });
 
   it("stops reading when its signal aborts, and gives nothing", async () => {
-    const layout: TreeSpec = {};
+    const layout: TreeLayout = {};
     for (let i = 0; i < 20; i++) layout[`IM${String(i).padStart(2, "0")}`] = imageFile({});
     const stop = new AbortController();
     const seen: number[] = [];
@@ -221,7 +222,7 @@ describe("getSafeDicomFiles", () => {
   });
 
   it("keeps at most the given number of fetches in flight, reports progress and keeps scan order", async () => {
-    const layout: TreeSpec = {};
+    const layout: TreeLayout = {};
     for (let i = 0; i < 30; i++) layout[`IM${String(i).padStart(2, "0")}`] = imageFile({ instanceNumber: String(i) });
     const progress: [number, number][] = [];
     const records = await read(layout, undefined, { concurrency: 4, onProgress: (n: number, t: number) => progress.push([n, t]) });
@@ -314,6 +315,20 @@ describe("image ids", () => {
   });
 });
 
+describe("GetFileObjectFromURL", () => {
+  it("gives a file's whole bytes with its name and path, and empty bytes when it cannot be read", async () => {
+    const root = makeTree({ IM1: "abc" });
+    roots.push(root);
+    expect(await GetFileObjectFromURL(host, { name: "IM1", path: `${root}/IM1` })).toEqual({
+      name: "IM1",
+      path: `${root}/IM1`,
+      bytes: new TextEncoder().encode("abc"),
+    });
+    const missing = await GetFileObjectFromURL(host, { name: "IM2", path: `${root}/IM2` });
+    expect([missing.name, missing.bytes.length]).toEqual(["IM2", 0]);
+  });
+});
+
 describe("header-only reading", () => {
   it("reads a large file's head and tail, not its pixel data", async () => {
     const big = imageFile({ seriesUid: "1.2", frames: "40", pixelFrames: 40 * 10000, extra: [["xfffcfffc", "OB", new Uint8Array(100)]] });
@@ -342,7 +357,7 @@ describe("header-only reading", () => {
 
   it("falls back to whole files when a head cannot be read", async () => {
     host.refuseRanges = true;
-    const layout: TreeSpec = {};
+    const layout: TreeLayout = {};
     for (let i = 0; i < 5; i++) layout[`IM${i}`] = imageFile({ pixelFrames: 100000 });
     const records = await read(layout, undefined, { concurrency: 1 });
     expect(records).toHaveLength(5);

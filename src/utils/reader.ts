@@ -7,18 +7,13 @@
 import type { FileEntry } from "@zel/host";
 import { convertFileSrc } from "@zel/host";
 import { FRAME_SUFFIX, imageIdFromUrl } from "@zel/imaging";
-import { type DicomFileData, dicomFileData, type FileRef, type PacsFileOffline, parseBytes } from "./dicomRecord";
+import { type DicomFileData, dicomFileData, type FetchedFile, type PacsFileOffline, parseBytes } from "./dicomRecord";
 import type { FileBytesSource } from "./headerRead";
 import type { MetadataFile } from "./metadata";
 import { type ReadOptions, readStudyFiles, type SkippedFile } from "./readPool";
 
-export type { DicomFileData, PacsFileOffline } from "./dicomRecord";
+export type { DicomFileData, FetchedFile, PacsFileOffline } from "./dicomRecord";
 export type { ReadOptions, SkippedFile } from "./readPool";
-
-/** A candidate file with its bytes, while it is being read. */
-export interface FetchedFile extends FileRef {
-  bytes: Uint8Array;
-}
 
 export const nullFileCase: Readonly<DicomFileData> = Object.freeze({
   hasImage: false,

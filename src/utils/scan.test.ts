@@ -3,14 +3,14 @@ import { HostError, type FileEntry } from "@zel/host";
 import { afterEach, describe, expect, it } from "vitest";
 import { getSafeFiles, isNotADicomFile, isNotASafeFolder } from "./scan";
 import { MappedHostServices } from "./testing/mappedHost";
-import { type TreeSpec, makeTree, removeTree } from "./testing/tree";
+import { type TreeLayout, makeTree, removeTree } from "./testing/tree";
 
 const host = new NodeHostServices();
 
 const roots: string[] = [];
 afterEach(() => roots.splice(0).forEach(removeTree));
 
-async function scan(layout: TreeSpec, location = "") {
+async function scan(layout: TreeLayout, location = "") {
   const root = makeTree(layout);
   roots.push(root);
   const files = await getSafeFiles(host, root + location);
@@ -18,7 +18,7 @@ async function scan(layout: TreeSpec, location = "") {
 }
 
 describe("getSafeFiles", () => {
-  it.each<[string, TreeSpec, string[]]>([
+  it.each<[string, TreeLayout, string[]]>([
     [
       "a study keeps its image files only",
       { "IMAGENES/IM000001": "x", "IMAGENES/IM000002": "x", ".meta/study_metadata.json": "{}" },
@@ -79,7 +79,7 @@ describe("getSafeFiles", () => {
 });
 
 describe("folder links and loops", () => {
-  it.each<[string, TreeSpec, string[]]>([
+  it.each<[string, TreeLayout, string[]]>([
     ["a link back to the scanned folder (a/b -> ..)", { IM1: "x", "a/IM2": "x", "a/b": { link: "." } }, ["a/IM2", "IM1"]],
     ["a link to its own folder", { "S/IM1": "x", "S/self": { link: "S" } }, ["S/IM1"]],
     ["two folders linking to each other", { "a/IM1": "x", "b/IM2": "x", "a/toB": { link: "b" }, "b/toA": { link: "a" } }, ["a/IM1", "b/IM2"]],

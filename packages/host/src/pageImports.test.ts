@@ -20,7 +20,7 @@ function resolveImport(from: string, specifier: string): string | undefined {
 /** Every module specifier reachable from the entries through our own files. */
 function reachableImports(entries: string[]): Map<string, string> {
   const seen = new Set<string>();
-  const specs = new Map<string, string>();
+  const importsFound = new Map<string, string>();
   const queue = entries.map((e) => nodePath.join(repo, e));
   while (queue.length) {
     const file = queue.pop()!;
@@ -29,19 +29,19 @@ function reachableImports(entries: string[]): Map<string, string> {
     const text = readFileSync(file, "utf8");
     for (const m of text.matchAll(/(?:import|export)\s[^'"]*?from\s+["']([^"']+)["']|import\(\s*["']([^"']+)["']\s*\)/g)) {
       const specifier = m[1] ?? m[2];
-      specs.set(specifier, file);
+      importsFound.set(specifier, file);
       const next = resolveImport(file, specifier);
       if (next) queue.push(next);
     }
   }
-  return specs;
+  return importsFound;
 }
 
 describe("what the page bundles", () => {
   it("reaches no Node module from the host client, the study logic or the store", () => {
-    const specs = reachableImports(["packages/host/src/index.ts", "packages/core/src/index.ts", "src/utils/index.ts", "src/common/store/index.ts"]);
-    const nodeOnly = [...specs.entries()].filter(([specifier]) => specifier.startsWith("node:") || specifier === "@zel/host/node" || /^(fs|path|os|http|child_process)$/.test(specifier));
+    const importsFound = reachableImports(["packages/host/src/index.ts", "packages/core/src/index.ts", "src/utils/index.ts", "src/common/store/index.ts"]);
+    const nodeOnly = [...importsFound.entries()].filter(([specifier]) => specifier.startsWith("node:") || specifier === "@zel/host/node" || /^(fs|path|os|http|child_process)$/.test(specifier));
     expect(nodeOnly).toEqual([]);
-    expect(specs.has("dicom-parser")).toBe(true); // the walk does reach the reader
+    expect(importsFound.has("dicom-parser")).toBe(true); // the walk does reach the reader
   });
 });

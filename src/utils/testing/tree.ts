@@ -3,9 +3,9 @@ import os from "node:os";
 import nodePath from "node:path";
 
 /** Tree layout: "a/b/" makes a folder, "a/f" a file with the given bytes or text, {link} a symbolic link. */
-export type TreeSpec = Record<string, string | Uint8Array | null | { link: string }>;
+export type TreeLayout = Record<string, string | Uint8Array | null | { link: string }>;
 
-export function makeTree(layout: TreeSpec, root = mkdtempSync(nodePath.join(os.tmpdir(), "zel-utils-"))): string {
+export function makeTree(layout: TreeLayout, root = mkdtempSync(nodePath.join(os.tmpdir(), "zel-utils-"))): string {
   for (const [rel, content] of Object.entries(layout)) {
     const full = nodePath.join(root, rel);
     if (rel.endsWith("/")) {
