@@ -61,18 +61,15 @@ class ComPtr {
   T* p_ = nullptr;
 };
 
-template <class I, class Sig>
-class Callback;
-
-// One handler object: Invoke forwards to the function it was made with.
-template <class I, class... A>
-class Callback<I, HRESULT(A...)> final : public I {
+// IUnknown of a COM object made with new and owned by its references: the
+// count starts at 1 for the creator, the last Release deletes it, and
+// QueryInterface answers IUnknown and whatever `answers` accepts.
+template <class I>
+class ComObject : public I {
  public:
-  Callback(const IID& iid, std::function<HRESULT(A...)> fn) : iid_(iid), fn_(std::move(fn)) {}
-
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
     if (!out) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, iid_)) {
+    if (IsEqualIID(riid, IID_IUnknown) || answers(riid)) {
       *out = static_cast<I*>(this);
       AddRef();
       return S_OK;
@@ -86,10 +83,30 @@ class Callback<I, HRESULT(A...)> final : public I {
     if (left == 0) delete this;
     return left;
   }
-  HRESULT STDMETHODCALLTYPE Invoke(A... args) override { return fn_(args...); }
+
+ protected:
+  ComObject() = default;
+  virtual ~ComObject() = default;
+  virtual bool answers(REFIID riid) const = 0;
 
  private:
   std::atomic<ULONG> refs_{1};
+};
+
+template <class I, class Sig>
+class Callback;
+
+// One handler object: Invoke forwards to the function it was made with.
+template <class I, class... A>
+class Callback<I, HRESULT(A...)> final : public ComObject<I> {
+ public:
+  Callback(const IID& iid, std::function<HRESULT(A...)> fn) : iid_(iid), fn_(std::move(fn)) {}
+
+  HRESULT STDMETHODCALLTYPE Invoke(A... args) override { return fn_(args...); }
+
+ private:
+  bool answers(REFIID riid) const override { return IsEqualIID(riid, iid_); }
+
   IID iid_;
   std::function<HRESULT(A...)> fn_;
 };

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "com.h"
 #include "wide.h"
 #include "win_shell.h"
 
@@ -33,26 +34,9 @@ std::vector<std::string> droppedPaths(IDataObject* data) {
   return paths;
 }
 
-class DropTarget final : public IDropTarget {
+class DropTarget final : public win::ComObject<IDropTarget> {
  public:
   explicit DropTarget(WinShell& shell) : shell_(shell) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
-      *out = static_cast<IDropTarget*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
     const std::vector<std::string> paths = droppedPaths(data);
@@ -81,7 +65,8 @@ class DropTarget final : public IDropTarget {
   }
 
  private:
-  std::atomic<ULONG> refs_{1};
+  bool answers(REFIID riid) const override { return IsEqualIID(riid, IID_IDropTarget); }
+
   WinShell& shell_;
   bool accepting_ = false;
 };

@@ -1,7 +1,6 @@
 #include "span_stream.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -13,27 +12,10 @@ namespace {
 // IStream as far as a web view reads a response body: Read, Seek and Stat.
 // Reads go through the open file at explicit offsets, so the stream keeps its
 // own position.
-class SpanStream final : public IStream {
+class SpanStream final : public ComObject<IStream> {
  public:
   SpanStream(std::shared_ptr<NativeFile> file, uint64_t start, uint64_t end)
       : file_(std::move(file)), start_(start), end_(end), position_(start) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IStream) || IsEqualIID(riid, IID_ISequentialStream)) {
-      *out = static_cast<IStream*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE Read(void* into, ULONG want, ULONG* got) override {
     if (got) *got = 0;
@@ -97,7 +79,10 @@ class SpanStream final : public IStream {
   HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
 
  private:
-  std::atomic<ULONG> refs_{1};
+  bool answers(REFIID riid) const override {
+    return IsEqualIID(riid, IID_IStream) || IsEqualIID(riid, IID_ISequentialStream);
+  }
+
   std::mutex mutex_;
   std::shared_ptr<NativeFile> file_;
   uint64_t start_, end_, position_;
