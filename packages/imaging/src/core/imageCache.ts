@@ -1,6 +1,12 @@
 import type { Image } from "../types";
 
-export const DEFAULT_MAX_CACHE_BYTES = 1024 * 1024 * 1024;
+/**
+ * Decoded pixels kept, out of the page process's budget of 1.5 GB above an
+ * idle page: scrolling studies of thousands of slices, the rest of the
+ * process (engine, allocator, garbage awaiting collection) was measured at
+ * 400–470 MB beside this cache (bench/scroll-memory.mjs).
+ */
+export const DEFAULT_MAX_CACHE_BYTES = 768 * 1024 * 1024;
 
 interface Entry {
   promise: Promise<Image>;

@@ -5,6 +5,13 @@ import { TAG } from "../tags";
 
 /** Parsed files are kept up to this many bytes (file bytes plus an estimate of each header's objects). */
 export const DEFAULT_FILE_CACHE_BYTES = 256 * 1024 * 1024;
+/**
+ * Of which the headers may take this much. A header costs about 12 KB by the
+ * estimate below (8 KB measured for a CT slice's 55 attributes), so this keeps
+ * some 2700 of them: more files than the image cache holds images of a CT
+ * series (2048 of 512²), few enough that memory stops growing with the study.
+ */
+export const DEFAULT_HEADER_CACHE_BYTES = 32 * 1024 * 1024;
 /** The first request of a file asks for this much; most headers end well before. */
 export const HEAD_BYTES = 8 * 1024;
 /** A header longer than this is read with the whole file. */
@@ -118,8 +125,12 @@ export class FileCache {
   private files = new Map<string, CachedFile>();
   private loading = new Map<string, Promise<CachedFile>>();
   private bytes = 0;
+  private headerBytes = 0;
 
-  constructor(public maxBytes = DEFAULT_FILE_CACHE_BYTES) {}
+  constructor(
+    public maxBytes = DEFAULT_FILE_CACHE_BYTES,
+    public maxHeaderBytes = DEFAULT_HEADER_CACHE_BYTES,
+  ) {}
 
   get cacheSizeInBytes(): number {
     return this.bytes;
@@ -164,12 +175,14 @@ export class FileCache {
     const entry = this.files.get(url);
     if (!entry) return;
     this.bytes -= cost(entry);
+    this.headerBytes -= entry.headerCost;
     this.files.delete(url);
   }
 
   clear(): void {
     this.files.clear();
     this.bytes = 0;
+    this.headerBytes = 0;
   }
 
   private touch(url: string): CachedFile | undefined {
@@ -223,6 +236,7 @@ export class FileCache {
       this.remove(url);
       this.files.set(url, entry);
       this.bytes += cost(entry);
+      this.headerBytes += entry.headerCost;
     }
     this.trim(entry);
     return entry;
@@ -273,20 +287,21 @@ export class FileCache {
 
   /**
    * Drops the least recently used bytes, then entries, until the cache fits
-   * its budget. The most recently used file keeps its bytes even when they
+   * its budgets. The most recently used file keeps its bytes even when they
    * alone exceed the budget: its next frame would otherwise read it all again.
    */
   private trim(keep?: CachedFile): void {
-    if (this.bytes <= this.maxBytes) return;
+    const fits = () => this.bytes <= this.maxBytes && this.headerBytes <= this.maxHeaderBytes;
+    if (fits()) return;
     let newest: CachedFile | undefined;
     for (const entry of this.files.values()) newest = entry;
     for (const entry of this.files.values()) {
-      if (this.bytes <= this.maxBytes) return;
+      if (this.bytes <= this.maxBytes) break;
       if (entry.users > 0 || entry === keep || entry === newest || !entry.whole) continue;
       this.setWhole(entry, undefined);
     }
     for (const [url, entry] of this.files) {
-      if (this.bytes <= this.maxBytes) return;
+      if (fits()) return;
       if (entry.users > 0 || entry === keep || entry === newest) continue;
       this.remove(url);
     }

@@ -18,7 +18,8 @@ export interface FileRecord {
 export const FILE_RECORD_BUDGET_BYTES = 64 * 1024 * 1024;
 let budget = FILE_RECORD_BUDGET_BYTES;
 
-const BASE_RECORD_BYTES = 2048;
+// Measured: about 2.8 KB for a CT slice's record.
+const BASE_RECORD_BYTES = 3072;
 const FRAME_BYTES = 512;
 
 const records = new Map<string, FileRecord>();

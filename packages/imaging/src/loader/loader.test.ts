@@ -7,7 +7,7 @@ import { imageFile } from "../testing/dicomWriter";
 import { enhancedFile } from "../testing/enhancedFile";
 import { FakeXhr, flush } from "../testing/fakeXhr";
 import { attachFileLoader } from ".";
-import { fileCache, unloadFile } from "./fileCache";
+import { fileCache, getLoadedDataSet, unloadFile } from "./fileCache";
 
 let n = 0;
 const uniqueUrl = () => `asset://localhost/tmp/file${++n}.dcm`;
@@ -537,6 +537,29 @@ describe("file cache budget", () => {
       expect(fileCache.cacheSizeInBytes).toBeLessThanOrEqual(fileCache.maxBytes);
     } finally {
       fileCache.maxBytes = saved;
+    }
+  });
+
+  it("keeps headers within their own budget, least recently used out first, and reads a dropped one again", async () => {
+    const urls = Array.from({ length: 4 }, uniqueUrl);
+    const files = urls.map((_, i) => imageFile({ rows: 1, columns: 2, pixels: [i, 10 + i], extra: [["00200013", "IS", String(i + 1)]] }));
+    FakeXhr.serve(new Map(urls.map((u, i) => [u, files[i]])));
+    const saved = fileCache.maxHeaderBytes;
+    fileCache.clear();
+    try {
+      await core.loadAndCacheImage(`wadouri:${urls[0]}`);
+      // Single-frame files keep only their header: room for two and a half.
+      fileCache.maxHeaderBytes = 2.5 * fileCache.cacheSizeInBytes;
+      for (const url of urls.slice(1)) await core.loadAndCacheImage(`wadouri:${url}`);
+      expect(urls.map((u) => getLoadedDataSet(u) !== undefined)).toEqual([false, false, true, true]);
+      // The dropped file's metadata outlives its header; its image is read again.
+      expect(core.metaData.get("generalImageModule", `wadouri:${urls[0]}`).instanceNumber).toBe(1);
+      core.imageCache.remove(`wadouri:${urls[0]}`);
+      const again = await core.loadAndCacheImage(`wadouri:${urls[0]}`);
+      expect(Array.from(again.getPixelData())).toEqual([0, 10]);
+      expect(fileCache.size).toBe(2);
+    } finally {
+      fileCache.maxHeaderBytes = saved;
     }
   });
 });

@@ -39,34 +39,58 @@ export type DrawTable =
   | { kind: "direct"; grey: (v: number) => number }
   | { kind: "color"; table: Uint8Array | null };
 
-const tables = new WeakMap<Image, { key: string; table: DrawTable }>();
+/**
+ * Tables kept for reuse, most recently used last. They are shared by every
+ * image drawn with the same parameters rather than kept per image: the slices
+ * of a stack share their window and rescale, so scrolling builds no table per
+ * image, and the images in the cache (thousands of them) carry none.
+ */
+const MAX_TABLES = 4;
+interface KeptTable {
+  key: string;
+  table: DrawTable;
+  /** Stored values the grey table covers (inclusive). */
+  min: number;
+  max: number;
+}
+let kept: KeptTable[] = [];
 let builds = 0;
 
-/** Number of tables built so far (lets tests see that a cached table was reused). */
+/** Number of tables built so far (lets tests see that a kept table was reused). */
 export function lutBuildCount(): number {
   return builds;
 }
 
-/** The image's table for this viewport; rebuilt only when window, inversion or LUTs changed. */
+function keep(entry: KeptTable): DrawTable {
+  kept = kept.filter((k) => k.key !== entry.key);
+  kept.push(entry);
+  if (kept.length > MAX_TABLES) kept.shift();
+  return entry.table;
+}
+
+/** The table for this image and viewport; rebuilt only when window, inversion, LUTs, rescale or the range drawn change. */
 export function getDrawTable(image: Image, viewport: Viewport): DrawTable {
-  const key = lutKey(image, viewport);
-  const cached = tables.get(image);
-  if (cached && cached.key === key) return cached.table;
-  builds++;
   const params = greyParams(image, viewport);
-  let table: DrawTable;
+  const key = `${image.color ? "c" : "g"}|${lutKey(image, viewport)}|${image.color ? "" : `${params.slope}|${params.intercept}`}`;
+  const found = kept.find((k) => k.key === key);
+  const min = image.color ? 0 : image.minPixelValue;
+  const max = image.color ? 255 : image.maxPixelValue;
+  if (found && found.min <= min && max <= found.max) return keep(found);
+  builds++;
   if (image.color) {
     const lut = buildColorLut(params);
-    table = { kind: "color", table: isIdentityLut(lut) ? null : lut };
-  } else if (image.maxPixelValue - image.minPixelValue + 1 > MAX_LUT_ENTRIES) {
-    table = { kind: "direct", grey: (v) => greyValue(v, params) };
-  } else {
-    table = {
-      kind: "grey",
-      table: buildGreyLut(image.minPixelValue, image.maxPixelValue, params),
-      min: image.minPixelValue,
-    };
+    return keep({ key, min, max, table: { kind: "color", table: isIdentityLut(lut) ? null : lut } });
   }
-  tables.set(image, { key, table });
-  return table;
+  if (max - min + 1 > MAX_LUT_ENTRIES) {
+    return keep({ key, min: -Infinity, max: Infinity, table: { kind: "direct", grey: (v) => greyValue(v, params) } });
+  }
+  // Widened to the range kept before with the same parameters, so that the
+  // slices of a stack, each with its own range, end up sharing one table.
+  let lo = min;
+  let hi = max;
+  if (found && found.table.kind === "grey" && Math.max(hi, found.max) - Math.min(lo, found.min) + 1 <= MAX_LUT_ENTRIES) {
+    lo = Math.min(lo, found.min);
+    hi = Math.max(hi, found.max);
+  }
+  return keep({ key, min: lo, max: hi, table: { kind: "grey", table: buildGreyLut(lo, hi, params), min: lo } });
 }
