@@ -21,15 +21,14 @@
 import dicomParser from "dicom-parser";
 import type { DataSet } from "dicom-parser";
 import type { HostServices } from "@zel/host";
-import { TAG } from "@zel/imaging/dicom";
+import { HEAD_BYTES, MAX_HEAD_BYTES, TAG } from "@zel/imaging/dicom";
 import { TAG_PIXEL_DATA } from "../common/constants";
 import { type FetchedFile, type FileRef, parseBytes } from "./dicomRecord";
 
 /** What the reader needs of the host: the bytes of local files. */
 export type FileBytesSource = Pick<HostServices, "readBytes">;
 
-export const HEAD_BYTES = 8 * 1024;
-const MAX_HEAD_BYTES = 1024 * 1024;
+export { HEAD_BYTES };
 const IMPLICIT_VR_LITTLE_ENDIAN = "1.2.840.10008.1.2";
 
 /** Shared by the reads of one load: whether ranges are used, and the head size that has been needed so far. */

@@ -2,3 +2,4 @@
 // that needs them without loading the renderer or the decoders.
 export { TAG, type TagName } from "./tags";
 export { nativeFrameBits, nativeFrameSamples, nativeFramesLength, storedSamplesPerPixel, type NativeFrameLayout } from "./frameSize";
+export { HEAD_BYTES, MAX_HEAD_BYTES } from "./headRead";

@@ -1,6 +1,7 @@
 import type { DataSet, Element, ParseDicomOptions } from "dicom-parser";
 import { checkFrameSize, getFrameInfo, getNumberOfFrames, nativeFrameSpan } from "../decode";
 import { readFileSpan, requestFileBytes } from "./fileRequest";
+import { HEAD_BYTES, MAX_HEAD_BYTES } from "../headRead";
 import { TAG } from "../tags";
 
 /** Parsed files are kept up to this many bytes (file bytes plus an estimate of each header's objects). */
@@ -12,10 +13,6 @@ export const DEFAULT_FILE_CACHE_BYTES = 256 * 1024 * 1024;
  * series (2048 of 512²), few enough that memory stops growing with the study.
  */
 export const DEFAULT_HEADER_CACHE_BYTES = 32 * 1024 * 1024;
-/** The first request of a file asks for this much; most headers end well before. */
-export const HEAD_BYTES = 8 * 1024;
-/** A header longer than this is read with the whole file. */
-export const MAX_HEAD_BYTES = 1024 * 1024;
 /** Rough cost of one parsed element's objects, beside its bytes. */
 const ELEMENT_COST = 200;
 
