@@ -32,8 +32,12 @@ const folderOption = (name) => {
 };
 const STUDY = folderOption("--study");
 const BIG_STUDY = folderOption("--big-study");
-/** What the web process may hold above an idle page, whatever the study. */
-const BUDGET_KB = 1.5 * 1024 * 1024;
+/**
+ * What the web process may hold above an idle page, whatever the study: the
+ * image cache's 1 GiB, the file cache and the file records, and what the
+ * engine and the garbage awaiting collection take beside them.
+ */
+const BUDGET_KB = 1.75 * 1024 * 1024;
 const PASSES = numberOption("--passes", 2);
 
 const mb = (kb) => `${(kb / 1024).toFixed(0)} MB`;

@@ -25,11 +25,11 @@ describe("image cache", () => {
     expect(cache.cacheSizeInBytes).toBe(80);
   });
 
-  it("uses a bound of 768 MiB and keeps a single image larger than it", () => {
+  it("uses a bound of 1 GiB and keeps a single image larger than it", () => {
     const cache = new ImageCache();
-    expect(cache.maxBytes).toBe(768 * 1024 ** 2);
-    add(cache, "a", 400 * 1024 ** 2);
-    add(cache, "b", 368 * 1024 ** 2);
+    expect(cache.maxBytes).toBe(1024 ** 3);
+    add(cache, "a", 600 * 1024 ** 2);
+    add(cache, "b", 424 * 1024 ** 2);
     expect([cache.has("a"), cache.has("b")]).toEqual([true, true]);
     add(cache, "c", 1);
     expect([cache.has("a"), cache.has("b")]).toEqual([false, true]);

@@ -1,12 +1,12 @@
 import type { Image } from "../types";
 
 /**
- * Decoded pixels kept, out of the page process's budget of 1.5 GB above an
+ * Decoded pixels kept, out of the page process's budget of 1.75 GB above an
  * idle page: scrolling studies of thousands of slices, the rest of the
  * process (engine, allocator, garbage awaiting collection) was measured at
- * 400–470 MB beside this cache (bench/scroll-memory.mjs).
+ * 400–600 MB beside this cache (bench/scroll-memory.mjs).
  */
-export const DEFAULT_MAX_CACHE_BYTES = 768 * 1024 * 1024;
+export const DEFAULT_MAX_CACHE_BYTES = 1024 * 1024 * 1024;
 
 interface Entry {
   promise: Promise<Image>;
