@@ -15,7 +15,9 @@ export function App() {
       <span className="app-version">{VERSION_LABEL}</span>
       <ToastProvider>
         <ToastContainer placement="top" />
-        <BrowserRouter future={{ v7_startTransition: true, v7_relativeSplatPath: true }}>
+        {/* Route changes render at once, not as a transition: rendered in slices
+            between other work, the viewer came up to 350 ms after a study was read. */}
+        <BrowserRouter future={{ v7_startTransition: false, v7_relativeSplatPath: true }}>
           <RestartNotice />
           <Routes>
             <Route path="/" element={<Home />} />
