@@ -12,6 +12,7 @@
 
 #include "core/file_protocol.h"
 #include "core/ranges.h"
+#include "temp_folder.h"
 
 namespace zel {
 namespace {
@@ -138,18 +139,7 @@ TEST(RangeHeader, ServesAtMostAThirdOrOneChunk) {
 
 class AssetAnswer : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = ::testing::TempDir() + "asset-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
-  std::string write(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
+  std::string write(const std::string& name, const std::string& bytes) { return folder_.write(name, bytes); }
 
   static std::string pattern(size_t n) {
     std::string s(n, '\0');
@@ -204,7 +194,8 @@ class AssetAnswer : public ::testing::Test {
       EXPECT_NE(exposed->find(h), std::string::npos) << h;
   }
 
-  std::string dir_;
+  TempFolder folder_{"asset"};
+  std::string dir_ = folder_.path();
 };
 
 TEST_F(AssetAnswer, RangeAnswersFollowTheRules) {

@@ -13,6 +13,7 @@
 
 #include "core/read_bytes.h"
 #include "core/web_extension_dir.h"
+#include "temp_folder.h"
 
 namespace zel {
 namespace {
@@ -23,10 +24,8 @@ std::string replaceRoot(std::string text, const std::string& root) {
   return text;
 }
 
-// Builds the table's entries in a fresh folder.
-std::string makeEntries(const nlohmann::json& entries) {
-  char tmpl[] = "/tmp/zel-read-bytes-XXXXXX";
-  const std::string root = ::mkdtemp(tmpl);
+// Builds the table's entries in `root`.
+void makeEntries(const std::string& root, const nlohmann::json& entries) {
   for (const auto& [name, entry] : entries.items()) {
     const std::string path = root + "/" + name;
     const std::string kind = entry["kind"];
@@ -41,7 +40,6 @@ std::string makeEntries(const nlohmann::json& entries) {
       if (entry.contains("mode")) ::chmod(path.c_str(), entry["mode"].get<int>());
     }
   }
-  return root;
 }
 
 TEST(ReadBytes, ChecksEveryRequestByTheSharedTable) {
@@ -49,7 +47,9 @@ TEST(ReadBytes, ChecksEveryRequestByTheSharedTable) {
   std::ifstream in(cases);
   ASSERT_TRUE(in) << cases;
   const nlohmann::json table = nlohmann::json::parse(in);
-  const std::string root = makeEntries(table["entries"]);
+  const TempFolder folder("read-bytes");
+  const std::string& root = folder.path();
+  makeEntries(root, table["entries"]);
   for (const auto& c : table["cases"]) {
     const std::string what = c["what"];
     if (c.value("notAsRoot", false) && ::geteuid() == 0) continue;  // root reads any file
@@ -74,23 +74,20 @@ TEST(ReadBytes, ChecksEveryRequestByTheSharedTable) {
       EXPECT_EQ(byte, start % 251) << what;
     }
   }
-  std::filesystem::remove_all(root);
 }
 
 TEST(ReadBytes, ClosesTheDescriptorWithTheOpenedFile) {
-  char tmpl[] = "/tmp/zel-read-bytes-XXXXXX";
-  const std::string root = ::mkdtemp(tmpl);
-  std::ofstream(root + "/f") << "abc";
+  const TempFolder folder("read-bytes");
+  const std::string path = folder.write("f", "abc");
   int fd = -1;
   {
-    auto result = openForReadBytes(root + "/f", 0);
+    auto result = openForReadBytes(path, 0);
     ASSERT_TRUE(result.ok());
     fd = result->fd.get();
     EXPECT_EQ(::fcntl(fd, F_GETFD), FD_CLOEXEC);
   }
   EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
   EXPECT_EQ(errno, EBADF);
-  std::filesystem::remove_all(root);
 }
 
 TEST(WebExtensionDir, LooksBesideTheExecutableThenInItsLibFolder) {

@@ -12,6 +12,7 @@
 #include "core/path_resolve.h"
 #include "core/services.h"
 #include "fake_shell.h"
+#include "temp_folder.h"
 
 namespace zel {
 namespace {
@@ -20,13 +21,7 @@ using nlohmann::json;
 
 class Services : public ::testing::Test {
  protected:
-  void SetUp() override {
-    registerHostServices(registry_, shell_);
-    std::string tmpl = ::testing::TempDir() + "services-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void SetUp() override { registerHostServices(registry_, shell_); }
 
   // Dispatches one request, runs the background queue and checks that the
   // request completed exactly once.
@@ -42,13 +37,12 @@ class Services : public ::testing::Test {
     return result;
   }
 
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
+  void write(const std::string& name, const std::string& bytes) { folder_.write(name, bytes); }
 
   FakeShell shell_;
   ServiceRegistry registry_;
-  std::string dir_;
+  TempFolder folder_{"services"};
+  std::string dir_ = folder_.path();
 };
 
 // ---- Path -----------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "core/file_protocol.h"
 #include "core/fs_services.h"
+#include "temp_folder.h"
 
 namespace zel {
 namespace {
@@ -34,8 +35,8 @@ TEST(SharedFiles, AssetAnswers) {
   std::ifstream in(std::string(ZEL_CASES_DIR) + "/asset_answers.json");
   ASSERT_TRUE(in) << "asset_answers.json";
   const json table = json::parse(in);
-  std::string root = ::testing::TempDir() + "asset-answers-XXXXXX";
-  ASSERT_NE(::mkdtemp(root.data()), nullptr);
+  const TempFolder folder("asset-answers");
+  const std::string& root = folder.path();
   for (const auto& [name, size] : table.at("files").items())
     std::ofstream(root + "/" + name, std::ios::binary) << pattern(0, size.get<uint64_t>());
   for (const auto& name : table.at("folders"))
@@ -61,15 +62,14 @@ TEST(SharedFiles, AssetAnswers) {
     EXPECT_FALSE(r.file);  // every body of the table is small enough to be read into memory
     EXPECT_EQ(r.body, pattern(row.at("body").at(0), row.at("body").at(1)));
   }
-  std::system(("rm -rf '" + root + "'").c_str());
 }
 
 TEST(SharedFiles, ReadTextFile) {
   std::ifstream in(ZEL_SHARED_CASES);
   ASSERT_TRUE(in) << ZEL_SHARED_CASES;
   const json table = json::parse(in);
-  std::string root = ::testing::TempDir() + "text-files-XXXXXX";
-  ASSERT_NE(::mkdtemp(root.data()), nullptr);
+  const TempFolder folder("text-files");
+  const std::string& root = folder.path();
   ASSERT_FALSE(table.at("readTextFile").empty());
   for (const json& row : table.at("readTextFile")) {
     const auto name = row.at("name").get<std::string>();
@@ -93,7 +93,6 @@ TEST(SharedFiles, ReadTextFile) {
       EXPECT_EQ(read.value(), row.at("text").get<std::string>()) << json(name).dump();
     }
   }
-  std::system(("rm -rf '" + root + "'").c_str());
 }
 
 }  // namespace

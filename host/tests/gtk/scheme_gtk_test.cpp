@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "../temp_folder.h"
 #include "core/file_protocol.h"
 #include "gtk/scheme_gtk.h"
 
@@ -35,18 +36,9 @@ std::string readAll(GInputStream* stream) {
 
 class SpanStream : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = ::testing::TempDir() + "scheme-gtk-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-  std::string write(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  std::string dir_;
+  std::string write(const std::string& name, const std::string& bytes) { return folder_.write(name, bytes); }
+  TempFolder folder_{"scheme-gtk"};
+  std::string dir_ = folder_.path();
 };
 
 TEST_F(SpanStream, ReadsTheCheckedFileAfterTheNameIsSwapped) {

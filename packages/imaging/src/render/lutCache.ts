@@ -71,7 +71,8 @@ function keep(entry: KeptTable): DrawTable {
 /** The table for this image and viewport; rebuilt only when window, inversion, LUTs, rescale or the range drawn change. */
 export function getDrawTable(image: Image, viewport: Viewport): DrawTable {
   const params = greyParams(image, viewport);
-  const key = `${image.color ? "c" : "g"}|${lutKey(image, viewport)}|${image.color ? "" : `${params.slope}|${params.intercept}`}`;
+  // Grey tables also depend on the rescale; colour tables never do.
+  const key = image.color ? `c|${lutKey(image, viewport)}` : `g|${lutKey(image, viewport)}|${params.slope}|${params.intercept}`;
   const found = kept.find((k) => k.key === key);
   const min = image.color ? 0 : image.minPixelValue;
   const max = image.color ? 255 : image.maxPixelValue;
