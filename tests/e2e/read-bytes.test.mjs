@@ -42,7 +42,29 @@ function processesOf(display) {
   return found;
 }
 
-const openDescriptors = (pid) => fs.readdirSync(`/proc/${pid}/fd`).length;
+// What a process's descriptors point to ("socket:[123]" kept as "socket").
+function descriptorTargets(pid) {
+  const targets = [];
+  for (const fd of fs.readdirSync(`/proc/${pid}/fd`)) {
+    try {
+      targets.push(fs.readlinkSync(`/proc/${pid}/fd/${fd}`).replace(/:\[\d+\]$/, ""));
+    } catch {
+      // closed meanwhile
+    }
+  }
+  return targets;
+}
+
+// Targets in `now` beyond those in `before`, counted: "pipe ×3, /x/a ×1".
+function grown(before, now) {
+  const count = new Map();
+  for (const t of now) count.set(t, (count.get(t) ?? 0) + 1);
+  for (const t of before) count.set(t, (count.get(t) ?? 0) - 1);
+  return [...count]
+    .filter(([, n]) => n > 0)
+    .map(([t, n]) => `${t} ×${n}`)
+    .join(", ");
+}
 
 // Runs one read in the page: the bytes (as an array) and size, or the error text.
 const READ_IN_PAGE = `
@@ -120,28 +142,40 @@ describe("the page's fast byte path", () => {
     const { host, web } = processesOf(app.display);
     assert.ok(host && web, `host ${host}, web process ${web}`);
     const reads = table.cases.map((c) => [c.path, c.offset, c.length]);
-    const manyReads = `const [reads, rounds] = args; let settled = 0;
+    // WebDriver sends an absent offset or length as null, which the page
+    // would refuse before asking the host: turn it back into undefined.
+    const manyReads = `const [reads, rounds] = args; let settled = 0; let host = 0;
+      const asked = (a) => (a === null ? undefined : a);
       for (let i = 0; i < rounds; i++) {
-        await Promise.all(reads.map(([p, o, l]) => window.__ZEL_READ_BYTES__(p, o, l).then(() => settled++, () => settled++)));
+        await Promise.all(reads.map(([p, o, l]) => window.__ZEL_READ_BYTES__(p, asked(o), asked(l)).then(
+          () => { settled++; host++; },
+          (e) => { settled++; if (!/must be/.test(e.message)) host++; })));
       }
-      return settled;`;
+      return { settled, host };`;
     await app.run(manyReads, [reads, 2]); // the first reads may open what stays open anyway
-    // A reply may close its file just after the page has it: count once two
-    // counts in a row agree, and after the reads until the counts are back.
-    const counts = () => [openDescriptors(host), openDescriptors(web)];
-    let previous;
-    const before = await waitFor(
-      () => {
-        const now = counts();
-        const settled = previous && now.every((n, i) => n === previous[i]);
-        previous = now;
-        return settled && now;
-      },
-      "the open descriptors to settle",
-      10000,
+    // The engine opens and closes descriptors of its own all the time (a
+    // thread's eventfd, /proc files for its memory monitor, shared memory), so
+    // the totals move by a few either way. Descriptors onto the table's files
+    // must all be closed; the totals may not grow by more than that noise. A
+    // leak in any one case would add one descriptor per round, 30 in all.
+    const SLACK = 12;
+    const ROUNDS = 30;
+    const snapshot = () => ({ host: descriptorTargets(host), web: descriptorTargets(web) });
+    const ontoTable = (s) => [...s.host, ...s.web].filter((t) => t.startsWith(table.root));
+    // A reply may close its file just after the page has it: wait for that.
+    const before = await waitFor((now) => ontoTable(now).length === 0, "the first reads' files closed", 10000, { state: snapshot }).catch(
+      snapshot,
     );
-    assert.equal(await app.run(manyReads, [reads, 30]), reads.length * 30);
-    await waitFor((now) => now.every((n, i) => n <= before[i]), `the open descriptors back to ${before}`, 10000, { state: counts });
+    assert.deepEqual(ontoTable(before), [], "the first reads left their files open");
+    // the table's arguments are all well formed, so every read reaches the host
+    assert.deepEqual(await app.run(manyReads, [reads, ROUNDS]), { settled: reads.length * ROUNDS, host: reads.length * ROUNDS });
+    const settled = (now) =>
+      ontoTable(now).length === 0 && now.host.length <= before.host.length + SLACK && now.web.length <= before.web.length + SLACK;
+    const after = await waitFor(settled, "the descriptors to settle after the reads", 10000, { state: snapshot }).catch(() => snapshot());
+    assert.ok(
+      settled(after),
+      `descriptors left open — host: ${grown(before.host, after.host) || "none"}; web process: ${grown(before.web, after.web) || "none"}`,
+    );
   });
 
   it("is not defined in sub-frames, of the interface or not", async () => {

@@ -34,8 +34,13 @@ async function openWindow(args) {
     const titled = app.windows().filter((w) => w.title);
     return { app, main, titled };
   } catch (error) {
+    // say whether the program had ended by itself, and what it wrote
+    const ended = app.child.exitCode ?? app.child.signalCode;
     await app.stop();
-    throw error;
+    const { stderr } = await app.exited;
+    throw new Error(
+      `${error instanceof Error ? error.message : error}; the program ${ended === null ? "was still running" : `had ended (${ended})`}; stderr: ${stderr.slice(-2000) || "(empty)"}`,
+    );
   }
 }
 
