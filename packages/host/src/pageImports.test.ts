@@ -39,8 +39,15 @@ function reachableImports(entries: string[]): Map<string, string> {
 
 describe("what the page bundles", () => {
   it("reaches no Node module from the host client, the study logic or the store", () => {
-    const importsFound = reachableImports(["packages/host/src/index.ts", "packages/core/src/index.ts", "src/utils/index.ts", "src/common/store/index.ts"]);
-    const nodeOnly = [...importsFound.entries()].filter(([specifier]) => specifier.startsWith("node:") || specifier === "@zel/host/node" || /^(fs|path|os|http|child_process)$/.test(specifier));
+    const importsFound = reachableImports([
+      "packages/host/src/index.ts",
+      "packages/core/src/index.ts",
+      "src/utils/index.ts",
+      "src/common/store/index.ts",
+    ]);
+    const nodeOnly = [...importsFound.entries()].filter(
+      ([specifier]) => specifier.startsWith("node:") || specifier === "@zel/host/node" || /^(fs|path|os|http|child_process)$/.test(specifier),
+    );
     expect(nodeOnly).toEqual([]);
     expect(importsFound.has("dicom-parser")).toBe(true); // the walk does reach the reader
   });

@@ -70,7 +70,7 @@ export async function readBytesThroughProtocol(fetchBytes: Fetch, path: string, 
   if (length === 0) return empty();
   const last = length === undefined ? undefined : offset + length - 1;
   const parts: Uint8Array[] = [];
-  for (let position = offset; ; ) {
+  for (let position = offset; ;) {
     const answer = await fetchBytes(url, { start: position, end: last });
     // Unsatisfiable: the span starts at the end of the file (empty) or past it.
     if (answer.status === 416 && parts.length === 0) return empty();

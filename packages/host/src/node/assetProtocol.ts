@@ -118,7 +118,7 @@ export async function answerAssetRequest(url: string, range?: string): Promise<A
     if ("error" in parsed) return withCors(416, { "Content-Range": `bytes */${size}` });
     const served = parsed.ranges.length === 0 ? { start: 0, length: size } : rangeToServe(parsed.ranges[0], size);
     const body = new Uint8Array(served.length);
-    for (let read = 0; read < served.length; ) {
+    for (let read = 0; read < served.length;) {
       const { bytesRead } = await handle.read(body, read, served.length - read, served.start + read);
       if (bytesRead === 0) return notFound(); // the file shrank under us
       read += bytesRead;

@@ -148,9 +148,7 @@ export class NodeHostServices implements HostServices {
         }
         const entryPath = prefix + name;
         entries.push(
-          stat.isDirectory()
-            ? { path: entryPath, name, children: [], folderId: `${stat.dev}:${stat.ino}` }
-            : { path: entryPath, name },
+          stat.isDirectory() ? { path: entryPath, name, children: [], folderId: `${stat.dev}:${stat.ino}` } : { path: entryPath, name },
         );
       }
     } finally {
@@ -272,7 +270,7 @@ export async function nodeReadBytes(path: string, offset = 0, length?: number): 
     if (offset > size) throw new Error(READ_BYTES_ERRORS.offsetBeyondEnd);
     const want = Math.min(size - offset, length ?? Infinity);
     const bytes = new Uint8Array(want);
-    for (let got = 0; got < want; ) {
+    for (let got = 0; got < want;) {
       const { bytesRead } = await handle.read(bytes, got, want - got, offset + got);
       if (bytesRead === 0) throw new Error("the file changed while it was read");
       got += bytesRead;

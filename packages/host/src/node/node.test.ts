@@ -119,9 +119,9 @@ describe("listings from the table shared with the host", () => {
 describe("readTextFile", () => {
   it("keeps a byte-order mark and rejects invalid UTF-8", async () => {
     expect(await host.readTextFile(`${root}/bom.json`)).toBe("\uFEFF{}");
-    await expect(host.readTextFile(`${root}/latin1.txt`)).rejects.toEqual(new HostError(
-      "failed to execute API: stream did not contain valid UTF-8",
-    ));
+    await expect(host.readTextFile(`${root}/latin1.txt`)).rejects.toEqual(
+      new HostError("failed to execute API: stream did not contain valid UTF-8"),
+    );
     await expect(host.readTextFile(`${root}/dir`)).rejects.toEqual(new HostError("failed to execute API: Is a directory (os error 21)"));
   });
 });
@@ -145,9 +145,9 @@ describe("path services", () => {
       "/data/Escritorio/",
       "/home/ana/",
     ]);
-    await expect(new NodeHostServices({ home: "" }).homeDir()).rejects.toEqual(new HostError(
-      "failed to execute API: Path Error: unable to determine base dir path",
-    ));
+    await expect(new NodeHostServices({ home: "" }).homeDir()).rejects.toEqual(
+      new HostError("failed to execute API: Path Error: unable to determine base dir path"),
+    );
     expect(await h.type()).toBe("Linux");
   });
 });
