@@ -26,7 +26,8 @@ const stateLibrary = {
 };
 
 export default tseslint.config(
-  { ignores: ["build/", "host/", "node_modules/", ".testdata/", "public/", "**/*.d.ts"] },
+  // Of the host, only the scripts it gives the page are JavaScript to check.
+  { ignores: ["build/", "host/*", "!host/src/", "host/src/*", "!host/src/init/", "node_modules/", ".testdata/", "public/", "**/*.d.ts"] },
   js.configs.recommended,
   ...tseslint.configs.recommended,
   {
@@ -40,6 +41,11 @@ export default tseslint.config(
       "@typescript-eslint/no-explicit-any": "off",
       "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_", varsIgnorePattern: "^_", caughtErrors: "none" }],
     },
+  },
+  {
+    // Plain page scripts; the host puts the page's key where the placeholder stands.
+    files: ["host/src/init/*.js"],
+    languageOptions: { sourceType: "script", globals: { ...globals.browser, __ZEL_KEY_PLACEHOLDER_5f1c9e__: "readonly" } },
   },
   {
     files: ["src/**/*.{ts,tsx}", "packages/*/src/**/*.{ts,tsx}"],
