@@ -45,7 +45,7 @@ WIN_DEPS := host/out/windows-deps
 export ZEL_CORPUS ?= $(CURDIR)/.testdata/corpus
 
 .PHONY: all deps apt-deps apt-test-deps npm-deps build interface host host-tests fuzzers run install package lint test test-host test-fuzz test-ui test-e2e corpus bench clean \
-	windows windows-apt-deps test-windows
+	windows windows-apt-deps lint-windows test-windows
 
 all: build
 
@@ -104,8 +104,17 @@ windows: deps windows-apt-deps interface host
 	cd host && cmake --preset windows-mingw-cross -DZEL_ASSET_PACK=$(abspath $(APP_BUILD))/zel_asset_pack
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 
+# clang-tidy over the Windows back end, parsed as the cross build compiles it;
+# clang finds mingw-w64's C++ headers only when told ("12-posix" is no version
+# to it).
+lint-windows: windows
+	cxx=$$(x86_64-w64-mingw32-g++-posix -print-file-name=include)/c++; \
+	git ls-files 'host/src/win/*.cpp' host/src/main.cpp | xargs -P $(TIDY_JOBS) -n 1 clang-tidy -p $(WIN_BUILD) --quiet \
+	  --extra-arg=--target=x86_64-w64-mingw32 --extra-arg=-nostdinc++ \
+	  --extra-arg=-isystem$$cxx --extra-arg=-isystem$$cxx/x86_64-w64-mingw32 --extra-arg=-isystem$$cxx/backward
+
 # The core's tests and the program's start under Wine (no display needed).
-test-windows: windows
+test-windows: windows lint-windows
 	ctest --test-dir $(WIN_BUILD) --output-on-failure
 
 run: build

@@ -151,7 +151,7 @@ Result<std::string> readUtf8File(const std::string& path) {
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h.valid()) return winFailure(::GetLastError());
   std::string text;
-  std::vector<char> buf(64 * 1024);
+  std::vector<char> buf(size_t{64} * 1024);
   while (true) {
     DWORD n = 0;
     if (!::ReadFile(h.get(), buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr)) {

@@ -51,7 +51,7 @@ ComPtr<IStream> memoryStream(const std::string& body) {
 
 std::wstring headerText(const SchemeResponse& r) {
   std::string text;
-  for (const auto& [name, value] : r.headers) text += name + ": " + value + "\r\n";
+  for (const auto& [name, value] : r.headers) text.append(name).append(": ").append(value).append("\r\n");
   return win::widen(text);
 }
 
@@ -576,7 +576,7 @@ void WinShell::onResourceRequested(ICoreWebView2WebResourceRequestedEventArgs* a
     }
   }
   auto respond = [this](ICoreWebView2WebResourceRequestedEventArgs* a, int status, const std::wstring& headers,
-                        ComPtr<IStream> body) {
+                        const ComPtr<IStream>& body) {
     ComPtr<ICoreWebView2WebResourceResponse> response;
     // The reason phrase is "OK" whatever the status; pages read only the status.
     if (SUCCEEDED(
