@@ -12,7 +12,11 @@ import ts from "typescript";
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const SOURCE = /\.(ts|tsx|js|mjs)$/;
-const SKIP = new Set(["node_modules", "build", "host", ".testdata", "public", "dist"]);
+// Skipped wherever they occur: installed libraries only. The generated and
+// native folders at the top (build/, host/, public/, .testdata/) are never
+// walked, since the root workspace is read from its own folders below; a name
+// matched at any depth would skip a workspace's folder of the same name.
+const SKIP = new Set(["node_modules"]);
 const BUILTIN = new Set(builtinModules);
 
 function filesUnder(dir) {
