@@ -218,9 +218,9 @@ async function scrollRun(folder, env, how) {
   const app = await openApp(env);
   try {
     await app.loadStudy(folder);
-    const deadline = Date.now() + 300000;
+    const deadline = performance.now() + 300000;
     while (!(await app.exec(`return !!document.querySelector(".stack-viewport__corner--bottom-left")`))) {
-      if (Date.now() > deadline) throw new Error("the viewer did not show the stack");
+      if (performance.now() > deadline) throw new Error("the viewer did not show the stack");
       await sleep(200);
     }
     const steps = SLICES - 1;

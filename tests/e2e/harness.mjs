@@ -100,7 +100,9 @@ async function stopGroup(child, timeout = 3000) {
  * @param {{ interval?: number, state?: () => any }} [options]
  */
 export async function waitFor(predicate, what, timeoutMs = 20000, { interval = 100, state } = {}) {
-  const end = Date.now() + timeoutMs;
+  // The monotonic clock: the wall clock may be stepped (a virtual machine
+  // paused and set right again), which would end a wait early or late.
+  const end = performance.now() + timeoutMs;
   /** @type {any} */
   let last;
   /** @type {any} */
@@ -119,7 +121,7 @@ export async function waitFor(predicate, what, timeoutMs = 20000, { interval = 1
     } catch (error) {
       lastError = error;
     }
-    if (Date.now() >= end) {
+    if (performance.now() >= end) {
       const seen = last === undefined || last === false ? "" : `; last seen ${describe(last)}`;
       const failed = lastError ? `; last error: ${lastError.message ?? lastError}` : "";
       throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}${seen}${failed}`);

@@ -46,7 +46,7 @@ export const FROM_COMPUTER = "Carga los archivos desde tu computadora";
 
 export async function steadyFor(read, ms, what) {
   const first = await read();
-  for (const end = Date.now() + ms; Date.now() < end;) {
+  for (const end = performance.now() + ms; performance.now() < end;) {
     await sleep(100);
     assert.deepStrictEqual(await read(), first, `${what} changed`);
   }

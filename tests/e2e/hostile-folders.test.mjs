@@ -137,7 +137,7 @@ describe("when the page's process dies", () => {
     assert.equal(screenHasColour(WARNING_BORDER), false, "no warning on screen before");
     const victims = webProcessesOf(app);
     assert.ok(victims.length > 0, "the app's web process was found");
-    const killedAt = Date.now();
+    const killedAt = performance.now();
     for (const pid of victims) process.kill(pid, "SIGKILL");
     await waitFor(
       () => app.output().includes("CONSOLE WARN The viewer was restarted after its page process ended (crashed)"),
@@ -145,7 +145,7 @@ describe("when the page's process dies", () => {
       15000,
     );
     await waitFor(() => screenHasColour(WARNING_BORDER), "the notice on screen", 5000);
-    assert.ok(Date.now() - killedAt < 20000);
+    assert.ok(performance.now() - killedAt < 20000);
     // A new page process serves the restarted page.
     const now = webProcessesOf(app);
     assert.ok(now.length > 0 && now.every((pid) => !victims.includes(pid)));

@@ -311,13 +311,13 @@ describe("manual loading", () => {
     await app.clickText(TEXT.upload);
     await app.waitFor(`return !!document.querySelector(".study-uploader");`);
     await dropOnWindow(app, [demo]);
-    const dropped = Date.now();
+    const dropped = performance.now();
     const state = await viewerState(app);
     // Every load logs its one non-DICOM file (IMAGENES/LEEME.txt) once; a second
     // load, started by the same drop, would have read the folder within as long
     // again as the first one took.
     const lines = () => app.run(`return window.__lines.filter((l) => l.includes("LEEME.txt"));`);
-    const seen = await steadyFor(lines, Date.now() - dropped + 500, "the lines about LEEME.txt");
+    const seen = await steadyFor(lines, performance.now() - dropped + 500, "the lines about LEEME.txt");
     assert.equal(seen.length, 1, seen.join("\n"));
     await checkDemoViewer(app, state, "reopen-drop-viewer");
   });

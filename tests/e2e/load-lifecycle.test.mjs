@@ -89,10 +89,10 @@ describe("the last load the user started wins", () => {
   }
 
   it("the large folder loads on its own (and how long that takes)", async () => {
-    const started = Date.now();
+    const started = performance.now();
     await startLargeLoad();
     await until((s) => s.path === "/viewer" && s.cards.length === 1, "the large study");
-    fullLoadMs = Date.now() - started;
+    fullLoadMs = Math.round(performance.now() - started);
     console.log(`# the large folder loaded in ${fullLoadMs} ms`);
     assert.deepEqual((await state()).cards, ["Large study"]);
   });
