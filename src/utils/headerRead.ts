@@ -28,7 +28,6 @@ import { type FetchedFile, type FileRef, parseBytes } from "./dicomRecord";
 /** What the reader needs of the host: the bytes of local files. */
 export type FileBytesSource = Pick<HostServices, "readBytes">;
 
-export { HEAD_BYTES };
 const IMPLICIT_VR_LITTLE_ENDIAN = "1.2.840.10008.1.2";
 
 /** Shared by the reads of one load: whether ranges are used, and the head size that has been needed so far. */

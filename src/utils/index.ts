@@ -14,7 +14,7 @@ export { generateWADOPathFromFile, getDicomData, getSafeDicomFiles, logSkippedFi
 export type { FetchedFile } from "./reader";
 export { getPixelDataLength, hasMoreFrames, recordFromBytes, recordFromDataSet, resolveSerieId } from "./dicomRecord";
 export type { DicomFileData, FileReading, PacsFileOffline, SkipReason } from "./dicomRecord";
-export { blobToFile, GetFileObjectFromURL, HEAD_BYTES, readForParse } from "./headerRead";
+export { blobToFile, GetFileObjectFromURL, readForParse } from "./headerRead";
 export { parseMultiframeFiles, readStudyFiles } from "./readPool";
 export type { ReadOptions, SkippedFile, StudyFiles } from "./readPool";
 export { isNotANumber, parseIntegerString } from "./integerString";

@@ -4,8 +4,9 @@
 
 import type { FileEntry } from "@zel/host";
 import { withFrame } from "@zel/imaging";
+import { HEAD_BYTES } from "@zel/imaging/dicom";
 import { type FileReading, type PacsFileOffline, recordFromBytes, type SkipReason } from "./dicomRecord";
-import { type FileBytesSource, HEAD_BYTES, type HeadReadState, type ParseInput, readForParse } from "./headerRead";
+import { type FileBytesSource, type HeadReadState, type ParseInput, readForParse } from "./headerRead";
 import type { MetadataFile } from "./metadata";
 
 export interface ReadOptions {
