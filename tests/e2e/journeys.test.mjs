@@ -8,7 +8,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { REPO, WINDOW_CLASS, startApp } from "./harness.mjs";
+import { REPO, startApp } from "./harness.mjs";
 import { afterHostAndFrames, chooseFolder, dropOnWindow, folderDialog, installStandInBrowser, steadyFor, waitFor } from "./helpers.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
@@ -151,7 +151,7 @@ async function cancelDialog(app) {
     () => {
       try {
         return !app
-          .xdotool("search", "--onlyvisible", "--class", WINDOW_CLASS)
+          .xdotool("search", "--onlyvisible", "--class", app.windowClass)
           .split("\n")
           .some((w) => w && w !== app.windowId());
       } catch {
