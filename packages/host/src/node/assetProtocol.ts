@@ -1,6 +1,6 @@
 // The local file protocol's answers as the host gives them: status, headers
 // and body for a request URL and its "range" header. For tests and benches
-// only; the host's own implementation is host/src/core/file_protocol.cpp.
+// only; the host's own implementation is host/src/core/protocols/file_protocol.cpp.
 import { constants as fsConstants, promises as fsp } from "node:fs";
 import { assetUrlToPath, percentDecode } from "../convertFileSrc";
 import { isAbsolutePath, type PathStyle } from "../path";
