@@ -1,7 +1,7 @@
 // Windows paths on this machine, for the Node stand-in configured as a
 // Windows host: each drive root ("C:") or UNC share ("\\server\share") stands
 // for a real folder here, and paths resolve by the Windows host's rules
-// (host/src/core/windows_paths.cpp).
+// (host/src/core/paths/windows_paths.cpp).
 import { isAbsolutePath, windowsRootLength } from "../path";
 
 const hasDrive = (p: string) => /^[A-Za-z]:/.test(p);
