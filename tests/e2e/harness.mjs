@@ -31,6 +31,7 @@
 //                                     (the last megabyte), the page's console lines among them
 //                                     ("CONSOLE WARN ...")
 //       stop()                        ends the session, the driver, the app and Xvfb
+//   hostPath(linuxPath)               the path as the program under test names it
 //   driveSession({ port, capabilities, ... })  the app object over a WebDriver already started
 //   collectOutput(...children)        a reader of the last megabyte the children wrote
 //   runExecutable({ args, env, xvfb, executable })  the shipped executable itself under
@@ -49,6 +50,7 @@ import net from "node:net";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { setTimeout as sleep } from "node:timers/promises";
+import { winePath } from "../../host/tests/win/stand_in_runtime/wine_paths.mjs";
 
 export const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const APP = process.env.ZEL_APP ?? path.join(REPO, "host/out/zel-pacs-offline");
@@ -57,6 +59,8 @@ export const WINDOW_CLASS = "com.quorvik.viewer";
 // Which back end the tests drive: "linux" (WebKitGTK) or "windows" (the
 // Windows executable under Wine, with the stand-in WebView2 runtime).
 export const BACKEND = process.env.ZEL_BACKEND ?? "linux";
+/** A Linux path as the program under test names it (on Windows, Wine's Z:\ form). */
+export const hostPath = (/** @type {string} */ p) => (BACKEND === "windows" ? winePath(p) : p);
 
 const groups = new Set();
 process.on("exit", () => {

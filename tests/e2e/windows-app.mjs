@@ -91,7 +91,12 @@ export async function startWindowsApp({ env = {}, xvfb, timeout = 90000 } = {}) 
 
   const x = xvfb ?? (await startXvfb());
   const bridgeLog = [];
-  const bridge = await startBridge({ log: (line) => bridgeLog.push(line) });
+  const bridge = await startBridge({
+    log: (line) => {
+      bridgeLog.push(line);
+      if (bridgeLog.length > 20000) bridgeLog.splice(0, 10000);
+    },
+  });
   const program = startGroup("wine", [exe], {
     env: { ...process.env, ...env, ...WINE_ENV, WINEPREFIX: winePrefix(), DISPLAY: x.display, ZEL_STANDIN_BRIDGE: bridge.address },
     stdio: ["ignore", "pipe", "pipe"],
@@ -124,7 +129,7 @@ export async function startWindowsApp({ env = {}, xvfb, timeout = 90000 } = {}) 
     capabilities: { "goog:chromeOptions": { debuggerAddress } },
     timeout,
     display: x.display,
-    output: () => output() + bridgeLog.join("\n"),
+    output: () => output() + "\n" + bridgeLog.join("\n"),
     async stopProcesses() {
       await cleanUp();
       if (bridge.faults.length) {

@@ -24,6 +24,9 @@ import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import CDP from "chrome-remote-interface";
+import { winePath } from "./wine_paths.mjs";
+
+export { winePath };
 
 const CHROMIUM = process.env.ZEL_CHROMIUM ?? "/usr/lib/chromium/chromium";
 const BINDING = "__zelStandInPost";
@@ -57,10 +60,6 @@ function wildcard(pattern) {
   return new RegExp(`^${re}$`, "i");
 }
 
-// Wine sees the Linux root as drive Z:.
-export function winePath(linuxPath) {
-  return "Z:" + path.resolve(linuxPath).replace(/\//g, "\\");
-}
 
 async function launchChromium(log) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zel-standin-chromium-"));
@@ -169,6 +168,13 @@ export async function startBridge({ log = () => {} } = {}) {
       view.frames.set(frameId, url);
       if (frameId === view.mainFrame) send({ event: "source", view: id, uri: url });
     });
+    // The page's console, one line each, as WebKit writes it to the program's output.
+    const levels = { warning: "WARN", error: "ERROR", log: "LOG", info: "INFO", debug: "DEBUG" };
+    Runtime.consoleAPICalled(({ type, args }) =>
+      log(`CONSOLE ${levels[type] ?? type.toUpperCase()} ${args.map((a) => a.value ?? a.description ?? "").join(" ")}`),
+    );
+    client.Log.entryAdded(({ entry }) => log(`CONSOLE ${levels[entry.level] ?? entry.level.toUpperCase()} ${entry.text}`));
+    await client.Log.enable();
     await Runtime.enable();
     await Runtime.addBinding({ name: BINDING });
     Runtime.bindingCalled((e) => e.name === BINDING && onBinding(view, e));
