@@ -7,7 +7,7 @@ import { imageFile } from "../testing/dicomWriter";
 import { enhancedFile } from "../testing/enhancedFile";
 import { FakeXhr, flush } from "../testing/fakeXhr";
 import { attachFileLoader } from ".";
-import { fileCache, getLoadedDataSet, unloadFile } from "./fileCache";
+import { fileCache, getLoadedDataSet } from "./fileCache";
 import { buildGreyLut } from "../pixels/lut";
 
 let n = 0;
@@ -435,7 +435,7 @@ describe("enhanced multi-frame files", () => {
       expect(core.metaData.get("imagePixelModule", `wadouri:${url}&frame=0`).numberOfFrames).toBe(4);
     };
     check();
-    unloadFile(url);
+    fileCache.remove(url);
     check();
     expect(FakeXhr.requests).toHaveLength(1);
   });
