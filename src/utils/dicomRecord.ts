@@ -91,12 +91,17 @@ export function resolveSerieId(file: { name: string }, metadata: MetadataFile | 
   return found;
 }
 
+/** A file's series: the one the metadata assigns it when not empty, else its own Series Instance UID, else empty. */
+export function serieIdOf(file: { name: string }, metadata: MetadataFile | null | undefined, ownSeriesUid: string | undefined): string {
+  const fromMetadata = resolveSerieId(file, metadata);
+  return typeof fromMetadata === "string" && fromMetadata !== "" ? fromMetadata : (ownSeriesUid ?? "");
+}
+
 /** The five attributes of a parsed file; the series from the metadata wins over the file's own. */
 export function dicomFileData(dataSet: DataSet, file: { name: string }, metadata: MetadataFile | null | undefined): DicomFileData {
-  const fromMetadata = resolveSerieId(file, metadata);
   return {
     hasImage: getPixelDataLength(dataSet.elements) !== 0,
-    serieId: typeof fromMetadata === "string" && fromMetadata !== "" ? fromMetadata : (dataSet.string(TAG_SERIES_ID) ?? ""),
+    serieId: serieIdOf(file, metadata, dataSet.string(TAG_SERIES_ID)),
     description: dataSet.string(TAG_SERIES_DESCRIPTION) ?? "",
     seriesNumber: parseIntegerString(dataSet.string(TAG_SERIES_NUMBER)),
     instanceNumber: parseIntegerString(dataSet.string(TAG_INSTANCE_NUMBER)),

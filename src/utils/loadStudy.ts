@@ -3,12 +3,13 @@
 // every candidate), then the session the viewer opens. Screens call this and
 // store what it gives; nothing here touches the page.
 
-import type { HostServices } from "@zel/host";
-import { findMetaData, type MetadataFile } from "./metadata";
-import { getSafeDicomFiles } from "./reader";
+import type { FileEntry, HostServices } from "@zel/host";
+import { findStudyDirectory, readThroughDirectory } from "./dicomdir";
+import { findMetaData, getIterableFolders, type MetadataFile } from "./metadata";
+import { generateWADOPathFromFile, logSkippedFiles } from "./reader";
+import { type ReadOptions, readStudyFiles } from "./readPool";
 import { getSafeFiles } from "./scan";
 import { buildSession, type Session } from "./session";
-import { generateWADOPathFromFile } from "./reader";
 
 /** What a load needs of the host: listings, the metadata file and the bytes of files. */
 export type StudyHost = Pick<HostServices, "readDir" | "resolve" | "readTextFile" | "readBytes">;
@@ -48,15 +49,25 @@ export async function loadStudy(
   }
   if (signal?.aborted) return undefined;
   try {
-    const files = await getSafeFiles(host, location);
-    if (signal?.aborted) return undefined;
-    const images = await getSafeDicomFiles(host, files, metadata, {
+    const folder = getIterableFolders(location);
+    const tree: FileEntry[] = [];
+    const files = await getSafeFiles(host, location, tree);
+    if (signal?.aborted || folder === undefined) return undefined;
+    const readOptions: ReadOptions = {
       signal,
       onProgress: (read, total) => {
         if (!signal?.aborted) onProgress?.({ read, total });
       },
-    });
-    if (signal?.aborted || images.length === 0) return undefined;
+    };
+    const directory = await findStudyDirectory(host, folder, tree);
+    if (signal?.aborted) return undefined;
+    const read =
+      (directory && (await readThroughDirectory(host, directory, folder, files, tree, metadata, readOptions))) ??
+      (await readStudyFiles(host, files, metadata, readOptions));
+    if (signal?.aborted) return undefined;
+    logSkippedFiles(read.skipped);
+    const { images } = read;
+    if (images.length === 0) return undefined;
     return buildSession(images, generateWADOPathFromFile);
   } catch (error) {
     if (!signal?.aborted) console.warn("The folder could not be scanned:", error);

@@ -47,6 +47,7 @@ export function encodeItem(item: ElementEntry[], explicit = true): Uint8Array {
 }
 
 function valueBytes(vr: string, value: Value, explicit: boolean): Uint8Array {
+  if (vr === "SQ" && value instanceof Uint8Array) return value; // items already encoded
   if (vr === "SQ") return concat((value as ElementEntry[][]).map((item) => encodeItem(item, explicit)));
   if (value instanceof Uint8Array) return pad(value, vr);
   if (typeof value === "string") return pad(latin1(value), vr);
@@ -172,4 +173,72 @@ export function studyImageFile(image: StudyImageAttributes = {}): Uint8Array {
   if (image.description !== undefined) elements.push(["0008103e", "LO", image.description]);
   if (image.frames !== undefined) elements.push(["00280008", "IS", image.frames]);
   return writeDicom([...elements, ...(image.extra ?? [])], image.syntax);
+}
+
+/** A directory record of a DICOMDIR to write: its type, its own elements and the records below it. */
+export interface DirectoryRecordEntry {
+  type: string;
+  elements?: ElementEntry[];
+  children?: DirectoryRecordEntry[];
+  /** Written with a Record In-use Flag of 0: no longer part of the directory. */
+  inactive?: boolean;
+}
+
+/**
+ * A DICOMDIR (DICOM PS3.10, section 9; PS3.3 annex F) of the given record
+ * tree. Records are written depth first, each followed by the records below
+ * it, unless `order` says otherwise (indexes into that depth-first list); the
+ * offsets that link them are computed, so any order is a valid directory.
+ */
+export function dicomdirFile(roots: DirectoryRecordEntry[], order?: number[]): Uint8Array {
+  interface Flat {
+    entry: DirectoryRecordEntry;
+    next?: Flat;
+    lower?: Flat;
+    at: number;
+  }
+  const flat: Flat[] = [];
+  const link = (entries: DirectoryRecordEntry[]): Flat | undefined => {
+    let first: Flat | undefined;
+    let previous: Flat | undefined;
+    for (const entry of entries) {
+      const node: Flat = { entry, at: 0 };
+      flat.push(node);
+      node.lower = link(entry.children ?? []);
+      if (previous) previous.next = node;
+      else first = node;
+      previous = node;
+    }
+    return first;
+  };
+  const root = link(roots);
+  const written = (order ?? flat.map((_, i) => i)).map((i) => flat[i]);
+  const item = (node: Flat) =>
+    encodeItem([
+      ["00041400", "UL", node.next?.at ?? 0],
+      ...(node.entry.inactive ? ([["00041410", "US", 0]] as ElementEntry[]) : []),
+      ["00041420", "UL", node.lower?.at ?? 0],
+      ["00041430", "CS", node.entry.type],
+      ...(node.entry.elements ?? []),
+    ]);
+  const dataSet = (sequence: Uint8Array) =>
+    encodeElements([
+      ["00041130", "CS", "TEST"],
+      ["00041200", "UL", root?.at ?? 0],
+      ["00041202", "UL", written.length ? written[written.length - 1].at : 0],
+      ["00041212", "US", 0],
+      ["00041220", "SQ", sequence],
+    ]);
+  const meta = fileMeta(EXPLICIT_LE, [
+    ["00020002", "UI", "1.2.840.10008.1.3.10"],
+    ["00020003", "UI", "2.25.10"],
+  ]);
+  // Offsets have a fixed size: lay the records out once to learn where each starts, then write them.
+  const sequenceStart = meta.length + dataSet(new Uint8Array(0)).length;
+  let at = sequenceStart;
+  for (const node of written) {
+    node.at = at;
+    at += item(node).length;
+  }
+  return concat([meta, dataSet(concat(written.map(item)))]);
 }
