@@ -1,7 +1,7 @@
 // Loading through a DICOMDIR gives the store a folder scan gives, reading far
 // fewer files: each folder is loaded with its DICOMDIR, then again without it.
 import { renameSync } from "node:fs";
-import type { FileBytes } from "@zel/host";
+import { type FileBytes, learnHostSystem, rememberOsType } from "@zel/host";
 import { NodeHostServices } from "@zel/host/node";
 import { type DirectoryRecordEntry, type ElementEntry, dicomdirFile, studyImageFile, writeDicom } from "@zel/imaging/testing/dicomWriter";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -200,6 +200,29 @@ describe("loading through a DICOMDIR", () => {
     expect(scanned.session!.parsedDicomFiles).toHaveLength(3);
     expect(withDirectory.read).toEqual(["dicomdir;1", "im000001;1"]);
     expect(withDirectory.errors).toEqual([]);
+  });
+
+  it("reads a disc in a Windows drive through its DICOMDIR", async () => {
+    const disc = tree({
+      DICOMDIR: directoryOf([
+        ["DICOM\\IM000001", abd("1")],
+        ["DICOM\\IM000002", abd("2")],
+      ]),
+      "DICOM/IM000001": file(abd("1")),
+      "DICOM/IM000002": file(abd("2")),
+    });
+    const host = new RecordingHost({ osType: "Windows_NT", home: "C:\\Users\\ana", drives: { "E:": disc } });
+    await learnHostSystem(host);
+    try {
+      const session = await loadStudy(host, "E:\\");
+      expect(session?.parsedDicomFiles.map((r) => r.formattedPath)).toEqual([
+        "wadouri:https://asset.localhost/E:\\DICOM\\IM000001",
+        "wadouri:https://asset.localhost/E:\\DICOM\\IM000002",
+      ]);
+      expect(host.read).toEqual(["E:\\DICOMDIR", "E:\\DICOM\\IM000001"]);
+    } finally {
+      rememberOsType(undefined);
+    }
   });
 
   it("shows a file with its own values where they contradict its record", async () => {

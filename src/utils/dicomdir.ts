@@ -6,7 +6,15 @@
 // directory does not describe are read as the folder scan reads them, so the
 // result is the one a scan of the same folder gives.
 
-import type { FileEntry, HostServices } from "@zel/host";
+import {
+  baseName,
+  type FileEntry,
+  type HostServices,
+  joinPath,
+  pathStyleOf,
+  samePath,
+  trimTrailingSeparators,
+} from "@zel/host";
 import { type DirectoryFile, directoryFiles, mayHoldFrames } from "@zel/imaging/dicom";
 import { PACS_IMAGE_FOLDER_NAME } from "../common/constants";
 import { type FileReading, type PacsFileOffline, parseBytes, serieIdOf } from "./dicomRecord";
@@ -35,15 +43,19 @@ export function discName(name: string): string {
   return name.replace(/;\d*$/, "").replace(/\.$/, "").toUpperCase();
 }
 
-const SEPARATOR = /[\\/]/;
-
 /** The path of `path` below `folder`, one disc name per component; undefined when it is not below it. */
 function keyBelow(folder: string, path: string): string | undefined {
-  if (!path.startsWith(folder)) return undefined;
-  const rest = path.slice(folder.length).split(SEPARATOR);
-  if (SEPARATOR.test(folder.slice(-1))) rest.unshift("");
-  if (rest.length < 2 || rest[0] !== "") return undefined;
-  return rest.slice(1).map(discName).join("/");
+  const style = pathStyleOf(folder);
+  const separator = style === "windows" ? /[\\/]/ : /\//;
+  const base = trimTrailingSeparators(folder, style);
+  if (!path.startsWith(base)) return undefined;
+  let rest = path.slice(base.length);
+  if (!separator.test(base.slice(-1))) {
+    if (!separator.test(rest.slice(0, 1))) return undefined;
+    rest = rest.slice(1);
+  }
+  const components = rest.split(separator).filter((c) => c !== "");
+  return components.length > 0 ? components.map(discName).join("/") : undefined;
 }
 
 const isDirectory = (entry: FileEntry, folder: string) => !entry.children && keyBelow(folder, entry.path) === DICOMDIR_NAME;
@@ -56,10 +68,10 @@ const isDirectory = (entry: FileEntry, folder: string) => !entry.children && key
 export async function findStudyDirectory(host: DirectoryHost, folder: string, tree: readonly FileEntry[]): Promise<StudyDirectory | undefined> {
   const own = tree.find((entry) => isDirectory(entry, folder));
   if (own) return { path: own.path, folder };
-  if (discName(folder.split(SEPARATOR).filter(Boolean).pop() ?? "") !== PACS_IMAGE_FOLDER_NAME) return undefined;
+  if (discName(baseName(folder)) !== PACS_IMAGE_FOLDER_NAME) return undefined;
   try {
     const parent = await host.resolve(folder, "..");
-    if (parent === folder) return undefined;
+    if (samePath(parent, folder)) return undefined;
     const above = (await host.readDir(parent)).find((entry) => isDirectory(entry, parent));
     return above ? { path: above.path, folder: parent } : undefined;
   } catch {
@@ -123,7 +135,8 @@ export async function readThroughDirectory(
       if (record.recordType === "IMAGE" && !described.has(index)) described.set(index, record);
     } else if (key.startsWith(chosen) && !listed.has(key)) {
       const name = record.fileId[record.fileId.length - 1];
-      missing.push({ name, path: directory.folder + "/" + record.fileId.join("/"), reason: { kind: "unreadable", error: missingFileError() } });
+      const path = record.fileId.reduce((at, component) => joinPath(at, component), directory.folder);
+      missing.push({ name, path, reason: { kind: "unreadable", error: missingFileError() } });
     }
   }
 
