@@ -6,15 +6,7 @@
 // directory does not describe are read as the folder scan reads them, so the
 // result is the one a scan of the same folder gives.
 
-import {
-  baseName,
-  type FileEntry,
-  type HostServices,
-  joinPath,
-  pathStyleOf,
-  samePath,
-  trimTrailingSeparators,
-} from "@zel/host";
+import { baseName, type FileEntry, type HostServices, joinPath, pathStyleOf, samePath, trimTrailingSeparators } from "@zel/host";
 import { type DirectoryFile, directoryFiles, mayHoldFrames } from "@zel/imaging/dicom";
 import { PACS_IMAGE_FOLDER_NAME } from "../common/constants";
 import { type FileReading, type PacsFileOffline, parseBytes, serieIdOf } from "./dicomRecord";
