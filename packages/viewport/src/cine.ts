@@ -76,9 +76,10 @@ export interface CineClock {
 
 /**
  * Shows image k+1 one interval after image k. The schedule is kept from
- * frame to frame, so a late timer is made up at the next frame and the rate
- * holds on average; after a long stall (the page was busy elsewhere) it starts
- * again from the present rather than rushing through the frames it missed.
+ * frame to frame, so a timer a little late is made up at the next frame and
+ * the rate holds on average; after a longer stall (the page was busy
+ * elsewhere) it starts again from the present rather than rushing through the
+ * images it missed.
  * An image that is not ready when its time comes is waited for, never
  * skipped: the schedule then starts again from when it is shown.
  */
@@ -168,7 +169,10 @@ export class CinePlayer {
     }
     this.stack.show(index);
     const interval = this.interval();
-    this.due = now - this.due > Math.max(2 * interval, 250) ? now + interval : this.due + interval;
+    // A little late: the next image comes that much sooner. Later than half an
+    // interval: making it up would show images too briefly to be seen, so the
+    // schedule starts again from now.
+    this.due = now - this.due > interval / 2 ? now + interval : this.due + interval;
     this.readAhead();
     this.arm();
   }

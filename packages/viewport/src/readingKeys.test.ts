@@ -202,6 +202,16 @@ describe("cine player", () => {
     expect(times.at(-1)! - times[0]).toBe((times.length - 1) * 100);
   });
 
+  it("after a stall of more than half an interval starts again from then, showing no image in a rush", () => {
+    const h = harness(10, [...Array(10).keys()]);
+    new CinePlayer(h.stack, h.clock, 10).start();
+    h.advance(250);
+    h.advance(1000, 400); // the next timer comes 400 ms late
+    const gaps = h.shown.slice(1).map(([, t], i) => t - h.shown[i][1]);
+    expect(h.shown.slice(0, 3).map(([, t]) => t)).toEqual([100, 200, 700]);
+    expect(Math.min(...gaps)).toBeGreaterThanOrEqual(100);
+  });
+
   it("waits for an image that is not loaded, never skips it, and goes on an interval after it came", () => {
     const h = harness(5, [0, 1]);
     new CinePlayer(h.stack, h.clock, 10).start();
