@@ -113,11 +113,11 @@ function makeStudy() {
 
 // Series cards in series-number order, with their description and file.
 const SERIES = {
-  ct: [1, "Presets", "CT000001"],
-  detector: [2, "Detector", "DX000001"],
-  plain: [3, "Plain", "OT000001"],
-  us: [4, "Loop", "US000001"],
-  multiFrame: [5, "CT_small", "MF000001"],
+  ct: { card: 1, description: "Presets", file: "CT000001" },
+  detector: { card: 2, description: "Detector", file: "DX000001" },
+  plain: { card: 3, description: "Plain", file: "OT000001" },
+  us: { card: 4, description: "Loop", file: "US000001" },
+  multiFrame: { card: 5, description: "CT_small", file: "MF000001" },
 };
 
 describe("reading keys", () => {
@@ -185,7 +185,8 @@ describe("reading keys", () => {
       },
     ]);
 
-  async function openSeries([card, description, file]) {
+  /** @param {{ card: number, description: string, file: string }} series */
+  async function openSeries({ card, description, file }) {
     await app.click(await app.find(`.text-card:nth-of-type(${card})`));
     return until(
       (s) => s.description?.startsWith(description) && s.imageId?.includes(`/${file}`) && wl(s),
@@ -217,8 +218,8 @@ describe("reading keys", () => {
       [x, y],
     );
 
-  const dragImage = async (from, to) => {
-    const [a, b] = [await pagePoint(...from), await pagePoint(...to)];
+  const dragImage = async (fromX, fromY, toX, toY) => {
+    const [a, b] = [await pagePoint(fromX, fromY), await pagePoint(toX, toY)];
     assert.ok([...a, ...b].every(Number.isInteger), `the image is drawn at a whole scale (${a} → ${b})`);
     await app.actions([
       {
@@ -320,16 +321,18 @@ describe("reading keys", () => {
     const half = (SIZE * 4) / 2;
     const inside = (x, y) => Math.abs(x + 0.5 - w / 2) < half - 3 && Math.abs(y + 0.5 - h / 2) < half - 3;
     const [cx, cy] = [w / 2, h / 2];
+    const same = (/** @type {number} */ v) => v;
+    // The key, where the drawn pixel (x, y) comes from in the stored view, the markers and the view after it.
+    /** @type {Array<{ key: string, source: (x: number, y: number) => number[], top: string, left: string, view: Record<string, unknown>, value?: (v: number) => number }>} */
     const cases = [
-      // key, where the drawn pixel (x, y) comes from in the stored view, markers, view
-      ["I", (x, y) => [x, y], "A", "R", { invert: true }, (v) => 255 - v],
-      ["R", (x, y) => [y + cx - cy, cx + cy - 1 - x], "R", "P", { rotation: 90 }],
-      ["Shift+R", (x, y) => [cx + cy - 1 - y, x - (cx - cy)], "L", "A", { rotation: 270 }],
-      ["H", (x, y) => [w - 1 - x, y], "A", "L", { hflip: true }],
-      ["V", (x, y) => [x, h - 1 - y], "P", "R", { vflip: true }],
+      { key: "i", source: (x, y) => [x, y], top: "A", left: "R", view: { invert: true }, value: (v) => 255 - v },
+      { key: "r", source: (x, y) => [y + cx - cy, cx + cy - 1 - x], top: "R", left: "P", view: { rotation: 90 } },
+      { key: "Shift+R", source: (x, y) => [cx + cy - 1 - y, x - (cx - cy)], top: "L", left: "A", view: { rotation: 270 } },
+      { key: "h", source: (x, y) => [w - 1 - x, y], top: "A", left: "L", view: { hflip: true } },
+      { key: "v", source: (x, y) => [x, h - 1 - y], top: "P", left: "R", view: { vflip: true } },
     ];
-    for (const [key, source, top, left, view, value = (v) => v] of cases) {
-      await press(key === "Shift+R" ? key : key.toLowerCase());
+    for (const { key, source, top, left, view, value = same } of cases) {
+      await press(key);
       await until(
         (s) => s.top === top && s.left === left && Object.entries(view).every(([k, v]) => s.view?.[k] === v),
         `${key}: markers ${top}/${left}`,
@@ -357,18 +360,18 @@ describe("reading keys", () => {
 
   it("the ruler reads 50.0 mm across 100 pixels of 0.5 mm, says (detector) with Imager Pixel Spacing only, px with neither, and the region's scale in an ultrasound", async () => {
     const cases = [
-      [SERIES.ct, "50.0 mm"],
-      [SERIES.detector, "20.0 mm (detector)"],
-      [SERIES.plain, "100.0 px"],
-      [SERIES.us, "10.0 mm"],
+      { series: SERIES.ct, label: "50.0 mm" },
+      { series: SERIES.detector, label: "20.0 mm (detector)" },
+      { series: SERIES.plain, label: "100.0 px" },
+      { series: SERIES.us, label: "10.0 mm" },
     ];
-    for (const [series, label] of cases) {
-      const description = series[1];
+    for (const { series, label } of cases) {
+      const { description } = series;
       await openSeries(series);
       await press("m");
       await until((s) => s.status?.includes("Medición"), "measuring mode");
       const before = wl(await state());
-      await dragImage([10, 68], [110, 68]);
+      await dragImage(10, 68, 110, 68);
       const s = await until((s) => s.labels.length === 1, `${description}: one ruler line`);
       assert.equal(s.labels[0], label, description);
       // The drag measured; it did not change the window.
