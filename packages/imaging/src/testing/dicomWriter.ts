@@ -2,7 +2,7 @@
  * Writes small DICOM files (DICOM PS3.10) for tests, in explicit or implicit
  * VR little endian. Elements are given as [tag, VR, value], the tag as
  * "ggggeeee" or in the parser's form "xggggeeee": strings for text VRs (one
- * byte per character), numbers for US/SS/UL/SL, a Uint8Array for raw bytes
+ * byte per character), numbers for US/SS/UL/SL/FD, a Uint8Array for raw bytes
  * (OB/OW/UN, or text bytes as they are), a list of item element lists for SQ.
  */
 export type Value = string | number | number[] | Uint8Array | ElementEntry[][];
@@ -52,10 +52,11 @@ function valueBytes(vr: string, value: Value, explicit: boolean): Uint8Array {
   if (value instanceof Uint8Array) return pad(value, vr);
   if (typeof value === "string") return pad(latin1(value), vr);
   const numbers = Array.isArray(value) ? (value as number[]) : [value as number];
-  const size = vr === "UL" || vr === "SL" ? 4 : 2;
+  const size = vr === "FD" ? 8 : vr === "UL" || vr === "SL" ? 4 : 2;
   const view = new DataView(new ArrayBuffer(numbers.length * size));
   numbers.forEach((n, i) => {
-    if (vr === "US") view.setUint16(i * 2, n, true);
+    if (vr === "FD") view.setFloat64(i * 8, n, true);
+    else if (vr === "US") view.setUint16(i * 2, n, true);
     else if (vr === "SS") view.setInt16(i * 2, n, true);
     else if (vr === "UL") view.setUint32(i * 4, n, true);
     else view.setInt32(i * 4, n, true);
