@@ -23,7 +23,6 @@ beforeAll(() => {
     "home/ana/Estudio_3/.meta/": null,
     "media/ana/USB1/.meta/": null,
     "media/ana/USB2/IM1": "x",
-    "E/.meta/": null,
     "Volumes/Backup/.meta/": null,
     "Estudio_Std/anything/.meta/": null,
     "empty/": null,
@@ -34,7 +33,7 @@ afterAll(() => removeTree(root));
 function host(osType: OsType = "Linux", overrides: Record<string, string> = {}) {
   const h = new MappedHostServices(
     { home: `${root}/home/ana`, osType, ...overrides },
-    { "/media/": `${root}/media/`, "E://": `${root}/E/`, "/Volumes/": `${root}/Volumes/` },
+    { "/media/": `${root}/media/`, "/Volumes/": `${root}/Volumes/` },
   );
   setHost(h);
   return h;
