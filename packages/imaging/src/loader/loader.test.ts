@@ -3,7 +3,7 @@ import * as dicomParser from "dicom-parser";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { core } from "../core";
 import { EVENTS, events } from "../events";
-import { imageFile } from "../testing/dicomWriter";
+import { imageFile, type ElementEntry } from "../testing/dicomWriter";
 import { enhancedFile } from "../testing/enhancedFile";
 import { FakeXhr, flush } from "../testing/fakeXhr";
 import { attachFileLoader } from ".";
@@ -337,8 +337,55 @@ describe("metadata", () => {
       columns: 1,
     });
     expect(core.metaData.get("cineModule", id)).toEqual({ frameTime: 30 });
+    expect(core.metaData.get("ultrasoundRegionModule", id)).toEqual({ regions: [] });
     expect(core.metaData.get("generalStudyModule", id).studyDate).toBe("19990405");
     expect(core.metaData.get("patientModule", `wadouri:${uniqueUrl()}`)).toBeUndefined();
+  });
+});
+
+describe("calibration and cine attributes", () => {
+  it("reads Imager Pixel Spacing, the cine rates and each ultrasound region with its physical deltas", async () => {
+    const region = (x0: number, x1: number, delta: number): ElementEntry[] => [
+      ["00186012", "US", 1],
+      ["00186018", "UL", x0],
+      ["0018601a", "UL", 10],
+      ["0018601c", "UL", x1],
+      ["0018601e", "UL", 90],
+      ["00186024", "US", 3],
+      ["00186026", "US", 3],
+      ["0018602c", "FD", delta],
+      ["0018602e", "FD", delta * 2],
+    ];
+    const bytes = imageFile({
+      rows: 1,
+      columns: 1,
+      pixels: [0],
+      extra: [
+        ["00181164", "DS", "0.2\\0.25"],
+        ["00181065", "DS", "0\\40\\60"],
+        ["00082144", "IS", "25"],
+        ["00180040", "IS", "30"],
+        ["00186011", "SQ", [region(0, 49, 0.01), region(50, 99, 0.02), [["00186012", "US", 1]]]],
+      ],
+    });
+    const url = uniqueUrl();
+    const load = core.loadAndCacheImage(`wadouri:${url}`);
+    await flush();
+    FakeXhr.requests[0].respond(200, bytes);
+    await load;
+    const id = `wadouri:${url}`;
+    expect(core.metaData.get("imagePlaneModule", id)).toMatchObject({ imagerPixelSpacing: [0.2, 0.25], pixelSpacing: undefined });
+    expect(core.metaData.get("cineModule", id)).toEqual({
+      frameTime: undefined,
+      frameTimeVector: [0, 40, 60],
+      recommendedDisplayFrameRate: 25,
+      cineRate: 30,
+    });
+    // The item without its bounds is left out.
+    expect(core.metaData.get("ultrasoundRegionModule", id).regions).toEqual([
+      { x0: 0, y0: 10, x1: 49, y1: 90, spatialFormat: 1, unitsX: 3, unitsY: 3, deltaX: 0.01, deltaY: 0.02 },
+      { x0: 50, y0: 10, x1: 99, y1: 90, spatialFormat: 1, unitsX: 3, unitsY: 3, deltaX: 0.02, deltaY: 0.04 },
+    ]);
   });
 });
 

@@ -1,7 +1,7 @@
 /**
  * Writes small Explicit VR Little Endian DICOM files for tests. Elements are
  * given as [tag "ggggeeee", VR, value]: strings for text VRs, numbers for
- * US/SS/UL, a Uint8Array for OB/OW/UN, a list of item element lists for SQ.
+ * US/SS/UL/SL/FD, a Uint8Array for OB/OW/UN, a list of item element lists for SQ.
  */
 export type Value = string | number | number[] | Uint8Array | ElementEntry[][];
 export type ElementEntry = [string, string, Value];
@@ -32,10 +32,11 @@ function valueBytes(vr: string, value: Value): Uint8Array {
   if (value instanceof Uint8Array) return pad(value, vr);
   if (typeof value === "string") return pad(new TextEncoder().encode(value), vr);
   const numbers = Array.isArray(value) ? (value as number[]) : [value as number];
-  const size = vr === "UL" || vr === "SL" ? 4 : 2;
+  const size = vr === "FD" ? 8 : vr === "UL" || vr === "SL" ? 4 : 2;
   const view = new DataView(new ArrayBuffer(numbers.length * size));
   numbers.forEach((n, i) => {
-    if (vr === "US") view.setUint16(i * 2, n, true);
+    if (vr === "FD") view.setFloat64(i * 8, n, true);
+    else if (vr === "US") view.setUint16(i * 2, n, true);
     else if (vr === "SS") view.setInt16(i * 2, n, true);
     else if (vr === "UL") view.setUint32(i * 4, n, true);
     else view.setInt32(i * 4, n, true);
