@@ -147,10 +147,10 @@ describe("getStudyDirectories on Windows", () => {
     expect(h.listed).toContain("C:\\Users\\ana\\Downloads\\");
   });
 
-  it("offers a study once when standard folders differ only in their separators", async () => {
-    windowsHost({ downloads: "C:\\Users\\ana", documents: "C:/Users/ana/" });
+  it("offers a study once when standard folders differ only in their separators or letter case", async () => {
+    windowsHost({ downloads: "c:\\users\\ANA", documents: "C:/Users/ana/" });
     expect((await getStudyDirectories(services)).map((e) => e.path)).toEqual([
-      "C:\\Users\\ana\\Estudio_3",
+      "c:\\users\\ANA\\Estudio_3",
       "C:\\Users\\ana\\Desktop\\Estudio_2",
       "E://",
     ]);
