@@ -47,7 +47,7 @@ const NAMED = [
 // On Windows a file name cannot hold a control character, "?", "\\" or a
 // trailing space: Wine gives such Linux names another name, so they stay out.
 const WINDOWS = BACKEND === "windows";
-const SERVED = WINDOWS ? NAMED.filter((n) => !/[\x00-\x1f?\\]| $/.test(n)) : NAMED;
+const SERVED = WINDOWS ? NAMED.filter((n) => ![...n].some((c) => c < " " || c === "?" || c === "\\") && !n.endsWith(" ")) : NAMED;
 
 function makeFiles() {
   fs.mkdirSync(path.join(FILES, "folder"), { recursive: true });
