@@ -6,7 +6,7 @@ import "@zel/vantrel/src/vantrel.css";
 import "@zel/ui/src/ui.css";
 
 import { initI18n } from "@zel/i18n";
-import { webViewHostServices } from "@zel/host";
+import { learnHostSystem, webViewHostServices } from "@zel/host";
 import { ImagingKitProvider } from "@zel/viewport";
 import { createRoot } from "react-dom/client";
 import { App } from "./App";
@@ -20,10 +20,15 @@ const imagingKit = initCornerstone();
 
 const root = document.getElementById("root");
 if (!root) throw new Error('The page has no element with the id "root"');
-createRoot(root).render(
-  <HostProvider host={webViewHostServices}>
-    <ImagingKitProvider kit={imagingKit}>
-      <App />
-    </ImagingKitProvider>
-  </HostProvider>,
+// Local file URLs take the form of the host's system (the Linux form cannot
+// reach the host from WebView2): one question to the host before anything is
+// drawn, so that no screen can build a URL before the answer.
+void learnHostSystem(webViewHostServices).then(() =>
+  createRoot(root).render(
+    <HostProvider host={webViewHostServices}>
+      <ImagingKitProvider kit={imagingKit}>
+        <App />
+      </ImagingKitProvider>
+    </HostProvider>,
+  ),
 );

@@ -5,19 +5,19 @@
 #include <exception>
 #include <string>
 
-#include "core/asset_table.h"
-#include "core/file_protocol.h"
-#include "core/init_scripts.h"
-#include "core/invocation_keys.h"
+#include "core/assets/asset_table.h"
+#include "core/assets/init_scripts.h"
+#include "core/backend/page_recovery.h"
+#include "core/backend/shell.h"
+#include "core/backend/startup.h"
+#include "core/channel/invocation_keys.h"
+#include "core/channel/message_channel.h"
 #include "core/manifest.h"
-#include "core/message_channel.h"
-#include "core/page_recovery.h"
-#include "core/service_registry.h"
-#include "core/services.h"
-#include "core/shell.h"
-#include "core/startup.h"
-#include "core/ui_scheme.h"
-#include "core/windows_paths.h"
+#include "core/paths/windows_paths.h"
+#include "core/protocols/file_protocol.h"
+#include "core/protocols/ui_scheme.h"
+#include "core/services/service_registry.h"
+#include "core/services/services.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "core/asset_build.h"
+#include "core/assets/asset_build.h"
 
 #include <gtest/gtest.h>
 #define ZSTD_STATIC_LINKING_ONLY
 #include <zstd.h>
 
-#include "core/asset_table.h"
+#include "core/assets/asset_table.h"
 #include "core/manifest.h"
 
 namespace {

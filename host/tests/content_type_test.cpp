@@ -1,4 +1,4 @@
-#include "core/content_type.h"
+#include "core/protocols/content_type.h"
 
 #include <gtest/gtest.h>
 

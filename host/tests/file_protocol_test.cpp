@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/file_protocol.h"
-#include "core/ranges.h"
+#include "core/protocols/file_protocol.h"
+#include "core/protocols/ranges.h"
 #include "temp_folder.h"
 
 namespace zel {

@@ -1,4 +1,4 @@
-#include "core/message_channel.h"
+#include "core/channel/message_channel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Reloading the interface after its page process died.
-#include "core/page_recovery.h"
+#include "core/backend/page_recovery.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/percent_decode.h"
+#include "core/protocols/percent_decode.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/read_bytes.h"
-#include "core/web_extension_dir.h"
+#include "core/backend/web_extension_dir.h"
+#include "core/native/read_bytes.h"
 #include "temp_folder.h"
 
 namespace zel {

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <map>
 
-#include "core/fs_services.h"
-#include "core/path_resolve.h"
-#include "core/services.h"
+#include "core/paths/path_resolve.h"
+#include "core/services/fs_services.h"
+#include "core/services/services.h"
 #include "fake_shell.h"
 #include "temp_folder.h"
 

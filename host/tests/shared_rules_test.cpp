@@ -7,9 +7,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "core/file_protocol.h"
-#include "core/navigation.h"
-#include "core/services.h"
+#include "core/backend/navigation.h"
+#include "core/protocols/file_protocol.h"
+#include "core/services/services.h"
 
 using nlohmann::json;
 

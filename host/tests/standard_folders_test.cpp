@@ -1,4 +1,4 @@
-#include "core/standard_folders.h"
+#include "core/paths/standard_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/startup.h"
+#include "core/backend/startup.h"
 
 #include <gtest/gtest.h>
 
-#include "core/default_icon.h"
+#include "core/assets/default_icon.h"
 #include "core/manifest.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "core/ui_scheme.h"
+#include "core/protocols/ui_scheme.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/asset_build.h"
-#include "core/default_icon.h"
+#include "core/assets/asset_build.h"
+#include "core/assets/default_icon.h"
 
 namespace {
 

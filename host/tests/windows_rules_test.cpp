@@ -2,12 +2,12 @@
 // the Linux suite as well as under Wine.
 #include <gtest/gtest.h>
 
-#include "core/file_protocol.h"
-#include "core/navigation.h"
-#include "core/startup.h"
-#include "core/ui_scheme.h"
-#include "core/utf16.h"
-#include "core/windows_paths.h"
+#include "core/backend/navigation.h"
+#include "core/backend/startup.h"
+#include "core/paths/utf16.h"
+#include "core/paths/windows_paths.h"
+#include "core/protocols/file_protocol.h"
+#include "core/protocols/ui_scheme.h"
 
 namespace zel {
 namespace {

@@ -6,7 +6,7 @@
 #                                                   from ../lib/zel-pacs-offline beside
 #                                                   itself (ZEL_INSTALL_PRIVATE_LIBDIR)
 #   <prefix>/lib/zel-pacs-offline/web-extensions/   the web-process extension of the
-#                                                   fast byte path (core/web_extension_dir.h)
+#                                                   fast byte path (core/backend/web_extension_dir.h)
 #   <prefix>/share/applications/<id>.desktop        the menu entry
 #   <prefix>/share/metainfo/<id>.metainfo.xml       AppStream metadata
 #   <prefix>/share/icons/hicolor/<size>/apps/<id>.* the icon

@@ -2,8 +2,8 @@
 // opening web addresses, and the dialogs behind the page's alert and confirm.
 #include <memory>
 
-#include "core/percent_decode.h"
-#include "core/standard_folders.h"
+#include "core/paths/standard_folders.h"
+#include "core/protocols/percent_decode.h"
 #include "gtk_shell.h"
 
 namespace zel {

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/backend/navigation.h"
+#include "core/backend/page_recovery.h"
 #include "core/manifest.h"
-#include "core/navigation.h"
-#include "core/page_recovery.h"
 #include "main_loop.h"
 
 namespace zel {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shell.h"
+#include "core/backend/shell.h"
 
 namespace zel {
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "core/backend/web_extension_dir.h"
 #include "core/manifest.h"
-#include "core/read_bytes.h"
-#include "core/web_extension_dir.h"
+#include "core/native/read_bytes.h"
 #include "gtk_shell.h"
 #include "read_bytes_messages.h"
 

@@ -4,7 +4,7 @@
 #include <gio/gio.h>
 #include <webkit2/webkit2.h>
 
-#include "core/shell.h"
+#include "core/backend/shell.h"
 
 namespace zel::gtk {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/default_icon.h"
+#include "core/assets/default_icon.h"
 #include "core/manifest.h"
 #include "gtk_shell.h"
 #include "scheme_gtk.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "com.h"
-#include "core/shell.h"
+#include "core/backend/shell.h"
 
 namespace zel::win {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/fs_services.h"
-#include "core/native_file.h"
-#include "core/percent_decode.h"
-#include "core/windows_paths.h"
+#include "core/native/native_file.h"
+#include "core/paths/windows_paths.h"
+#include "core/protocols/percent_decode.h"
+#include "core/services/fs_services.h"
 #include "wide.h"
 
 namespace zel {

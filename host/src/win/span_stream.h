@@ -5,7 +5,7 @@
 #include <objidl.h>
 
 #include "com.h"
-#include "core/shell.h"
+#include "core/backend/shell.h"
 
 namespace zel::win {
 

@@ -1,4 +1,4 @@
-#include "core/windows_paths.h"
+#include "core/paths/windows_paths.h"
 #include "wide.h"
 
 namespace zel::win {

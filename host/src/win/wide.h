@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/utf16.h"
+#include "core/paths/utf16.h"
 
 namespace zel::win {
 

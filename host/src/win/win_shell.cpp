@@ -10,11 +10,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/backend/navigation.h"
+#include "core/backend/startup.h"
 #include "core/manifest.h"
-#include "core/navigation.h"
-#include "core/services.h"
-#include "core/startup.h"
-#include "core/windows_paths.h"
+#include "core/paths/windows_paths.h"
+#include "core/services/services.h"
 #include "span_stream.h"
 #include "wide.h"
 

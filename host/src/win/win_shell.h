@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "com.h"
-#include "core/shell.h"
+#include "core/backend/shell.h"
 #include "webview2_loader.h"
 
 namespace zel {

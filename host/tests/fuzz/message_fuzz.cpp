@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/message_channel.h"
+#include "core/channel/message_channel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static zel::InvocationKeys keys;

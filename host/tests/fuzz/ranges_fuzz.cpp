@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/ranges.h"
+#include "core/protocols/ranges.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8) return 0;

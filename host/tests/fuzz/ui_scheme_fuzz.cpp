@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/asset_build.h"
-#include "core/content_type.h"
-#include "core/ui_scheme.h"
+#include "core/assets/asset_build.h"
+#include "core/protocols/content_type.h"
+#include "core/protocols/ui_scheme.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view url(reinterpret_cast<const char*>(data), size);

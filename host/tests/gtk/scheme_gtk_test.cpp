@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../temp_folder.h"
-#include "core/file_protocol.h"
+#include "core/protocols/file_protocol.h"
 #include "gtk/scheme_gtk.h"
 
 namespace zel {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/default_icon.h"
+#include "core/assets/default_icon.h"
 #include "core/manifest.h"
 #include "win/wide.h"
 

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "../fake_shell.h"
-#include "core/file_protocol.h"
-#include "core/services.h"
-#include "core/windows_paths.h"
+#include "core/paths/windows_paths.h"
+#include "core/protocols/file_protocol.h"
+#include "core/services/services.h"
 #include "win/desktop_win.h"
 #include "win/span_stream.h"
 #include "win/wide.h"

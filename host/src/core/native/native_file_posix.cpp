@@ -1,0 +1,57 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/native/native_file.h"
+
+namespace zel {
+namespace {
+
+class PosixFile final : public NativeFile {
+ public:
+  PosixFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  ~PosixFile() override { ::close(fd_); }
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
+
+  uint64_t size() const override { return size_; }
+  int descriptor() const override { return fd_; }
+
+  bool readAt(uint64_t offset, uint64_t want, std::string& out) override {
+    out.resize(want);
+    size_t got = 0;
+    while (got < want) {
+      const ssize_t n = ::pread(fd_, out.data() + got, want - got, static_cast<off_t>(offset + got));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    out.resize(got);
+    return true;
+  }
+
+ private:
+  int fd_;
+  uint64_t size_;
+};
+
+}  // namespace
+
+std::unique_ptr<NativeFile> NativeFile::openRegular(const std::string& path) {
+  // Non-blocking open so that a FIFO cannot stall the worker.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixFile>(fd, static_cast<uint64_t>(st.st_size));
+}
+
+}  // namespace zel
