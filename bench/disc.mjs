@@ -13,7 +13,7 @@
 // page cache holds of the files underneath. The drive's counters of each
 // run (reads, seeks, listings, bytes) tell where its time went.
 //
-// With --drive-reads, the drive alone, without the viewer: each file's first
+// With --drive-reads, the drive alone instead of the viewer: each file's first
 // 8 KiB (the reader's first header read) one file at a time in the disc's
 // order (its listing; for these names also the order of the sorted paths),
 // the same in reverse, eight files at a time (as a pool of readers issues
@@ -49,11 +49,15 @@ const drive = (d) => `${d.reads} reads, ${d.seeks} seeks, ${d.listings} listings
 let traceCount = 0;
 const traceFile = (what) => (TRACE_DIR ? path.join(TRACE_DIR, `${++traceCount}-${what}.trace`) : undefined);
 
-/** One load of the disc's root in the viewer: the marks relative to the chosen folder, and the drive's counters. */
+/**
+ * One load of the disc's root in the viewer: the marks relative to the chosen folder, and the drive's counters.
+ * @returns {Promise<Record<string, any>>}
+ */
 async function viewerRun(source, profile, what) {
   const disc = await mountDisc(source, profile, { trace: traceFile(what) });
   const desk = desktop();
-  let marks;
+  /** @type {Record<string, number | undefined>} */
+  let marks = {};
   let app;
   try {
     app = await startApp({ env: desk.env });
@@ -129,13 +133,13 @@ async function drivePass(source, profile, what, order, options) {
 async function driveReads(source, profile) {
   const sorted = (names) => [...names].sort((a, b) => (a.toLowerCase() < b.toLowerCase() ? -1 : a.toLowerCase() > b.toLowerCase() ? 1 : 0));
   const passes = [
-    ["headers, the disc's order, one at a time", (n) => n, { length: HEAD_BYTES }],
-    ["headers, sorted paths, one at a time", sorted, { length: HEAD_BYTES }],
-    ["headers, reverse order, one at a time", (n) => [...n].reverse(), { length: HEAD_BYTES }],
-    ["headers, the disc's order, 8 at a time", (n) => n, { length: HEAD_BYTES, concurrency: 8 }],
-    ["whole files, the disc's order, one at a time", (n) => n, {}],
+    { label: "headers, the disc's order, one at a time", order: (n) => n, options: { length: HEAD_BYTES } },
+    { label: "headers, sorted paths, one at a time", order: sorted, options: { length: HEAD_BYTES } },
+    { label: "headers, reverse order, one at a time", order: (n) => [...n].reverse(), options: { length: HEAD_BYTES } },
+    { label: "headers, the disc's order, 8 at a time", order: (n) => n, options: { length: HEAD_BYTES, concurrency: 8 } },
+    { label: "whole files, the disc's order, one at a time", order: (n) => n, options: {} },
   ];
-  for (const [label, order, options] of passes) {
+  for (const { label, order, options } of passes) {
     const pass = await drivePass(source, profile, label.replace(/[^a-z0-9]+/gi, "-"), order, options);
     console.log(`  drive alone, ${label}: ${s(pass.ms)}   (${drive(pass.drive)})`);
   }
@@ -157,9 +161,12 @@ for (const name of RUN_PROFILES) {
   for (let i = 0; i < RUNS; i++) scans.push(await scannerRun(disc.withoutDicomdir, name));
   const scanMs = median(scans.map((r) => r.ms));
   console.log(`  gdcmscanner, every header through the drive: ${s(scanMs)}   (${drive(scans[0].drive)})`);
+  if (DRIVE_READS) {
+    await driveReads(disc.withoutDicomdir, name);
+    continue;
+  }
   // Reading the first series' bytes once, in order, is the least any viewer needs to scroll it.
   const floorMs = profile.seekMs + firstSeriesBytes / profile.bytesPerMs;
-  if (DRIVE_READS) await driveReads(disc.withoutDicomdir, name);
   for (const [label, source] of [
     ["with DICOMDIR", disc.withDicomdir],
     ["without DICOMDIR", disc.withoutDicomdir],

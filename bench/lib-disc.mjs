@@ -69,7 +69,11 @@ function isMounted(root) {
 /**
  * Mounts `source` as a disc of `profile` ("cd", "dvd", "usb") on a fresh
  * folder. `stop()` unmounts it and resolves with the drive's counters
- * (reads, seeks, listings, bytes, busyMs).
+ * (reads, seeks, listings, bytes, busyMs). With `trace`, the simulator
+ * writes a line per request of the drive to that file.
+ * @param {string} source
+ * @param {string} profile
+ * @param {{ trace?: string }} [options]
  */
 export async function mountDisc(source, profile, { trace } = {}) {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), `zel-disc-${profile}-`));
