@@ -13,8 +13,15 @@ import { App } from "./App";
 import { HostProvider } from "./common/host";
 import { initCornerstone } from "./common/imaging/initCornerstone";
 
+declare global {
+  interface Window {
+    /** The localisation instance, for the developer console (and the end-to-end tests' change of language). */
+    i18next?: ReturnType<typeof initI18n>;
+  }
+}
+
 // Texts first, synchronously, so the very first frame is already Spanish.
-initI18n();
+window.i18next = initI18n();
 
 const imagingKit = initCornerstone();
 

@@ -20,6 +20,8 @@
 //       waitFor(body, { timeout, args })  polls run(body) until it returns something truthy
 //       find(css) / findAll(css)      element references (one, or a list)
 //       click(el) / text(el) / rect(el)   element actions and reads
+//       actions(sources) / releaseActions()  WebDriver "perform actions" (W3C input sources:
+//                                     keys, pointer moves and buttons, wheel) and their release
 //       screenshot(file)              writes a PNG of the page; returns the file
 //       windowRect()                  WebDriver window rect { x, y, width, height }
 //       windowId()                    the X window id of the main window
@@ -322,6 +324,9 @@ export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
     click: (el) => call("POST", S(`/element/${ref(el)}/click`), {}),
     text: (el) => call("GET", S(`/element/${ref(el)}/text`)),
     rect: (el) => call("GET", S(`/element/${ref(el)}/rect`)),
+    /** @type {(sources: any[]) => Promise<any>} */
+    actions: (sources) => call("POST", S("/actions"), { actions: sources }),
+    releaseActions: () => call("DELETE", S("/actions")),
     async screenshot(file) {
       const png = await call("GET", S("/screenshot"));
       fs.mkdirSync(path.dirname(file), { recursive: true });

@@ -1,5 +1,12 @@
+import { readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import { baseName, isAbsolutePath, joinPath, pathStyleOf, samePath, trimTrailingSeparators, windowsRootLength } from "./path";
+import { baseName, isAbsolutePath, joinPath, pathStyleOf, samePath, trimTrailingSeparators, windowsRootLength, type PathStyle } from "./path";
+
+const shared: {
+  roots: { path: string; windowsRoot: number; absoluteWindows: boolean; absolutePosix: boolean }[];
+  joins: { folder: string; name: string; style: PathStyle; path: string }[];
+} = JSON.parse(readFileSync(fileURLToPath(new URL("../../../host/tests/cases/path_rules.json", import.meta.url)), "utf8"));
 
 // One row per path: its form, whether it is absolute, its last component, and
 // the path without separators at its end.
@@ -41,33 +48,16 @@ describe("path rules", () => {
     expect(isAbsolutePath("//server/share/x", "windows")).toBe(true); // UNC written with slashes
   });
 
-  it.each([
-    ["C:\\", 3],
-    ["C:/x", 3],
-    ["C:x", 2],
-    ["\\x", 1],
-    ["\\\\server\\share\\x", 15],
-    ["\\\\server\\share", 14],
-    ["\\\\server", 8],
-    ["//server/share/x", 15],
-    ["\\\\?\\C:\\x", 7],
-    ["x", 0],
-  ])("the root of %j is %i characters long", (path, length) => {
-    expect(windowsRootLength(path)).toBe(length);
+  // The table the host's own path rules are tested against too.
+  it.each(shared.roots)("$path: root $windowsRoot, absolute on Windows $absoluteWindows, on POSIX $absolutePosix", (row) => {
+    expect(windowsRootLength(row.path)).toBe(row.windowsRoot);
+    expect(isAbsolutePath(row.path, "windows")).toBe(row.absoluteWindows);
+    expect(isAbsolutePath(row.path, "posix")).toBe(row.absolutePosix);
   });
 
-  // As the host joins a listing's entries: a separator only when the folder does not end with one.
-  it.each([
-    ["/home/ana", "Estudio_1", "/home/ana/Estudio_1"],
-    ["/home/ana/", "Estudio_1", "/home/ana/Estudio_1"],
-    ["/", "media", "/media"],
-    ["C:\\Users\\ana\\Downloads\\", "Estudio_X", "C:\\Users\\ana\\Downloads\\Estudio_X"],
-    ["C:\\Users\\ana", "Estudio_X", "C:\\Users\\ana\\Estudio_X"],
-    ["C:/Users/ana/", "Estudio_X", "C:/Users/ana/Estudio_X"],
-    ["E://", ".meta", "E://.meta"],
-    ["\\\\server\\share", "Estudio_1", "\\\\server\\share\\Estudio_1"],
-  ])("joins %j and %j", (folder, name, joined) => {
-    expect(joinPath(folder, name)).toBe(joined);
+  it.each(shared.joins)("joins $folder and $name ($style)", ({ folder, name, style, path }) => {
+    expect(joinPath(folder, name, style)).toBe(path);
+    expect(joinPath(folder, name)).toBe(path); // the form read from the folder
   });
 
   it.each([

@@ -112,6 +112,27 @@ describe("readBytes through the local file protocol", () => {
     expect(ranges.length).toBeGreaterThan(1); // the protocol cut the span
   });
 
+  // A span of more than a third of a file is answered with up to 400 KiB from
+  // its start, which for a small file is more than the span: only the span
+  // goes back, in both forms of the protocol.
+  it.each([
+    [0, 400],
+    [100, 400],
+    [600, 400],
+    [0, 1000],
+  ])("hands back exactly the span at %i of %i bytes of a 1000-byte file", async (offset, length) => {
+    writeFileSync(`${dir}/k1000`, big.subarray(0, 1000));
+    const windows = new NodeHostServices({ osType: "Windows_NT", drives: { "D:": dir } });
+    for (const read of [
+      readBytesThroughProtocol(nodeFetchBytes, `${dir}/k1000`, offset, length, false),
+      windows.readBytes("D:\\k1000", offset, length),
+    ]) {
+      const { bytes, size } = await read;
+      expect(size).toBe(1000);
+      expect(Buffer.compare(bytes, big.subarray(offset, offset + length))).toBe(0);
+    }
+  });
+
   it("reads a whole file with one request and no range", async () => {
     const ranges: (ByteRange | undefined)[] = [];
     const { bytes } = await readBytesThroughProtocol((url, range) => (ranges.push(range), nodeFetchBytes(url, range)), `${dir}/big`);

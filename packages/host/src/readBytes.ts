@@ -99,6 +99,12 @@ export async function readBytesThroughProtocol(
     }
     parts.push(answer.bytes);
     position = range.end + 1;
-    if (position > Math.min(last ?? Infinity, range.total - 1)) return { bytes: concat(parts), size: range.total };
+    if (position > Math.min(last ?? Infinity, range.total - 1)) {
+      // The protocol may answer a span of more than a third of the file with
+      // more bytes than were asked (a whole small file): only the span goes back.
+      const bytes = concat(parts);
+      const wanted = last === undefined ? bytes.length : last - offset + 1;
+      return { bytes: bytes.length > wanted ? bytes.slice(0, wanted) : bytes, size: range.total };
+    }
   }
 }
