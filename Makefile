@@ -5,6 +5,8 @@
 # make lint   the static checks alone (types, ESLint, Prettier, clang-format,
 #             clang-tidy, declared imports); make test runs them first
 # make windows  cross-build the Windows program (host/out/windows/)
+# make e2e-windows  the end-to-end suite on the Windows program under Wine,
+#                with the stand-in WebView2 runtime over Debian's Chromium
 # make install   install the program as a desktop application under PREFIX
 #                (default /usr/local), staged below DESTDIR when set
 # make package   the Debian package of that installation, in host/out/package/
@@ -24,14 +26,19 @@ APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-d
 # GNU time for the benches' memory figures; x11-utils (xwininfo, xprop) to
 # read windows, xclip to read back what was typed into the folder dialog,
 # desktop-file-utils and appstream to validate the package's desktop entry and
-# metadata; clang-format and clang-tidy for the static checks.
+# metadata; clang-format and clang-tidy for the static checks; FUSE for the
+# benches' simulated disc (bench/disc-sim).
 APT_TEST_PACKAGES := libgtest-dev clang libclang-rt-14-dev xvfb xauth xdotool webkit2gtk-driver \
 	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick iproute2 time \
-	x11-utils xclip desktop-file-utils appstream clang-format clang-tidy
+	x11-utils xclip desktop-file-utils appstream clang-format clang-tidy fuse3 libfuse3-dev
 # The Windows cross build and its tests under Wine (make windows, make test).
 # The .NET SDK (dotnet), which restores the WebView2 SDK from NuGet, comes
 # with this project's kind of machine.
-WINDOWS_APT_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest dpkg-dev
+# Its end-to-end run adds Debian's Chromium and chromedriver, which the
+# stand-in WebView2 runtime's bridge drives, and xdg-utils, through which
+# Wine's browser launcher hands web addresses to the desktop.
+WINDOWS_APT_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest dpkg-dev \
+	chromium chromium-driver xdg-utils
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 10
@@ -45,7 +52,7 @@ WIN_DEPS := host/out/windows-deps
 export ZEL_CORPUS ?= $(CURDIR)/.testdata/corpus
 
 .PHONY: all deps apt-deps apt-test-deps npm-deps build interface host host-tests fuzzers run install package lint test test-host test-fuzz test-ui test-e2e corpus bench clean \
-	windows windows-apt-deps lint-windows test-windows
+	windows windows-apt-deps lint-windows test-windows e2e-windows
 
 all: build
 
@@ -145,7 +152,7 @@ lint: build apt-test-deps
 	npx eslint --max-warnings 0 .
 	npx prettier --check --log-level warn "**/*.{ts,tsx,js,mjs,css,json}"
 	node build-tools/check-workspace-imports.mjs
-	clang-format --dry-run -Werror $$(git ls-files 'host/*.cpp' 'host/*.h' 'host/*.c')
+	clang-format --dry-run -Werror $$(git ls-files 'host/*.cpp' 'host/*.h' 'host/*.c' 'bench/*.c' 'bench/*.h')
 	git ls-files 'host/src/core/*.cpp' 'host/src/gtk/*.cpp' host/src/main.cpp \
 	  | xargs -P $(TIDY_JOBS) -n 1 clang-tidy -p $(APP_BUILD) --quiet
 
@@ -154,6 +161,7 @@ test: build lint host-tests package corpus test-host test-fuzz test-ui test-e2e 
 
 test-host:
 	ctest --test-dir $(APP_BUILD) --output-on-failure
+	$(MAKE) -s -C bench/disc-sim OUT=$(CURDIR)/.testdata/disc-sim test
 
 # Each fuzz target runs briefly from its seed corpus; new inputs go to a
 # scratch folder, not into the repository.
@@ -170,8 +178,14 @@ test-fuzz: fuzzers
 test-ui:
 	npx vitest run
 
+# Each back end's run prints how many tests passed and which were left out, and why.
 test-e2e:
-	node --test --test-concurrency=1 tests/e2e/
+	node tests/e2e/run.mjs
+
+# The same suite on the Windows program (tests/e2e/windows-app.mjs), under
+# Wine and Xvfb with the stand-in runtime built beside it by make windows.
+e2e-windows: windows apt-test-deps host-tests corpus
+	ZEL_BACKEND=windows node tests/e2e/run.mjs
 
 bench: build host-tests corpus
 	@for b in bench/*.mjs; do \

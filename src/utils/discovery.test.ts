@@ -23,7 +23,6 @@ beforeAll(() => {
     "home/ana/Estudio_3/.meta/": null,
     "media/ana/USB1/.meta/": null,
     "media/ana/USB2/IM1": "x",
-    "E/.meta/": null,
     "Volumes/Backup/.meta/": null,
     "Estudio_Std/anything/.meta/": null,
     "empty/": null,
@@ -34,7 +33,7 @@ afterAll(() => removeTree(root));
 function host(osType: OsType = "Linux", overrides: Record<string, string> = {}) {
   const h = new MappedHostServices(
     { home: `${root}/home/ana`, osType, ...overrides },
-    { "/media/": `${root}/media/`, "E://": `${root}/E/`, "/Volumes/": `${root}/Volumes/` },
+    { "/media/": `${root}/media/`, "/Volumes/": `${root}/Volumes/` },
   );
   setHost(h);
   return h;
@@ -79,26 +78,6 @@ describe("getStudyDirectories", () => {
     expect((await getStudyDirectories(services)).map((e) => e.name)).toEqual(["Estudio_3", "Estudio_MetaFile", "Estudio_2", "Vol - USB1"]);
   });
 
-  it("on Windows offers a study once when standard folders differ only in a trailing backslash", async () => {
-    setHost(
-      new MappedHostServices(
-        {
-          home: "C:\\Users\\ana\\",
-          downloads: "C:\\Users\\ana",
-          documents: `${root}/home/ana/Documents`,
-          desktop: `${root}/empty`,
-          osType: "Windows_NT",
-        },
-        { "C:\\Users\\ana\\": `${root}/home/ana/`, "C:\\Users\\ana": `${root}/home/ana`, "E://": `${root}/E/` },
-      ),
-    );
-    expect((await getStudyDirectories(services)).map((e) => e.path)).toEqual([
-      "C:\\Users\\ana/Estudio_3",
-      `${root}/home/ana/Documents/Estudio_MetaFile`,
-      "E://",
-    ]);
-  });
-
   it("finds nothing on a machine without studies", async () => {
     setHost(
       new MappedHostServices({ home: `${root}/empty`, downloads: `${root}/empty`, documents: `${root}/empty`, desktop: `${root}/empty` }),
@@ -113,13 +92,6 @@ describe("getStudyDirectories", () => {
     );
   });
 
-  it("on Windows returns a drive letter exactly when its root holds .meta", async () => {
-    host("Windows_NT");
-    const found = await getStudyDirectories(services);
-    expect(found.slice(-1)).toEqual([{ path: "E://", name: "Vol E - Untitled" }]);
-    expect(found.filter((e) => e.path.endsWith("://"))).toHaveLength(1);
-  });
-
   it("on macOS lists /Volumes/ and rejects when it cannot", async () => {
     host("Darwin");
     expect(await getVolumesDirectories(services)).toEqual([
@@ -127,6 +99,61 @@ describe("getStudyDirectories", () => {
     ]);
     setHost(new MappedHostServices({ home: `${root}/home/ana`, osType: "Darwin" }, {}, { "/Volumes/": "failed" }));
     await expect(getStudyDirectories(services)).rejects.toEqual(new HostError("failed"));
+  });
+});
+
+describe("getStudyDirectories on Windows", () => {
+  // Drives C:, E: (a stick with a study at its root) and F: (a stick without
+  // one) stand on folders of this machine; the other letters have no drive.
+  let drives: string;
+  beforeAll(() => {
+    drives = makeTree({
+      "c/Users/ana/Downloads/Estudio_X/.meta/study_metadata.json": "{}",
+      "c/Users/ana/Downloads/Estudio_X.zip": "zip",
+      "c/Users/ana/Downloads/Estudio_NoMeta/IM1": "x",
+      "c/Users/ana/Downloads/sub/Estudio_Deep/.meta/": null,
+      "c/Users/ana/Documents/": null,
+      "c/Users/ana/Desktop/Estudio_2/.meta/": null,
+      "c/Users/ana/Estudio_3/.meta/": null,
+      "e/.meta/": null,
+      "e/IMAGENES/IM000001": "x",
+      "f/IMAGENES/IM000001": "x",
+    });
+  });
+  afterAll(() => removeTree(drives));
+
+  function windowsHost(options: Record<string, string> = {}) {
+    const h = new MappedHostServices({
+      osType: "Windows_NT",
+      home: "C:\\Users\\ana",
+      drives: { "C:": `${drives}/c`, "E:": `${drives}/e`, "F:": `${drives}/f` },
+      ...options,
+    });
+    setHost(h);
+    return h;
+  }
+
+  it("finds the study in Downloads and the one at a drive root, in the Windows host's own paths", async () => {
+    const h = windowsHost();
+    const found = await getStudyDirectories(services);
+    expect(found).toEqual([
+      { path: "C:\\Users\\ana\\Downloads\\Estudio_X", name: "Estudio_X", children: [], folderId: expect.any(String) },
+      { path: "C:\\Users\\ana\\Desktop\\Estudio_2", name: "Estudio_2", children: [], folderId: expect.any(String) },
+      { path: "C:\\Users\\ana\\Estudio_3", name: "Estudio_3", children: [], folderId: expect.any(String) },
+      { path: "E://", name: "Vol E - Untitled" },
+    ]);
+    // Every drive letter is asked, whether or not a drive is there.
+    expect(getWindowsVolumes().every((letter) => h.listed.includes(`${letter}://`))).toBe(true);
+    expect(h.listed).toContain("C:\\Users\\ana\\Downloads\\");
+  });
+
+  it("offers a study once when standard folders differ only in their separators or letter case", async () => {
+    windowsHost({ downloads: "c:\\users\\ANA", documents: "C:/Users/ana/" });
+    expect((await getStudyDirectories(services)).map((e) => e.path)).toEqual([
+      "c:\\users\\ANA\\Estudio_3",
+      "C:\\Users\\ana\\Desktop\\Estudio_2",
+      "E://",
+    ]);
   });
 });
 

@@ -1,4 +1,4 @@
-import type { FileEntry, HostServices, OsType } from "@zel/host";
+import { baseName, samePath, type FileEntry, type HostServices, type OsType } from "@zel/host";
 import {
   BAN_FILE_FORMATS,
   LINUX_VOLUME_ROOTS,
@@ -26,12 +26,6 @@ export function getWindowsVolumes(): string[] {
   return WINDOWS_DRIVE_LETTER_CODES.map((code) => String.fromCharCode(code));
 }
 
-/** The last component of a folder path: the user's name for a home folder. */
-function lastComponent(path: string): string {
-  const parts = path.split("/").filter(Boolean);
-  return parts[parts.length - 1] ?? "";
-}
-
 const volumeEntry = (entry: FileEntry): FileEntry => ({ ...entry, name: `${VOLUME_DEFAULT_NOUN} - ${entry.name}` });
 
 /**
@@ -49,7 +43,7 @@ export async function getVolumesDirectories(host: StudySearchHost, home?: string
     }));
   }
   if (osType === "Linux") {
-    const user = lastComponent(home ?? (await host.homeDir()));
+    const user = baseName(home ?? (await host.homeDir()));
     if (!user) return [];
     const listings = await Promise.all(LINUX_VOLUME_ROOTS.map((root) => host.readDir(`${root}${user}/`).catch((): FileEntry[] => [])));
     return listings.flat().map(volumeEntry);
@@ -83,10 +77,9 @@ export async function getStudyDirectories(host: StudySearchHost): Promise<FileEn
   // Standard folders can coincide (a desktop without its own Downloads folder
   // names the home folder for it): such a folder is listed once, at its first
   // place, so that one study is not offered twice.
-  const key = (folder: string) => folder.replace(osType === "Windows_NT" ? /[\\/]+$/ : /\/+$/, "");
   const listings = await Promise.all(
     principal.map((folder, i) =>
-      principal.findIndex((other) => key(other) === key(folder)) < i ? [] : host.readDir(folder).catch((): FileEntry[] => []),
+      principal.findIndex((other) => samePath(other, folder)) < i ? [] : host.readDir(folder).catch((): FileEntry[] => []),
     ),
   );
   const candidates = [...listings.flatMap((listing) => listing.filter((entry) => isAStudy(entry) && isNotAStudy(entry))), ...volumes];

@@ -1,5 +1,5 @@
 import { sortAscElementsByKey } from "@zel/core";
-import type { FileEntry, HostServices } from "@zel/host";
+import { samePath, type FileEntry, type HostServices } from "@zel/host";
 import { EXCLUDED_FOLDER_PATTERNS, NON_IMAGE_PATTERNS } from "../common/constants";
 import { getIterableFolders } from "./metadata";
 
@@ -22,8 +22,8 @@ async function ownFolderId(host: DirectoryLister, folder: string): Promise<strin
   try {
     const self = await host.resolve(folder);
     const parent = await host.resolve(self, "..");
-    if (parent === self) return undefined;
-    return (await host.readDir(parent)).find((entry) => entry.children && entry.path === self)?.folderId;
+    if (samePath(parent, self)) return undefined;
+    return (await host.readDir(parent)).find((entry) => entry.children && samePath(entry.path, self))?.folderId;
   } catch {
     return undefined;
   }

@@ -1,21 +1,8 @@
-import type { OsType } from "./types";
+import { usesWindowsFileUrls } from "./hostSystem";
 
 const ASSET_ORIGIN = "asset://localhost";
 /** On Windows the web view reaches the asset scheme through a request filter on https. */
 const WINDOWS_ASSET_ORIGIN = "https://asset.localhost/";
-
-let hostOsType: OsType | undefined;
-
-/** Remembers the host's operating-system type once a call to Os.type has told it. */
-export function rememberOsType(type: OsType): void {
-  hostOsType = type;
-}
-
-/** Whether the local file URL takes its Windows form: the host said so, or the web view's user agent does. */
-export function usesWindowsFileUrls(): boolean {
-  if (hostOsType !== undefined) return hostOsType === "Windows_NT";
-  return typeof navigator !== "undefined" && typeof navigator.userAgent === "string" && navigator.userAgent.includes("Windows");
-}
 
 /**
  * Characters of a path that the URL parser would drop, change or read as URL
@@ -48,12 +35,22 @@ const isHex = (b: number) => (b >= 48 && b <= 57) || (b >= 65 && b <= 70) || (b 
 
 /**
  * The path a local file URL names, as the host decodes it: the origin
- * removed, "%XX" escapes decoded to bytes (a "%" without two hex digits kept),
- * and bytes that are not UTF-8 read as U+FFFD. The inverse of convertFileSrc.
+ * removed ("asset://localhost" or, in the Windows form,
+ * "https://asset.localhost/"), "%XX" escapes decoded to bytes (a "%" without
+ * two hex digits kept), and bytes that are not UTF-8 read as U+FFFD. The
+ * inverse of convertFileSrc; of a Windows URL as the URL parser sent it, the
+ * path comes back with "/" for each "\", which names the same file there.
  */
 export function assetUrlToPath(url: string): string {
-  const rest = url.startsWith(ASSET_ORIGIN) ? url.slice(ASSET_ORIGIN.length) : url;
-  const raw = new TextEncoder().encode(rest);
+  let rest = url;
+  if (url.startsWith(WINDOWS_ASSET_ORIGIN)) rest = url.slice(WINDOWS_ASSET_ORIGIN.length);
+  else if (url.startsWith(ASSET_ORIGIN)) rest = url.slice(ASSET_ORIGIN.length);
+  return percentDecode(rest);
+}
+
+/** "%XX" escapes decoded to bytes, a "%" without two hex digits kept, the bytes read as UTF-8 (U+FFFD where invalid). */
+export function percentDecode(text: string): string {
+  const raw = new TextEncoder().encode(text);
   const out = new Uint8Array(raw.length);
   let n = 0;
   for (let i = 0; i < raw.length; i++) {
@@ -67,15 +64,7 @@ export function assetUrlToPath(url: string): string {
   return lenientUtf8.decode(out.subarray(0, n));
 }
 
-/** Whether a URL is a local file URL of this host. */
+/** Whether a URL is a local file URL of this host, in either form. */
 export function isAssetUrl(url: string): boolean {
-  return url.startsWith(ASSET_ORIGIN + "/");
-}
-
-export function parseContentRange(value: string | null | undefined): { start: number; end: number; total: number } | undefined {
-  const match = /^\s*bytes\s+(\d+)-(\d+)\/(\d+)\s*$/i.exec(value ?? "");
-  if (!match) return undefined;
-  const [start, end, total] = [Number(match[1]), Number(match[2]), Number(match[3])];
-  if (end < start || end >= total) return undefined;
-  return { start, end, total };
+  return url.startsWith(ASSET_ORIGIN + "/") || url.startsWith(WINDOWS_ASSET_ORIGIN);
 }

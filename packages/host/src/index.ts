@@ -12,6 +12,9 @@ export type {
   OsType,
   UnlistenFn,
 } from "./types";
-export { assetUrlToPath, convertFileSrc, isAssetUrl, parseContentRange } from "./convertFileSrc";
+export { assetUrlToPath, convertFileSrc, isAssetUrl } from "./convertFileSrc";
+export { parseContentRange } from "./contentRange";
+export { learnHostSystem, rememberOsType, usesWindowsFileUrls } from "./hostSystem";
+export { baseName, isAbsolutePath, isPathSeparator, joinPath, pathStyleOf, samePath, trimTrailingSeparators, type PathStyle } from "./path";
 export { HostError } from "./hostError";
 export { webViewHostServices, hasFastReadBytes, readBytesInPage } from "./webview";

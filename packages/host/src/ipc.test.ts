@@ -1,8 +1,10 @@
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { convertFileSrc, parseContentRange } from "./convertFileSrc";
+import { parseContentRange } from "./contentRange";
+import { convertFileSrc } from "./convertFileSrc";
 import { HostError } from "./hostError";
+import { learnHostSystem, rememberOsType } from "./hostSystem";
 import { invoke } from "./ipc";
 import { webViewHostServices } from "./webview";
 
@@ -142,6 +144,32 @@ describe("convertFileSrc", () => {
       expect(convertFileSrc("/x")).toBe("asset://localhost/x");
     } finally {
       vi.unstubAllGlobals();
+      rememberOsType(undefined);
+    }
+  });
+
+  it("takes the Windows form in WebView2 before the host has answered, and the host's answer from then on", async () => {
+    // A WebView2 whose user agent does not say Windows (the test runtime's Chromium on Linux).
+    vi.stubGlobal("navigator", { userAgent: "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 Chrome/156" });
+    vi.stubGlobal("chrome", { webview: { postMessage: () => undefined } });
+    try {
+      expect(convertFileSrc("C:\\x")).toBe("https://asset.localhost/C:\\x");
+      await learnHostSystem({ type: async () => "Linux" });
+      expect(convertFileSrc("/x")).toBe("asset://localhost/x");
+      await learnHostSystem({
+        type: async () => {
+          throw new HostError("host channel unavailable");
+        },
+      });
+      expect(convertFileSrc("/x")).toBe("asset://localhost/x"); // what the host said stays
+      await learnHostSystem({ type: async () => "Windows_NT" });
+      expect(convertFileSrc("C:\\x")).toBe("https://asset.localhost/C:\\x");
+      rememberOsType(undefined);
+      vi.stubGlobal("chrome", {});
+      expect(convertFileSrc("/x")).toBe("asset://localhost/x");
+    } finally {
+      vi.unstubAllGlobals();
+      rememberOsType(undefined);
     }
   });
 });

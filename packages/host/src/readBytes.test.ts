@@ -4,7 +4,7 @@ import os from "node:os";
 import nodePath from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { nodeFetchBytes, nodeReadBytes } from "./node";
+import { NodeHostServices, nodeFetchBytes, nodeReadBytes } from "./node";
 import { READ_BYTES_ERRORS, readBytesThroughProtocol } from "./readBytes";
 import type { ByteRange, FileBytes } from "./types";
 import { readBytesInPage } from "./webview";
@@ -27,7 +27,7 @@ interface TableEntry {
 const pattern = (n: number, from = 0) => Array.from({ length: n }, (_, i) => (from + i) % 251);
 
 /** The shared table (host/tests/cases/read_bytes.json), its entries made in a fresh folder. */
-function readBytesTable(): { cases: TableCase[]; cleanup: () => void } {
+function readBytesTable(): { cases: TableCase[]; cleanup: () => void; root: string } {
   const file = fileURLToPath(new URL("../../../host/tests/cases/read_bytes.json", import.meta.url));
   const table = JSON.parse(readFileSync(file, "utf8")) as {
     entries: Record<string, TableEntry>;
@@ -51,10 +51,10 @@ function readBytesTable(): { cases: TableCase[]; cleanup: () => void } {
       path: c.path.replaceAll("{root}", root),
       expect: c.expect && { bytes: pattern(c.expect.count, c.expect.offset), size: c.expect.size },
     }));
-  return { cases, cleanup: () => rmSync(root, { recursive: true, force: true }) };
+  return { cases, root, cleanup: () => rmSync(root, { recursive: true, force: true }) };
 }
 
-let table: { cases: TableCase[]; cleanup: () => void };
+let table: { cases: TableCase[]; cleanup: () => void; root: string };
 beforeAll(() => {
   table = readBytesTable();
 });
@@ -68,9 +68,17 @@ const protocolError = (error: string) =>
     ? READ_BYTES_ERRORS.unreadable
     : error;
 
+// A Windows host whose drive C: is the table's folder: each case's path in
+// Windows form ("C:\data", "C:\folder/../data"), read as the page reads on
+// Windows, through the local file protocol's https form.
+const onWindowsDrive = (path: string) => (path.startsWith(table.root) ? "C:" + path.slice(table.root.length).replaceAll("/", "\\") : path);
+const viaWindowsProtocol = (path: string, offset?: number, length?: number) =>
+  new NodeHostServices({ osType: "Windows_NT", drives: { "C:": table.root } }).readBytes(onWindowsDrive(path), offset, length);
+
 describe.each([
   ["the Node stand-in", nodeReadBytes, (e: string) => e],
   ["the local file protocol", viaProtocol, protocolError],
+  ["the local file protocol on Windows", viaWindowsProtocol, protocolError],
 ] as const)("readBytes through %s", (_, read, errorOf) => {
   it("answers every case of the shared table", async () => {
     for (const c of table.cases) {
@@ -102,6 +110,27 @@ describe("readBytes through the local file protocol", () => {
     expect(size).toBe(big.length);
     expect(Buffer.compare(bytes, big.subarray(100_000, 1_600_000))).toBe(0);
     expect(ranges.length).toBeGreaterThan(1); // the protocol cut the span
+  });
+
+  // A span of more than a third of a file is answered with up to 400 KiB from
+  // its start, which for a small file is more than the span: only the span
+  // goes back, in both forms of the protocol.
+  it.each([
+    [0, 400],
+    [100, 400],
+    [600, 400],
+    [0, 1000],
+  ])("hands back exactly the span at %i of %i bytes of a 1000-byte file", async (offset, length) => {
+    writeFileSync(`${dir}/k1000`, big.subarray(0, 1000));
+    const windows = new NodeHostServices({ osType: "Windows_NT", drives: { "D:": dir } });
+    for (const read of [
+      readBytesThroughProtocol(nodeFetchBytes, `${dir}/k1000`, offset, length, false),
+      windows.readBytes("D:\\k1000", offset, length),
+    ]) {
+      const { bytes, size } = await read;
+      expect(size).toBe(1000);
+      expect(Buffer.compare(bytes, big.subarray(offset, offset + length))).toBe(0);
+    }
   });
 
   it("reads a whole file with one request and no range", async () => {

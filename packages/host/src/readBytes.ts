@@ -1,4 +1,6 @@
 import { convertFileSrc } from "./convertFileSrc";
+import { usesWindowsFileUrls } from "./hostSystem";
+import { isAbsolutePath, type PathStyle } from "./path";
 import type { ByteRange, FetchBytesResult, FileBytes } from "./types";
 
 /** The error texts of a read, shared by the host, its web-process extension and the Node stand-in. */
@@ -16,10 +18,14 @@ export const READ_BYTES_ERRORS = {
 
 const isWhole = (n: unknown): n is number => typeof n === "number" && Number.isSafeInteger(n) && n >= 0;
 
-/** The argument checks every implementation makes before touching the file; an error text or undefined. */
-export function readBytesArgumentError(path: string, offset: number, length?: number): string | undefined {
+/**
+ * The argument checks every implementation makes before touching the file; an
+ * error text or undefined. The path must be absolute in its own form, POSIX
+ * or Windows (a drive path or a UNC path), or in the one `style` given.
+ */
+export function readBytesArgumentError(path: string, offset: number, length?: number, style?: PathStyle): string | undefined {
   if (path.includes("\0")) return READ_BYTES_ERRORS.containsNul;
-  if (!path.startsWith("/")) return READ_BYTES_ERRORS.notAbsolute;
+  if (!isAbsolutePath(path, style)) return READ_BYTES_ERRORS.notAbsolute;
   if (!isWhole(offset)) return READ_BYTES_ERRORS.badOffset;
   if (length !== undefined && !isWhole(length)) return READ_BYTES_ERRORS.badLength;
   return undefined;
@@ -52,11 +58,19 @@ async function sizeThrough(fetchBytes: Fetch, url: string): Promise<number> {
  * path: the whole file in one request, a span in as many range requests as
  * the protocol needs (it may answer a large range in parts). The protocol
  * answers 404 for every unreadable file, so those errors are less precise.
+ * The URLs take the host system's form (`windows`); Windows has no fast path,
+ * so there every read comes this way.
  */
-export async function readBytesThroughProtocol(fetchBytes: Fetch, path: string, offset = 0, length?: number): Promise<FileBytes> {
+export async function readBytesThroughProtocol(
+  fetchBytes: Fetch,
+  path: string,
+  offset = 0,
+  length?: number,
+  windows: boolean = usesWindowsFileUrls(),
+): Promise<FileBytes> {
   const invalid = readBytesArgumentError(path, offset, length);
   if (invalid) throw new Error(invalid);
-  const url = convertFileSrc(path);
+  const url = convertFileSrc(path, windows);
   if (offset === 0 && length === undefined) {
     const whole = await fetchBytes(url);
     if (whole.status !== 200) throw new Error(READ_BYTES_ERRORS.unreadable);
@@ -85,6 +99,12 @@ export async function readBytesThroughProtocol(fetchBytes: Fetch, path: string, 
     }
     parts.push(answer.bytes);
     position = range.end + 1;
-    if (position > Math.min(last ?? Infinity, range.total - 1)) return { bytes: concat(parts), size: range.total };
+    if (position > Math.min(last ?? Infinity, range.total - 1)) {
+      // The protocol may answer a span of more than a third of the file with
+      // more bytes than were asked (a whole small file): only the span goes back.
+      const bytes = concat(parts);
+      const wanted = last === undefined ? bytes.length : last - offset + 1;
+      return { bytes: bytes.length > wanted ? bytes.slice(0, wanted) : bytes, size: range.total };
+    }
   }
 }

@@ -1,4 +1,5 @@
-import { parseContentRange, rememberOsType } from "./convertFileSrc";
+import { parseContentRange } from "./contentRange";
+import { rememberOsType } from "./hostSystem";
 import { invoke, listenOnWindow } from "./ipc";
 import { readBytesThroughProtocol } from "./readBytes";
 import type { ByteRange, FetchBytesResult, FileBytes, FileEntry, HostServices, OpenDialogOptions, OsType } from "./types";

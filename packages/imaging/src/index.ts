@@ -7,3 +7,4 @@ export { TAG, type TagName } from "./tags";
 export { webWorkerManager } from "./decode";
 export { fitScale, resizedScale } from "./render/transform";
 export type { Image, LUT, Viewport, PartialViewport, EnabledElement, DisplayedArea, Point } from "./types";
+export type { UltrasoundRegion } from "./loader/metaDataProvider";

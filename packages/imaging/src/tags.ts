@@ -8,6 +8,16 @@ export const TAG = {
   // File Meta Information (DICOM PS3.10, section 7.1).
   transferSyntaxUID: "x00020010",
 
+  // The Basic Directory of a DICOMDIR (DICOM PS3.3, annex F).
+  rootDirectoryFirstRecord: "x00041200",
+  directoryRecordSequence: "x00041220",
+  nextDirectoryRecord: "x00041400",
+  recordInUseFlag: "x00041410",
+  lowerLevelDirectoryEntity: "x00041420",
+  directoryRecordType: "x00041430",
+  referencedFileID: "x00041500",
+  referencedSOPClassUIDInFile: "x00041510",
+
   // Identification of the instance, study and series.
   imageType: "x00080008",
   sopClassUID: "x00080016",
@@ -36,7 +46,7 @@ export const TAG = {
 
   // Geometry.
   sliceThickness: "x00180050",
-  frameTime: "x00181063",
+  imagerPixelSpacing: "x00181164",
   imagePositionPatient: "x00200032",
   imageOrientationPatient: "x00200037",
   frameOfReferenceUID: "x00200052",
@@ -76,6 +86,24 @@ export const TAG = {
   lutExplanation: "x00283003",
   lutData: "x00283006",
   voiLUTSequence: "x00283010",
+
+  // Cine (DICOM PS3.3, sections C.7.6.5 and C.8.5.5).
+  recommendedDisplayFrameRate: "x00082144",
+  cineRate: "x00180040",
+  frameTime: "x00181063",
+  frameTimeVector: "x00181065",
+
+  // Ultrasound calibration (DICOM PS3.3, section C.8.5.5).
+  sequenceOfUltrasoundRegions: "x00186011",
+  regionSpatialFormat: "x00186012",
+  regionLocationMinX0: "x00186018",
+  regionLocationMinY0: "x0018601a",
+  regionLocationMaxX1: "x0018601c",
+  regionLocationMaxY1: "x0018601e",
+  physicalUnitsXDirection: "x00186024",
+  physicalUnitsYDirection: "x00186026",
+  physicalDeltaX: "x0018602c",
+  physicalDeltaY: "x0018602e",
 
   lossyImageCompression: "x00282110",
   lossyImageCompressionRatio: "x00282112",

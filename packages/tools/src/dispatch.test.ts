@@ -194,6 +194,22 @@ describe("mouse dispatch", () => {
     expect(after.y).toBeCloseTo(before.y, 10);
   });
 
+  it("leaves held buttons to the page: a held left drag changes nothing, the others still act, and released it is the window again", () => {
+    tools.holdMouseButtons(element, 1);
+    pointer(element, "pointerdown", 100, 100, { buttons: 1 });
+    pointer(document, "pointermove", 130, 130, { buttons: 1 });
+    pointer(document, "pointerup", 130, 130, { buttons: 0 });
+    expect(viewport().voi).toEqual({ windowWidth: 400, windowCenter: 40 });
+    pointer(element, "pointerdown", 100, 100, { buttons: 4 });
+    pointer(document, "pointermove", 110, 100, { buttons: 4 });
+    pointer(document, "pointerup", 110, 100, { buttons: 0 });
+    expect(viewport().translation.x).toBe(10);
+    tools.holdMouseButtons(element, undefined);
+    pointer(element, "pointerdown", 100, 100, { buttons: 1 });
+    pointer(document, "pointermove", 130, 100, { buttons: 1 });
+    expect(viewport().voi.windowWidth).not.toBe(400);
+  });
+
   it("follows the drag outside the element until the buttons are released", () => {
     pointer(element, "pointerdown", 100, 100, { buttons: 4 });
     pointer(document.body, "pointermove", 400, 100, { buttons: 4 });

@@ -70,6 +70,14 @@ export function createToolLibrary(core: CoreApi) {
       setToolMode(registry.get(element), mode, name, options),
     setToolActiveForElement: (element: HTMLElement, name: string, options?: ModeOptions): void =>
       setToolMode(registry.get(element), "active", name, options),
+    /**
+     * Keeps mouse drags with exactly the pressed buttons `buttons` from every
+     * tool of the element (the page handles them itself), until called again
+     * with `undefined`.
+     */
+    holdMouseButtons(element: HTMLElement, buttons: number | undefined): void {
+      registry.get(element).heldMouseButtons = buttons;
+    },
     scroll,
     scrollToIndex,
     prefetchAhead,

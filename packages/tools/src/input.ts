@@ -86,7 +86,7 @@ export function attachInput({ core, config, registry }: InputContext, element: H
     const page = pagePoint(evt);
     const delta = { x: page.x - mouseDrag.last.x, y: page.y - mouseDrag.last.y };
     mouseDrag.last = page;
-    if (!config.mouseEnabled) return;
+    if (!config.mouseEnabled || registry.peek(element)?.heldMouseButtons === evt.buttons) return;
     const tool = activeTools(registry, element).find((t) => t.supports("Mouse") && t.mouseButtonMask.includes(evt.buttons));
     if (!tool?.mouseDragCallback) return;
     const shown = shownImage(core, element);

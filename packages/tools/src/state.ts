@@ -19,6 +19,8 @@ export interface ElementState {
   endLoadHandler?: LoadHandler;
   errorLoadHandler?: ErrorLoadHandler;
   detachInput?: () => void;
+  /** A set of pressed mouse buttons the page handles itself on this element: no tool takes it. */
+  heldMouseButtons?: number;
 }
 
 export interface LoadHandlerManager {

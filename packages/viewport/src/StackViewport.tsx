@@ -1,7 +1,10 @@
 import { useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from "react";
 import { useImagingKit } from "./imagingKit";
+import { KeyGuide, RulerLayer, StatusLine } from "./KeyLayers";
+import { orientedMarkers } from "./orientation";
 import { overlayLines, readImageTexts, type MetaDataGet } from "./overlayData";
 import {
+  INITIAL_STACK_VIEW_STATE,
   StackController,
   type StackControllerSettings,
   type StackViewState,
@@ -24,7 +27,10 @@ export interface StackViewportProps {
   enableResizeDetector?: boolean;
   resizeRefreshRateMs?: number;
   orientationMarkers?: string[];
-  /** Up/Down move one image, Home/End go to the first/last image. */
+  /**
+   * The viewport's keys: Up/Down and Home/End scroll, and the reading keys
+   * (loop, window presets, invert, rotate, flip, ruler, key guide; viewKeys.ts).
+   */
   keyboardNavigation?: boolean;
   children?: ReactNode;
 }
@@ -49,7 +55,7 @@ export function StackViewport({
   const outerRef = useRef<HTMLDivElement>(null);
   const controllerRef = useRef<StackController>();
   const kit = useImagingKit();
-  const [state, setState] = useState<StackViewState>({ imageIdIndex: 0, imageProgress: 0, isLoading: true });
+  const [state, setState] = useState<StackViewState>(INITIAL_STACK_VIEW_STATE);
 
   // Values the controller reads when it needs them.
   const settings = useRef<StackControllerSettings & { imageIds: string[]; startIndex: number }>({
@@ -87,7 +93,7 @@ export function StackViewport({
     return controller.watchSize(outer, enableResizeDetector, resizeRefreshRateMs);
   }, [enableResizeDetector, resizeRefreshRateMs]);
 
-  // Keyboard: Up/Down one image, Home/End to the ends.
+  // Keyboard: the page has one viewport, which takes the keys (the controller says which).
   useEffect(() => {
     if (!keyboardNavigation) return;
     const onKeyDown = (evt: KeyboardEvent) => {
@@ -97,7 +103,8 @@ export function StackViewport({
     return () => window.removeEventListener("keydown", onKeyDown);
   }, [keyboardNavigation]);
 
-  const { imageIdIndex, displayedImageId, imageProgress, isLoading, error, view, elementHeight } = state;
+  const { imageIdIndex, displayedImageId, imageProgress, isLoading, error, view, elementHeight, cine, measuring, rulerLines, guideOpen } =
+    state;
   const texts = useMemo(
     () => (displayedImageId ? readImageTexts(kit.core.metaData.get as MetaDataGet, displayedImageId) : undefined),
     [displayedImageId, kit],
@@ -115,7 +122,10 @@ export function StackViewport({
     view.windowWidth !== 0 &&
     texts !== undefined;
   const lines = showOverlay ? overlayLines(texts!, view!, imageIdIndex, count) : undefined;
-  const markers = !error && view && texts?.markers;
+  const markers =
+    !error && view && texts?.markers
+      ? orientedMarkers(texts.markers, { rotation: view.rotationDegrees, hflip: view.isFlippedHorizontally, vflip: view.isFlippedVertically })
+      : undefined;
   const sliderLength = (elementHeight ?? 120) - 20;
 
   return (
@@ -136,6 +146,11 @@ export function StackViewport({
             <Corner place="bottom-left" lines={lines.bottomLeft} />
           </div>
         )}
+        {!error && view && displayedImageId && rulerLines.length > 0 && (
+          <RulerLayer element={elementRef.current} imageId={displayedImageId} lines={rulerLines} view={view} />
+        )}
+        {(cine || measuring) && !error && <StatusLine cine={cine} measuring={measuring} />}
+        {guideOpen && <KeyGuide />}
         {markers && orientationMarkers.includes("top") && (
           <div className="stack-viewport__marker stack-viewport__marker--top" data-testid="marker-top">
             {markers.top}

@@ -16,6 +16,8 @@ function makeFake() {
     windowWidth: number;
     windowCenter: number;
     windowsPerFrame?: boolean;
+    color?: boolean;
+    sizeInBytes?: number;
   };
   const EVENTS = {
     IMAGE_RENDERED: "imagerendered",
@@ -28,11 +30,13 @@ function makeFake() {
   const enabled = new Map<HTMLElement, { image?: Img; viewport?: any }>();
   const loads = new Map<string, { resolve: (i: Img) => void; reject: (e: unknown) => void; promise: Promise<Img> }>();
   const meta = new Map<string, Record<string, Record<string, unknown>>>();
+  const dropped = new Set<string>();
   const fire = (target: EventTarget, type: string, detail: unknown) => target.dispatchEvent(new CustomEvent(type, { detail }));
   const defaultViewport = (image: Img) => ({
     scale: 1,
     translation: { x: 0, y: 0 },
     voi: { windowWidth: image.windowWidth, windowCenter: image.windowCenter },
+    invert: false,
     rotation: 0,
     hflip: false,
     vflip: false,
@@ -45,7 +49,7 @@ function makeFake() {
   const core = {
     EVENTS,
     events,
-    config: {},
+    config: { toolStyle: { font: "16px Inter", lineWidth: 2, color: "#2CD150", activeColor: "#2CD150", touchProximity: 40 } },
     enable: (element: HTMLElement) => void enabled.set(element, {}),
     disable: (element: HTMLElement) => {
       enabled.delete(element);
@@ -94,6 +98,9 @@ function makeFake() {
     }),
     resize: vi.fn(),
     pageToPixel: (_e: HTMLElement, x: number, y: number) => ({ x, y }),
+    pixelToCanvas: (_e: HTMLElement, x: number, y: number) => ({ x, y }),
+    /** Loaded images stay "cached" until a test drops them. */
+    imageCache: { has: (imageId: string) => loads.has(imageId) && !dropped.has(imageId) },
     metaData: { get: (module: string, imageId: string) => meta.get(imageId)?.[module] },
   };
   const image = (imageId: string, own: Partial<Img> = {}): Img => ({
@@ -110,7 +117,7 @@ function makeFake() {
     windowCenter: 40,
     ...own,
   });
-  return { core, loads, meta, image, enabled, fire, EVENTS };
+  return { core, loads, meta, dropped, image, enabled, fire, EVENTS };
 }
 
 export const fake = makeFake();

@@ -59,3 +59,44 @@ export function getOrientationMarkers(imageOrientationPatient: ArrayLike<number>
     left: invertOrientationString(getOrientationString(row)),
   };
 }
+
+/**
+ * The markers of a rotated and flipped view. The view draws image point p at
+ * R·F·p (flips first, then the rotation clockwise by `rotation` degrees, as
+ * the rendering module does), so the screen's top shows the image side that
+ * F⁻¹·R⁻¹ brings to the screen's up direction, and likewise for the left.
+ * Rotations are taken to the nearest quarter turn.
+ */
+export function orientedMarkers(
+  markers: { top: string; left: string },
+  view: { rotation: number; hflip: boolean; vflip: boolean },
+): { top: string; left: string } {
+  const quarter = (((Math.round(view.rotation / 90) % 4) + 4) % 4) as 0 | 1 | 2 | 3;
+  const sideAt = (screen: [number, number]): string => {
+    // R⁻¹: rotate back by the quarter turns (y grows downwards).
+    let [x, y] = screen;
+    for (let i = 0; i < quarter; i++) [x, y] = [y, -x];
+    // F⁻¹ = F.
+    if (view.hflip) x = -x;
+    if (view.vflip) y = -y;
+    if (y < 0) return markers.top;
+    if (y > 0) return invertOrientationString(markers.top);
+    if (x < 0) return markers.left;
+    return invertOrientationString(markers.left);
+  };
+  return { top: sideAt([0, -1]), left: sideAt([-1, 0]) };
+}
+
+/**
+ * The flips that mirror the view as the user sees it. Flips apply to the
+ * image before its rotation, so with the image turned a quarter the screen's
+ * left-right axis is the image's top-bottom one.
+ */
+export function screenFlip(
+  view: { rotation: number; hflip: boolean; vflip: boolean },
+  axis: "horizontal" | "vertical",
+): { hflip: boolean; vflip: boolean } {
+  const quarterTurned = Math.abs(Math.round(view.rotation / 90)) % 2 === 1;
+  const imageAxis = quarterTurned ? (axis === "horizontal" ? "vertical" : "horizontal") : axis;
+  return imageAxis === "horizontal" ? { hflip: !view.hflip, vflip: view.vflip } : { hflip: view.hflip, vflip: !view.vflip };
+}

@@ -188,3 +188,158 @@ describe("the window of each frame", () => {
     expect(shown).toEqual(expected);
   });
 });
+
+describe("reading keys", () => {
+  const press = (key: string, extra: { shiftKey?: boolean; target?: EventTarget | null } = {}) =>
+    controller.handleKey({ key, altKey: false, ctrlKey: false, metaKey: false, target: document.body, ...extra });
+  const viewport = () => fake.core.getViewport(element);
+  const pointer = (target: EventTarget, type: string, x: number, y: number, buttons: number) => {
+    const evt = new MouseEvent(type, { bubbles: true, cancelable: true, clientX: x, clientY: y, buttons });
+    Object.assign(evt, { pointerId: 1, pointerType: "mouse" });
+    target.dispatchEvent(evt);
+  };
+  const drag = (from: [number, number], to: [number, number], buttons = 1) => {
+    pointer(element, "pointerdown", from[0], from[1], buttons);
+    pointer(document, "pointermove", to[0], to[1], buttons);
+    pointer(document, "pointerup", to[0], to[1], 0);
+  };
+
+  async function openCt(n = 3, modality = "CT") {
+    for (let i = 0; i < n; i++) fake.meta.set(`c${i}`, { generalSeriesModule: { modality }, cineModule: { frameTime: 100 } });
+    open(ids(n, "c"), 0, [{ name: "Wwwc", mode: "active", modeOptions: { mouseButtonMask: 1 } } as never]);
+    await arrive("c0", { windowWidth: 350, windowCenter: 50 });
+  }
+
+  it("1 to 6 set the CT presets and 0 the image's own window; not on another modality", async () => {
+    await openCt();
+    const windows = ["1", "2", "3", "4", "5", "6", "0"].map((key) => {
+      expect(press(key)).toBe(true);
+      return [controller.getState().view!.windowWidth, controller.getState().view!.windowCenter];
+    });
+    expect(windows).toEqual([
+      [80, 40],
+      [400, 40],
+      [1500, -600],
+      [1800, 400],
+      [150, 30],
+      [200, 75],
+      [350, 50],
+    ]);
+    controller.close();
+    await openCt(3, "MR");
+    expect(press("3")).toBe(false);
+    expect(viewport().voi).toEqual({ windowWidth: 350, windowCenter: 50 });
+  });
+
+  it("I, R, Shift+R, H and V change the view; Escape resets it and whatever the keys set", async () => {
+    await openCt();
+    press("i");
+    press("r");
+    press("r");
+    press("R", { shiftKey: true });
+    expect(viewport()).toMatchObject({ invert: true, rotation: 90, hflip: false, vflip: false });
+    // Turned a quarter, the screen's horizontal flip is the image's vertical one.
+    press("h");
+    expect(viewport()).toMatchObject({ hflip: false, vflip: true });
+    press("v");
+    expect(viewport()).toMatchObject({ hflip: true, vflip: true });
+    expect(controller.getState().view).toMatchObject({
+      invert: true,
+      rotationDegrees: 90,
+      isFlippedHorizontally: true,
+      isFlippedVertically: true,
+    });
+    press(" ");
+    press("Escape");
+    expect(fake.core.reset).toHaveBeenCalled();
+    expect(viewport()).toMatchObject({ invert: false, rotation: 0, hflip: false, vflip: false });
+    expect(controller.getState().cine).toBeUndefined();
+  });
+
+  it("Escape closes the guide first, then leaves measuring mode, and only then resets the view", async () => {
+    await openCt();
+    press("r");
+    press("m");
+    press("?");
+    expect(controller.getState()).toMatchObject({ guideOpen: true, measuring: true });
+    press("Escape");
+    expect(controller.getState()).toMatchObject({ guideOpen: false, measuring: true });
+    press("Escape");
+    expect(controller.getState()).toMatchObject({ guideOpen: false, measuring: false });
+    expect(viewport().rotation).toBe(90);
+    press("Escape");
+    expect(viewport().rotation).toBe(0);
+    // F1 opens the guide as ? does, and ? closes it.
+    press("F1");
+    expect(controller.getState().guideOpen).toBe(true);
+    press("?");
+    expect(controller.getState().guideOpen).toBe(false);
+  });
+
+  it("leaves the keys to a modal or a text field, and to the page before an image is shown", async () => {
+    open(ids(2, "c"));
+    expect(press("r")).toBe(false);
+    await arrive("c0");
+    expect(press("r", { target: document.createElement("textarea") })).toBe(false);
+    const modal = document.createElement("div");
+    modal.setAttribute("aria-modal", "true");
+    document.body.append(modal);
+    expect(press("?")).toBe(false);
+    modal.remove();
+    expect(press("r")).toBe(true);
+  });
+
+  it("measuring: a left drag draws a line kept with its image across scrolling, and the window is left alone", async () => {
+    await openCt();
+    drag([10, 10], [60, 10]);
+    expect(controller.getState().rulerLines).toEqual([]);
+    expect(viewport().voi.windowWidth).not.toBe(350); // the left drag is the window outside measuring mode
+    press("0");
+    press("m");
+    drag([10, 10], [110, 10]);
+    expect(viewport().voi).toEqual({ windowWidth: 350, windowCenter: 50 });
+    expect(controller.getState().rulerLines).toEqual([{ start: { x: 10, y: 10 }, end: { x: 110, y: 10 } }]);
+    // A click draws nothing; another mouse button is not the ruler's.
+    drag([30, 30], [30, 30]);
+    drag([30, 30], [80, 80], 4);
+    expect(controller.getState().rulerLines).toHaveLength(1);
+    press("ArrowDown");
+    await arrive("c1");
+    expect(controller.getState().rulerLines).toEqual([]);
+    press("ArrowUp");
+    await Promise.resolve();
+    await Promise.resolve();
+    expect(controller.getState()).toMatchObject({ displayedImageId: "c0", rulerLines: [{ start: { x: 10, y: 10 }, end: { x: 110, y: 10 } }] });
+    // A second M leaves measuring mode and the left drag is the window again.
+    press("m");
+    drag([10, 10], [60, 10]);
+    expect(viewport().voi.windowWidth).not.toBe(350);
+    expect(controller.getState().rulerLines).toHaveLength(1);
+  });
+
+  it("a different stack stops the loop, leaves measuring mode and forgets the lines", async () => {
+    await openCt();
+    press("m");
+    drag([10, 10], [110, 10]);
+    press(" ");
+    expect(controller.getState().cine).toEqual({ playing: true, rate: 10 });
+    press("+");
+    expect(controller.getState().cine).toEqual({ playing: true, rate: 12 });
+    controller.setStack(ids(2, "d"), 0);
+    expect(controller.getState()).toMatchObject({ cine: undefined, measuring: false, rulerLines: [] });
+    await arrive("d0");
+    // Back on the first stack nothing of it is left.
+    controller.setStack(ids(3, "c"), 0);
+    await Promise.resolve();
+    await Promise.resolve();
+    expect(controller.getState().rulerLines).toEqual([]);
+  });
+
+  it("Space does nothing on a single image", async () => {
+    open(ids(1, "c"));
+    await arrive("c0");
+    expect(press(" ")).toBe(false);
+    expect(press("+")).toBe(false);
+    expect(controller.getState().cine).toBeUndefined();
+  });
+});

@@ -4,7 +4,12 @@
 // its elements and draws `StackViewState`.
 import { fitScale, type Image, type Viewport } from "@zel/imaging";
 import { isToolMode, type ModeOptions, type ToolLibrary, type ToolMode } from "@zel/tools";
+import { CinePlayer, cineRate, stepCineRate, type CineAttributes } from "./cine";
 import type { ImagingKit } from "./imagingKit";
+import { screenFlip } from "./orientation";
+import type { Point, RulerLine } from "./ruler";
+import { actionForKey, type KeyPress, type ViewAction } from "./viewKeys";
+import { presetForKey, presetsApply } from "./windowPresets";
 
 export interface ToolEntry {
   name: string;
@@ -26,6 +31,7 @@ export interface ViewState {
   rotationDegrees: number;
   isFlippedVertically: boolean;
   isFlippedHorizontally: boolean;
+  invert: boolean;
 }
 
 export interface StackViewState {
@@ -36,7 +42,27 @@ export interface StackViewState {
   error?: { message: string };
   view?: ViewState;
   elementHeight?: number;
+  /** Set once the loop was started or its rate changed in this stack. */
+  cine?: { playing: boolean; rate: number };
+  /** Measuring mode: a primary-button drag draws a ruler line. */
+  measuring: boolean;
+  /** The ruler lines of the displayed image, the one being drawn last. */
+  rulerLines: RulerLine[];
+  guideOpen: boolean;
 }
+
+/** The state a controller starts from (and the component shows before it exists). */
+export const INITIAL_STACK_VIEW_STATE: StackViewState = {
+  imageIdIndex: 0,
+  imageProgress: 0,
+  isLoading: true,
+  measuring: false,
+  rulerLines: [],
+  guideOpen: false,
+};
+
+/** Ruler lines kept in the page's memory, over all images; the oldest go first. */
+export const MAX_RULER_LINES = 1000;
 
 /** What the controller reads at the moment it needs it (the component's latest props). */
 export interface StackControllerSettings {
@@ -129,15 +155,19 @@ export function followFrameWindow(
   return true;
 }
 
-const KEY_SCROLL: Record<string, "prev" | "next" | "first" | "last"> = {
-  ArrowUp: "prev",
-  ArrowDown: "next",
-  Home: "first",
-  End: "last",
-};
+/** Keys are the page's, not the viewport's, while a modal is open or a text field has the focus. */
+function keysBelongElsewhere(element: HTMLElement, target: EventTarget | null): boolean {
+  if (element.ownerDocument.querySelector('[aria-modal="true"]')) return true;
+  const el = target as HTMLElement | null;
+  if (el?.classList?.contains("stack-viewport__slider")) return false;
+  return !!el && (el.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(el.tagName ?? ""));
+}
+
+/** The primary mouse button alone. */
+const PRIMARY = 1;
 
 export class StackController {
-  private state: StackViewState = { imageIdIndex: 0, imageProgress: 0, isLoading: true };
+  private state: StackViewState = INITIAL_STACK_VIEW_STATE;
   private readonly listeners = new Set<(state: StackViewState) => void>();
   private readonly subscriptions: Array<() => void> = [];
   private opened = false;
@@ -148,6 +178,13 @@ export class StackController {
   // A new stack whose first image failed: the first of its images to be shown gets the default view.
   private freshViewPending = false;
   private lastImage: ShownImage | undefined;
+  private cine: CinePlayer | undefined;
+  /** Ids of the stack's images known to be loaded (the image cache says whether they still are). */
+  private readonly loaded = new Set<string>();
+  /** Ruler lines by image id, in the order they were drawn. */
+  private readonly lines = new Map<string, RulerLine[]>();
+  private lineCount = 0;
+  private drawing: { imageId: string; line: RulerLine; stop: () => void } | undefined;
 
   private readonly core: ImagingKit["core"];
   private readonly tools: ToolLibrary;
@@ -205,9 +242,11 @@ export class StackController {
       const { width, height, windowWidth, windowCenter } = image;
       this.lastImage = { width, height, windowWidth, windowCenter };
       const stack = this.tools.getStack(element);
+      this.loaded.add(image.imageId);
       this.update({
         displayedImageId: image.imageId,
         imageIdIndex: Math.max(0, stack ? stack.imageIds.indexOf(image.imageId) : 0),
+        rulerLines: this.linesOf(image.imageId),
       });
     });
     this.listen(element, this.core.EVENTS.IMAGE_RENDERED, (evt) => {
@@ -220,9 +259,11 @@ export class StackController {
           rotationDegrees: viewport.rotation,
           isFlippedVertically: viewport.vflip,
           isFlippedHorizontally: viewport.hflip,
+          invert: viewport.invert,
         },
       });
     });
+    this.listen(element, "pointerdown", (evt) => this.startRulerLine(evt as PointerEvent));
     for (const entry of this.settings().eventListeners) {
       this.listen(entry.target === "global" ? this.core.events : element, entry.eventName, entry.handler as (evt: Event) => void);
     }
@@ -254,6 +295,7 @@ export class StackController {
   /** A different stack (another length or any other id) starts afresh at `startIndex`. */
   setStack(imageIds: readonly string[], startIndex: number): void {
     if (!this.opened || sameStack(this.stack, imageIds)) return;
+    this.clearKeyState();
     this.update({ error: undefined });
     // A failure shows the error form in place of the previous stack's image,
     // which must not pass for an image of this one.
@@ -266,6 +308,7 @@ export class StackController {
   }
 
   close(): void {
+    this.clearKeyState();
     this.opened = false;
     this.generation += 1;
     clearTimeout(this.loadTimer);
@@ -281,24 +324,218 @@ export class StackController {
     this.tools.scrollToIndex(this.element, index);
   }
 
-  /** Up/Down move one image, Home/End go to the ends. True when the key was used. */
-  handleKey(evt: Pick<KeyboardEvent, "key" | "altKey" | "ctrlKey" | "metaKey" | "target">): boolean {
-    const action = KEY_SCROLL[evt.key];
-    if (!action || evt.altKey || evt.ctrlKey || evt.metaKey) return false;
-    const target = evt.target as HTMLElement | null;
-    const isSlider = target?.classList?.contains("stack-viewport__slider");
-    if (!isSlider && target && (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName))) return false;
-    const stack = this.tools.getStack(this.element);
-    if (!stack || stack.imageIds.length === 0) return false;
-    try {
-      if (!this.core.getEnabledElement(this.element).image) return false;
-    } catch {
-      return false;
+  /**
+   * The viewport's keys (viewKeys.ts): scrolling, the loop, window presets,
+   * invert, rotations and flips, the ruler and the key guide. True when the
+   * key was used; a key that does not apply to the stack is left alone.
+   */
+  handleKey(evt: KeyPress & { target: EventTarget | null }): boolean {
+    const action = actionForKey(evt);
+    if (!action || keysBelongElsewhere(this.element, evt.target)) return false;
+    if (action.kind === "guide") {
+      this.update({ guideOpen: !this.state.guideOpen });
+      return true;
     }
-    if (action === "prev") this.tools.scroll(this.element, -1);
-    else if (action === "next") this.tools.scroll(this.element, 1);
-    else this.tools.scrollToIndex(this.element, action === "first" ? 0 : stack.imageIds.length - 1);
-    return true;
+    // Escape closes what is open, in this order: the guide, the measuring mode, then the view's changes.
+    if (action.kind === "escape" && this.state.guideOpen) {
+      this.update({ guideOpen: false });
+      return true;
+    }
+    const shown = this.shownImage();
+    const stack = this.tools.getStack(this.element);
+    if (!shown || !stack || stack.imageIds.length === 0) return false;
+    return this.act(action, shown, stack.imageIds.length);
+  }
+
+  private act(action: ViewAction, image: Image, count: number): boolean {
+    const element = this.element;
+    const viewport = this.core.getViewport(element);
+    if (!viewport) return false;
+    switch (action.kind) {
+      case "scroll":
+        if (action.to === "prev") this.tools.scroll(element, -1);
+        else if (action.to === "next") this.tools.scroll(element, 1);
+        else this.tools.scrollToIndex(element, action.to === "first" ? 0 : count - 1);
+        return true;
+      case "cine": {
+        if (count < 2) return false;
+        const player = this.cinePlayer(image);
+        if (player.isPlaying()) player.stop();
+        else player.start();
+        this.update({ cine: { playing: player.isPlaying(), rate: player.getRate() } });
+        return true;
+      }
+      case "cineRate": {
+        if (count < 2) return false;
+        const player = this.cinePlayer(image);
+        player.setRate(stepCineRate(player.getRate(), action.step));
+        this.update({ cine: { playing: player.isPlaying(), rate: player.getRate() } });
+        return true;
+      }
+      case "preset": {
+        const preset = presetForKey(action.key);
+        const modality = this.core.metaData.get("generalSeriesModule", image.imageId)?.modality as string | undefined;
+        if (!preset || !presetsApply(modality, image.color)) return false;
+        this.core.setViewport(element, { voi: { windowWidth: preset.windowWidth, windowCenter: preset.windowCenter }, voiLUT: undefined });
+        return true;
+      }
+      case "ownWindow":
+        if (image.color) return false;
+        this.core.setViewport(element, { voi: { windowWidth: image.windowWidth, windowCenter: image.windowCenter }, voiLUT: image.voiLUT });
+        return true;
+      case "invert":
+        this.core.setViewport(element, { invert: !viewport.invert });
+        return true;
+      case "rotate":
+        this.core.setViewport(element, { rotation: (((viewport.rotation + action.degrees) % 360) + 360) % 360 });
+        return true;
+      case "flip":
+        this.core.setViewport(element, screenFlip(viewport, action.axis));
+        return true;
+      case "ruler":
+        this.setMeasuring(!this.state.measuring);
+        return true;
+      case "escape":
+        if (this.state.measuring) {
+          this.setMeasuring(false);
+          return true;
+        }
+        this.resetView();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  /** The reset key: the image's own view, and nothing left of what the keys set. */
+  private resetView(): void {
+    this.clearKeyState();
+    this.core.reset(this.element);
+  }
+
+  /** Stops the loop and forgets its rate, leaves measuring mode and drops the ruler lines. */
+  private clearKeyState(): void {
+    this.cine?.stop();
+    this.cine = undefined;
+    this.loaded.clear();
+    this.setMeasuring(false);
+    this.lines.clear();
+    this.lineCount = 0;
+    this.update({ cine: undefined, rulerLines: [] });
+  }
+
+  private shownImage(): Image | undefined {
+    try {
+      return this.core.getEnabledElement(this.element).image;
+    } catch {
+      return undefined;
+    }
+  }
+
+  private cinePlayer(image: Image): CinePlayer {
+    if (this.cine) return this.cine;
+    const element = this.element;
+    const stackNow = () => this.tools.getStack(element);
+    const idAt = (index: number) => stackNow()?.imageIds[index];
+    const rate = cineRate(this.core.metaData.get("cineModule", image.imageId) as CineAttributes | undefined);
+    const player = new CinePlayer(
+      {
+        length: () => stackNow()?.imageIds.length ?? 0,
+        current: () => stackNow()?.currentImageIdIndex ?? 0,
+        // Known loaded and still in the cache: an image the cache dropped may have given its pixels back.
+        isReady: (index) => {
+          const id = idAt(index);
+          return id !== undefined && this.loaded.has(id) && this.core.imageCache.has(id);
+        },
+        load: (index, onDone) => {
+          const id = idAt(index);
+          if (id === undefined) return onDone(false);
+          this.core.loadAndCacheImage(id).then(
+            () => {
+              this.loaded.add(id);
+              onDone(true);
+            },
+            () => onDone(false),
+          );
+        },
+        imageBytes: () => this.shownImage()?.sizeInBytes,
+        show: (index) => this.tools.scrollToIndex(element, index),
+      },
+      { now: () => performance.now(), setTimeout: (cb, ms) => setTimeout(cb, ms), clearTimeout: (h) => clearTimeout(h as number) },
+      rate,
+    );
+    this.cine = player;
+    return player;
+  }
+
+  private setMeasuring(measuring: boolean): void {
+    if (!measuring) this.drawing?.stop();
+    if (this.state.measuring === measuring) return;
+    this.tools.holdMouseButtons(this.element, measuring ? PRIMARY : undefined);
+    this.update({ measuring });
+  }
+
+  private linesOf(imageId: string): RulerLine[] {
+    return this.lines.get(imageId) ?? [];
+  }
+
+  /** In measuring mode a primary-button drag on the image draws a line, followed over the whole page. */
+  private startRulerLine(evt: PointerEvent): void {
+    if (!this.state.measuring || this.drawing || evt.pointerType === "touch" || evt.buttons !== PRIMARY) return;
+    const image = this.shownImage();
+    if (!image) return;
+    const element = this.element;
+    const doc = element.ownerDocument;
+    const at = (e: MouseEvent): Point => this.core.pageToPixel(element, e.pageX, e.pageY);
+    const start = at(evt);
+    const drawing: { imageId: string; line: RulerLine; stop: () => void } = {
+      imageId: image.imageId,
+      line: { start, end: start },
+      stop: () => undefined,
+    };
+    const show = () => this.update({ rulerLines: [...this.linesOf(drawing.imageId), drawing.line] });
+    const onMove = (e: PointerEvent) => {
+      if (e.pointerId !== evt.pointerId) return;
+      if (e.buttons !== PRIMARY) return finish();
+      drawing.line = { start, end: at(e) };
+      show();
+    };
+    const onUp = (e: PointerEvent) => {
+      if (e.pointerId === evt.pointerId) finish();
+    };
+    const detach = () => {
+      doc.removeEventListener("pointermove", onMove);
+      doc.removeEventListener("pointerup", onUp);
+      doc.removeEventListener("pointercancel", onUp);
+      this.drawing = undefined;
+    };
+    // Leaving measuring mode, or a reset, drops the line being drawn.
+    drawing.stop = () => {
+      detach();
+      this.update({ rulerLines: this.linesOf(this.state.displayedImageId ?? "") });
+    };
+    const finish = () => {
+      detach();
+      const { line } = drawing;
+      if (Math.hypot(line.end.x - line.start.x, line.end.y - line.start.y) > 0.5) this.keepLine(drawing.imageId, line);
+      if (this.state.displayedImageId === drawing.imageId) this.update({ rulerLines: this.linesOf(drawing.imageId) });
+    };
+    this.drawing = drawing;
+    doc.addEventListener("pointermove", onMove);
+    doc.addEventListener("pointerup", onUp);
+    doc.addEventListener("pointercancel", onUp);
+    evt.preventDefault();
+  }
+
+  private keepLine(imageId: string, line: RulerLine): void {
+    this.lines.set(imageId, [...this.linesOf(imageId), line]);
+    this.lineCount += 1;
+    while (this.lineCount > MAX_RULER_LINES) {
+      const [oldestId, oldest] = this.lines.entries().next().value as [string, RulerLine[]];
+      if (oldest.length <= 1) this.lines.delete(oldestId);
+      else this.lines.set(oldestId, oldest.slice(1));
+      this.lineCount -= 1;
+    }
   }
 
   /**

@@ -2,7 +2,8 @@
 // and body for a request URL and its "range" header. For tests and benches
 // only; the host's own implementation is host/src/core/protocols/file_protocol.cpp.
 import { constants as fsConstants, promises as fsp } from "node:fs";
-import { assetUrlToPath } from "../convertFileSrc";
+import { assetUrlToPath, percentDecode } from "../convertFileSrc";
+import { isAbsolutePath, type PathStyle } from "../path";
 
 /** The answer size for a range larger than a third of the file. */
 export const LARGE_RANGE_CHUNK = 409600;
@@ -22,9 +23,27 @@ export interface SelectedRange {
 /** The parsed "range" value: ranges (empty: the whole file), or why none can be served. */
 export type RangeParse = { ranges: SelectedRange[] } | { error: "invalid" | "unsatisfiable" };
 
-/** True for a decoded path the protocol may open: absolute and free of NUL. */
-export function isServablePath(path: string): boolean {
-  return path.startsWith("/") && !path.includes("\0");
+/** True for a decoded path the protocol may open: absolute for the host's system and free of NUL. */
+export function isServablePath(path: string, style: PathStyle = "posix"): boolean {
+  return isAbsolutePath(path, style) && !path.includes("\0");
+}
+
+const WINDOWS_FILTERED_ORIGIN = "https://asset.localhost";
+const WINDOWS_SCHEME_ORIGIN = "asset://localhost/";
+
+/**
+ * The path the Windows host takes from a request URL as the web view sent it,
+ * or undefined when its request filter does not report the URL (another host
+ * name, a port, user information). The filter turns the origin
+ * "https://asset.localhost" into "asset://localhost"; then every
+ * "asset://localhost/" is removed and the rest percent-decoded, which leaves
+ * "D:/..." (slashes are separators there).
+ */
+export function windowsRequestPath(url: string): string | undefined {
+  if (url.slice(0, WINDOWS_FILTERED_ORIGIN.length).toLowerCase() !== WINDOWS_FILTERED_ORIGIN) return undefined;
+  const rest = url.slice(WINDOWS_FILTERED_ORIGIN.length);
+  if (rest !== "" && !"/?#".includes(rest[0])) return undefined;
+  return percentDecode(("asset://localhost" + rest).replaceAll(WINDOWS_SCHEME_ORIGIN, ""));
 }
 
 const trimBlanks = (s: string) => s.replace(/^[ \t]+|[ \t]+$/g, "");
@@ -103,7 +122,12 @@ const notFound = () => withCors(404);
  */
 export async function answerAssetRequest(url: string, range?: string): Promise<AssetAnswer> {
   const path = assetUrlToPath(url);
-  if (!isServablePath(path)) return notFound();
+  return answerFileRequest(isServablePath(path) ? path : undefined, range);
+}
+
+/** The answer for the file at `path` on this machine; undefined (a path the host would not open) answers 404. */
+export async function answerFileRequest(path: string | undefined, range?: string): Promise<AssetAnswer> {
+  if (path === undefined) return notFound();
   let handle;
   try {
     handle = await fsp.open(path, fsConstants.O_RDONLY | fsConstants.O_NONBLOCK | fsConstants.O_NOCTTY);

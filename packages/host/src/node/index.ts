@@ -18,11 +18,15 @@ import type {
 } from "../types";
 import { HostError } from "../hostError";
 import { assetUrlToPath } from "../convertFileSrc";
-import { READ_BYTES_ERRORS, readBytesArgumentError } from "../readBytes";
-import { answerAssetRequest } from "./assetProtocol";
+import { parseContentRange } from "../contentRange";
+import { joinPath, type PathStyle } from "../path";
+import { READ_BYTES_ERRORS, readBytesArgumentError, readBytesThroughProtocol } from "../readBytes";
+import { answerAssetRequest, answerFileRequest, isServablePath, windowsRequestPath, type AssetAnswer } from "./assetProtocol";
+import { WindowsDrives } from "./windowsDrives";
 
-export { LARGE_RANGE_CHUNK, answerAssetRequest, isServablePath, parseRangeHeader } from "./assetProtocol";
+export { LARGE_RANGE_CHUNK, answerAssetRequest, isServablePath, parseRangeHeader, windowsRequestPath } from "./assetProtocol";
 export type { AssetAnswer } from "./assetProtocol";
+export { resolveWindowsPath } from "./windowsDrives";
 
 const API_ERROR = "failed to execute API: ";
 
@@ -39,9 +43,21 @@ const STRERROR: Record<string, string> = {
   EMFILE: "Too many open files",
 };
 
-/** "failed to execute API: <OS message> (os error N)" for a Node system error. */
-export function osErrorText(error: unknown): string {
+// The Windows host's texts (the system's messages) for the same failures, with their codes.
+const WINDOWS_ERRORS: Record<string, [string, number]> = {
+  ENOENT: ["The system cannot find the file specified.", 2],
+  ENOTDIR: ["The directory name is invalid.", 267],
+  EISDIR: ["Access is denied.", 5],
+  EACCES: ["Access is denied.", 5],
+  EPERM: ["Access is denied.", 5],
+};
+const NO_SUCH_DRIVE = API_ERROR + "The system cannot find the path specified. (os error 3)";
+
+/** "failed to execute API: <OS message> (os error N)" for a Node system error, in the words of the host's system. */
+export function osErrorText(error: unknown, style: PathStyle = "posix"): string {
   const e = error as NodeJS.ErrnoException;
+  const windows = style === "windows" && e && typeof e.code === "string" ? WINDOWS_ERRORS[e.code] : undefined;
+  if (windows) return `${API_ERROR}${windows[0]} (os error ${windows[1]})`;
   if (e && typeof e.code === "string" && typeof e.errno === "number") {
     let text = STRERROR[e.code];
     if (!text) {
@@ -97,6 +113,17 @@ export interface NodeHostOptions {
   documents?: string;
   desktop?: string;
   osType?: OsType;
+  /**
+   * With `osType` "Windows_NT": the real folders that stand for the drive
+   * roots ("C:") and shares ("\\server\share") of the Windows paths the
+   * services take and give. Paths then follow the Windows host's rules
+   * (listings joined with "\", standard folders ending in "\", Windows
+   * resolution), a path on no drive of the table does not exist, and bytes
+   * are read through the local file protocol's Windows form, as the page
+   * reads them there. The standard folders must then be given as Windows
+   * paths. Names match without regard to letter case, as on Windows.
+   */
+  drives?: Record<string, string>;
   /** Answers the folder dialog; without it the dialog is reported as unavailable. */
   openDialog?: (options: OpenDialogOptions) => Promise<string | string[] | null>;
   /** Receives every URL that passes the http/https check. */
@@ -109,19 +136,37 @@ export class NodeHostServices implements HostServices {
   private readonly handlers = new Map<string, { id: number; handler: EventHandler<unknown> }[]>();
   private nextHandlerId = 0;
   private readonly noticedFolders = new Set<string>();
+  private readonly windows: WindowsDrives | undefined;
+  private readonly style: PathStyle;
 
-  constructor(private readonly options: NodeHostOptions = {}) {}
+  constructor(private readonly options: NodeHostOptions = {}) {
+    this.windows = options.osType === "Windows_NT" ? new WindowsDrives(options.drives ?? {}) : undefined;
+    this.style = this.windows ? "windows" : "posix";
+  }
+
+  /** The file on this machine that a path of the host's system names. */
+  private real(path: string): string {
+    refuseNul(path);
+    if (!this.windows) return path;
+    const real = this.windows.toReal(path);
+    if (real === undefined) throw new HostError(NO_SUCH_DRIVE);
+    return real;
+  }
+
+  private osError(e: unknown): HostError {
+    return new HostError(osErrorText(e, this.style));
+  }
 
   async readDir(path: string): Promise<FileEntry[]> {
-    refuseNul(path);
+    const real = this.real(path);
     let dir;
     try {
-      dir = await fsp.opendir(path, { encoding: "buffer" as BufferEncoding });
+      dir = await fsp.opendir(real, { encoding: "buffer" as BufferEncoding });
     } catch (e) {
-      throw new HostError(osErrorText(e));
+      throw this.osError(e);
     }
     const entries: FileEntry[] = [];
-    const prefix = path.endsWith("/") ? path : path + "/";
+    const realPrefix = real.endsWith("/") ? real : real + "/";
     let leftOut = 0;
     try {
       for (;;) {
@@ -129,13 +174,13 @@ export class NodeHostServices implements HostServices {
         try {
           dirent = await dir.read();
         } catch (e) {
-          throw new HostError(osErrorText(e));
+          throw this.osError(e);
         }
         if (!dirent) break;
         const rawName = dirent.name as unknown as Buffer;
         let stat;
         try {
-          stat = await fsp.stat(Buffer.concat([Buffer.from(prefix), rawName]), { bigint: true });
+          stat = await fsp.stat(Buffer.concat([Buffer.from(realPrefix), rawName]), { bigint: true });
         } catch {
           continue; // broken link or unreadable entry: left out
         }
@@ -146,7 +191,7 @@ export class NodeHostServices implements HostServices {
           leftOut++; // no text can name it to the page
           continue;
         }
-        const entryPath = prefix + name;
+        const entryPath = joinPath(path, name, this.style);
         entries.push(
           stat.isDirectory() ? { path: entryPath, name, children: [], folderId: `${stat.dev}:${stat.ino}` } : { path: entryPath, name },
         );
@@ -163,12 +208,12 @@ export class NodeHostServices implements HostServices {
   }
 
   async readTextFile(path: string): Promise<string> {
-    refuseNul(path);
+    const real = this.real(path);
     let bytes;
     try {
-      bytes = await fsp.readFile(path);
+      bytes = await fsp.readFile(real);
     } catch (e) {
-      throw new HostError(osErrorText(e));
+      throw this.osError(e);
     }
     try {
       return strictUtf8.decode(bytes);
@@ -178,16 +223,19 @@ export class NodeHostServices implements HostServices {
   }
 
   async resolve(...paths: string[]): Promise<string> {
+    if (this.windows) return this.windows.resolve(paths);
     return nodePath.posix.resolve(process.cwd(), ...paths);
   }
 
   private async standardFolder(path: string | undefined): Promise<string> {
     if (!path) throw new HostError(API_ERROR + "Path Error: unable to determine base dir path");
+    if (this.windows) return /[\\/]$/.test(path) ? path : path + "\\";
     return path.endsWith("/") ? path : path + "/";
   }
 
   private home(): string | undefined {
     if (this.options.home !== undefined) return this.options.home;
+    if (this.windows) return undefined; // this machine's home is no Windows path
     try {
       return nodeOs.homedir() || undefined;
     } catch {
@@ -197,7 +245,8 @@ export class NodeHostServices implements HostServices {
 
   private underHome(name: string): string | undefined {
     const home = this.home();
-    return home ? nodePath.posix.join(home, name) : undefined;
+    if (!home) return undefined;
+    return this.windows ? joinPath(home, name, "windows") : nodePath.posix.join(home, name);
   }
 
   downloadDir = () => this.standardFolder(this.options.downloads ?? this.underHome("Downloads"));
@@ -240,8 +289,34 @@ export class NodeHostServices implements HostServices {
     for (const { handler } of list) handler({ event, payload });
   }
 
+  /**
+   * readBytes as the page has it: on Linux the host's fast path; on Windows,
+   * which has none, the local file protocol.
+   */
   readBytes(path: string, offset = 0, length?: number): Promise<FileBytes> {
+    if (this.windows) return readBytesThroughProtocol((url, range) => this.fetchBytes(url, range), path, offset, length, true);
     return nodeReadBytes(path, offset, length);
+  }
+
+  /**
+   * A GET of a local file URL as the page makes it, answered as the host
+   * answers it. On Windows the URL goes as the web view sends it: parsed by
+   * the URL Standard ("\" becomes "/", non-ASCII is escaped), and reaching
+   * the host only on "https://asset.localhost" (status 0 otherwise, as for a
+   * network failure).
+   */
+  async fetchBytes(url: string, range?: ByteRange): Promise<FetchBytesResult> {
+    if (!this.windows) return nodeFetchBytes(url, range);
+    let sent: string;
+    try {
+      sent = new URL(url).href;
+    } catch {
+      return { status: 0, bytes: new Uint8Array(0) };
+    }
+    const path = windowsRequestPath(sent);
+    if (path === undefined) return { status: 0, bytes: new Uint8Array(0) };
+    const real = isServablePath(path, "windows") ? this.windows.toReal(path) : undefined;
+    return fetchResult(await answerFileRequest(real, rangeHeader(range)));
   }
 }
 
@@ -252,9 +327,9 @@ function readErrorText(error: unknown): string {
   return String((error as Error)?.message ?? error);
 }
 
-/** readBytes as the host's fast path does it: the same checks, the same error texts. */
+/** readBytes as the host's fast path (Linux only) does it: the same checks, the same error texts. */
 export async function nodeReadBytes(path: string, offset = 0, length?: number): Promise<FileBytes> {
-  const invalid = readBytesArgumentError(path, offset, length);
+  const invalid = readBytesArgumentError(path, offset, length, "posix");
   if (invalid) throw new Error(invalid);
   let handle;
   try {
@@ -286,9 +361,12 @@ export async function nodeReadBytes(path: string, offset = 0, length?: number): 
  * header "bytes=<start>-<end>", and the answer's Content-Range is read back.
  */
 export async function nodeFetchBytes(url: string, range?: ByteRange): Promise<FetchBytesResult> {
-  const header = range ? `bytes=${range.start}-${range.end ?? ""}` : undefined;
-  const { status, headers, body } = await answerAssetRequest(url, header);
-  const served = /^bytes (\d+)-(\d+)\/(\d+)$/.exec(headers["Content-Range"] ?? "");
-  if (status !== 206 || !served) return { status, bytes: body };
-  return { status, bytes: body, contentRange: { start: Number(served[1]), end: Number(served[2]), total: Number(served[3]) } };
+  return fetchResult(await answerAssetRequest(url, rangeHeader(range)));
+}
+
+const rangeHeader = (range?: ByteRange) => (range ? `bytes=${range.start}-${range.end ?? ""}` : undefined);
+
+function fetchResult({ status, headers, body }: AssetAnswer): FetchBytesResult {
+  const contentRange = status === 206 ? parseContentRange(headers["Content-Range"]) : undefined;
+  return contentRange ? { status, bytes: body, contentRange } : { status, bytes: body };
 }

@@ -1,4 +1,4 @@
-import { assetUrlToPath, hasFastReadBytes, isAssetUrl, readBytesInPage } from "@zel/host";
+import { assetUrlToPath, hasFastReadBytes, isAssetUrl, parseContentRange, readBytesInPage } from "@zel/host";
 import { EVENTS, events, triggerEvent } from "../events";
 
 /** Bytes of a local file: `bytes` start at byte `start` of a file of `total` bytes. */
@@ -12,13 +12,6 @@ export interface FileBytes {
 export interface ByteSpan {
   start: number;
   length: number;
-}
-
-function parseContentRange(value: string | null): { start: number; end: number; total: number } | undefined {
-  const match = /^\s*bytes\s+(\d+)-(\d+)\/(\d+)\s*$/i.exec(value ?? "");
-  if (!match) return undefined;
-  const [start, end, total] = [Number(match[1]), Number(match[2]), Number(match[3])];
-  return end >= start && end < total ? { start, end, total } : undefined;
 }
 
 /**

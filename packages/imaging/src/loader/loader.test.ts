@@ -3,11 +3,12 @@ import * as dicomParser from "dicom-parser";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { core } from "../core";
 import { EVENTS, events } from "../events";
-import { imageFile } from "../testing/dicomWriter";
+import { imageFile, type ElementEntry } from "../testing/dicomWriter";
 import { enhancedFile } from "../testing/enhancedFile";
 import { FakeXhr, flush } from "../testing/fakeXhr";
 import { attachFileLoader } from ".";
-import { fileCache, getLoadedDataSet, unloadFile } from "./fileCache";
+import { fileCache, getLoadedDataSet } from "./fileCache";
+import { buildGreyLut } from "../pixels/lut";
 
 let n = 0;
 const uniqueUrl = () => `asset://localhost/tmp/file${++n}.dcm`;
@@ -219,9 +220,42 @@ describe("image record", () => {
       127,
       255,
     ],
+    // A uniform image's range is empty: a window of width 1 starting at its value.
+    ["a width of 1 from the value of a uniform image", grey([], [7, 7, 7, 7]), 7.5, 1],
+    [
+      "a width of 1 from the rescaled value of a uniform image",
+      grey(
+        [
+          ["00281053", "DS", "2"],
+          ["00281052", "DS", "-1024"],
+        ],
+        [12, 12, 12, 12],
+      ),
+      -999.5,
+      1,
+    ],
+    [
+      "a stored width below 1 as 1, around the stored centre",
+      grey([
+        ["00281050", "DS", "40"],
+        ["00281051", "DS", "0"],
+      ]),
+      40,
+      1,
+    ],
   ])("takes %s", async (_what, bytes, center, width) => {
     const image = await loadBytes(bytes);
     expect([image.windowCenter, image.windowWidth]).toEqual([center, width]);
+  });
+
+  it.each([
+    ["MONOCHROME1", 255],
+    ["MONOCHROME2", 0],
+  ])("draws a uniform %s image of zeros in one grey (%i)", async (photometric, expected) => {
+    const bytes = imageFile({ rows: 10, columns: 5, pixels: new Array(50).fill(0), photometric });
+    const image = await loadBytes(bytes);
+    const lut = buildGreyLut(image.minPixelValue, image.maxPixelValue, { ...image, invert: image.invert });
+    expect(Array.from(lut, (word) => word & 0xff)).toEqual([expected]);
   });
 
   it("fills every field from the file and the decoded pixels", async () => {
@@ -337,8 +371,55 @@ describe("metadata", () => {
       columns: 1,
     });
     expect(core.metaData.get("cineModule", id)).toEqual({ frameTime: 30 });
+    expect(core.metaData.get("ultrasoundRegionModule", id)).toEqual({ regions: [] });
     expect(core.metaData.get("generalStudyModule", id).studyDate).toBe("19990405");
     expect(core.metaData.get("patientModule", `wadouri:${uniqueUrl()}`)).toBeUndefined();
+  });
+});
+
+describe("calibration and cine attributes", () => {
+  it("reads Imager Pixel Spacing, the cine rates and each ultrasound region with its physical deltas", async () => {
+    const region = (x0: number, x1: number, delta: number): ElementEntry[] => [
+      ["00186012", "US", 1],
+      ["00186018", "UL", x0],
+      ["0018601a", "UL", 10],
+      ["0018601c", "UL", x1],
+      ["0018601e", "UL", 90],
+      ["00186024", "US", 3],
+      ["00186026", "US", 3],
+      ["0018602c", "FD", delta],
+      ["0018602e", "FD", delta * 2],
+    ];
+    const bytes = imageFile({
+      rows: 1,
+      columns: 1,
+      pixels: [0],
+      extra: [
+        ["00181164", "DS", "0.2\\0.25"],
+        ["00181065", "DS", "0\\40\\60"],
+        ["00082144", "IS", "25"],
+        ["00180040", "IS", "30"],
+        ["00186011", "SQ", [region(0, 49, 0.01), region(50, 99, 0.02), [["00186012", "US", 1]]]],
+      ],
+    });
+    const url = uniqueUrl();
+    const load = core.loadAndCacheImage(`wadouri:${url}`);
+    await flush();
+    FakeXhr.requests[0].respond(200, bytes);
+    await load;
+    const id = `wadouri:${url}`;
+    expect(core.metaData.get("imagePlaneModule", id)).toMatchObject({ imagerPixelSpacing: [0.2, 0.25], pixelSpacing: undefined });
+    expect(core.metaData.get("cineModule", id)).toEqual({
+      frameTime: undefined,
+      frameTimeVector: [0, 40, 60],
+      recommendedDisplayFrameRate: 25,
+      cineRate: 30,
+    });
+    // The item without its bounds is left out.
+    expect(core.metaData.get("ultrasoundRegionModule", id).regions).toEqual([
+      { x0: 0, y0: 10, x1: 49, y1: 90, spatialFormat: 1, unitsX: 3, unitsY: 3, deltaX: 0.01, deltaY: 0.02 },
+      { x0: 50, y0: 10, x1: 99, y1: 90, spatialFormat: 1, unitsX: 3, unitsY: 3, deltaX: 0.02, deltaY: 0.04 },
+    ]);
   });
 });
 
@@ -401,7 +482,7 @@ describe("enhanced multi-frame files", () => {
       expect(core.metaData.get("imagePixelModule", `wadouri:${url}&frame=0`).numberOfFrames).toBe(4);
     };
     check();
-    unloadFile(url);
+    fileCache.remove(url);
     check();
     expect(FakeXhr.requests).toHaveLength(1);
   });

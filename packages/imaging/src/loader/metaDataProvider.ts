@@ -19,6 +19,48 @@ function decimals(ds: DataSet, tag: string, min = 1): number[] | undefined {
   return values.length >= min && values.every(Number.isFinite) ? values : undefined;
 }
 
+/** One item of the Sequence of Ultrasound Regions (DICOM PS3.3, section C.8.5.5.1). */
+export interface UltrasoundRegion {
+  /** The region's bounds in image pixels, inclusive. */
+  x0: number;
+  y0: number;
+  x1: number;
+  y1: number;
+  spatialFormat?: number;
+  /** Physical Units X/Y Direction: 3 is centimetres (section C.8.5.5.1.15). */
+  unitsX?: number;
+  unitsY?: number;
+  /** Physical size of one pixel along x and y, in those units. */
+  deltaX?: number;
+  deltaY?: number;
+}
+
+function ultrasoundRegions(ds: DataSet): UltrasoundRegion[] {
+  const items = ds.elements[TAG.sequenceOfUltrasoundRegions]?.items ?? [];
+  const regions: UltrasoundRegion[] = [];
+  for (const item of items) {
+    const r = item.dataSet;
+    if (!r) continue;
+    const x0 = r.uint32(TAG.regionLocationMinX0);
+    const y0 = r.uint32(TAG.regionLocationMinY0);
+    const x1 = r.uint32(TAG.regionLocationMaxX1);
+    const y1 = r.uint32(TAG.regionLocationMaxY1);
+    if (x0 === undefined || y0 === undefined || x1 === undefined || y1 === undefined) continue;
+    regions.push({
+      x0,
+      y0,
+      x1,
+      y1,
+      spatialFormat: r.uint16(TAG.regionSpatialFormat),
+      unitsX: r.uint16(TAG.physicalUnitsXDirection),
+      unitsY: r.uint16(TAG.physicalUnitsYDirection),
+      deltaX: r.double(TAG.physicalDeltaX),
+      deltaY: r.double(TAG.physicalDeltaY),
+    });
+  }
+  return regions;
+}
+
 /** Builds one metadata module from the parsed file. */
 export function moduleFromDataSet(type: string, ds: DataSet): Record<string, unknown> | undefined {
   const pixelRepresentation = ds.uint16(TAG.pixelRepresentation) ?? 0;
@@ -77,6 +119,7 @@ export function moduleFromDataSet(type: string, ds: DataSet): Record<string, unk
         pixelSpacing: spacing,
         rowPixelSpacing: spacing?.[0],
         columnPixelSpacing: spacing?.[1],
+        imagerPixelSpacing: decimals(ds, TAG.imagerPixelSpacing, 2),
       };
     }
     case "imagePixelModule":
@@ -94,7 +137,14 @@ export function moduleFromDataSet(type: string, ds: DataSet): Record<string, unk
         numberOfFrames: int(ds, TAG.numberOfFrames),
       };
     case "cineModule":
-      return { frameTime: dec(ds, TAG.frameTime) };
+      return {
+        frameTime: dec(ds, TAG.frameTime),
+        frameTimeVector: decimals(ds, TAG.frameTimeVector),
+        recommendedDisplayFrameRate: int(ds, TAG.recommendedDisplayFrameRate),
+        cineRate: int(ds, TAG.cineRate),
+      };
+    case "ultrasoundRegionModule":
+      return { regions: ultrasoundRegions(ds) };
     case "modalityLutModule":
       return {
         rescaleIntercept: dec(ds, TAG.rescaleIntercept),
@@ -127,6 +177,7 @@ export const MODULE_NAMES = [
   "imagePlaneModule",
   "imagePixelModule",
   "cineModule",
+  "ultrasoundRegionModule",
   "modalityLutModule",
   "voiLutModule",
   "sopCommonModule",
