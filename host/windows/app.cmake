@@ -68,6 +68,7 @@ if(ZEL_TESTS)
   add_executable(zel_tests_win ${ZEL_TEST_SOURCES})
   target_link_libraries(zel_tests_win PRIVATE zel_win GTest::gtest GTest::gtest_main)
   target_compile_definitions(zel_tests_win PRIVATE ZEL_SHARED_CASES="${CMAKE_CURRENT_SOURCE_DIR}/tests/cases/host_rules.json"
+                                                 ZEL_CASES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/cases"
                                                  ZEL_WINDOWS_EXE="$<TARGET_FILE:zel-pacs-offline>")
   target_link_libraries(zel_tests_win PRIVATE version)
   add_dependencies(zel_tests_win zel-pacs-offline)

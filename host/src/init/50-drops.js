@@ -42,9 +42,11 @@
   window.addEventListener(
     "dragleave",
     function (event) {
-      if (!carriesFiles(event)) return;
+      // Only drags that entered with files are counted; a leave may not
+      // show its types (a cancelled drag's last leave), so it is not asked.
+      if (depth === 0) return;
       event.stopImmediatePropagation();
-      if (depth > 0 && --depth === 0) notice("cancelled");
+      if (--depth === 0) notice("cancelled");
     },
     true,
   );
