@@ -9,7 +9,9 @@
 // GDCM's) decoder writing the whole file uncompressed, in frames per second.
 //
 // Rates are measured in the page, from the draw times of the images
-// (performance.now() at each image-rendered event).
+// (performance.now() at each image-rendered event). Where the page keeps up,
+// its rate is the asked one and the ratio to the native decoder only says how
+// much room is left; where it falls behind, the ratio compares the decoders.
 //
 // Usage: node bench/cine.mjs [--frames N] [--only name,name]
 import { execFileSync, spawnSync } from "node:child_process";
@@ -203,9 +205,11 @@ async function main() {
     for (const [i, { name, description, decoder }] of SYNTAXES.entries()) {
       const native = nativeRate(decoder, path.join(study, name));
       const run = await playTwoLoops(app, i + 1, name);
+      const asked = 1000 / FRAME_TIME_MS;
+      const keepsUp = run.first >= 0.95 * asked ? "keeps up" : "falls behind: frames wait for their decode";
       console.log(
-        `${description.padEnd(28)} first loop (decoding) ${run.first.toFixed(1).padStart(5)} images/s, ` +
-          `second (cached) ${run.second.toFixed(1).padStart(5)} images/s, asked ${(1000 / FRAME_TIME_MS).toFixed(1)}; ` +
+        `${description.padEnd(28)} first loop (decoding) ${run.first.toFixed(1).padStart(5)} images/s (${keepsUp}), ` +
+          `second (cached) ${run.second.toFixed(1).padStart(5)} images/s, asked ${asked.toFixed(1)}; ` +
           `native ${decoder[0]} ${native.toFixed(0)} frames/s (first loop / native ${ratio(run.first, native)})` +
           (run.inOrder ? "" : "; FRAMES OUT OF ORDER"),
       );
