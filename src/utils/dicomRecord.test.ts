@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { type FileReading, parseBytes, recordFromBytes, recordFromDataSet } from "./dicomRecord";
 import type { MetadataFile } from "./metadata";
-import { DEFLATED, dicomFile, imageFile } from "./testing/dicomWriter";
+import { DEFLATED, writeDicom, studyImageFile } from "@zel/imaging/testing/dicomWriter";
 
 const file = { name: "IM1", path: "/s/IM1" };
 const text = (s: string) => new TextEncoder().encode(s);
@@ -10,25 +10,25 @@ describe("recordFromBytes", () => {
   it.each<[string, Uint8Array, FileReading | ((r: FileReading) => void)]>([
     [
       "an image without Number of Frames",
-      imageFile({ seriesUid: "1.2", seriesNumber: "3", instanceNumber: "9", description: "CT" }),
+      studyImageFile({ seriesUid: "1.2", seriesNumber: "3", instanceNumber: "9", description: "CT" }),
       {
         image: { ...file, hasImage: true, serieId: "1.2", description: "CT", seriesNumber: 3, instanceNumber: 9 },
         frames: 0,
       },
     ],
-    ["a multi-frame image", imageFile({ frames: "3" }), (r) => expect(r).toMatchObject({ frames: 3 })],
-    ["no pixel data", dicomFile([["x0020000e", "UI", "9.9"]]), { skipped: { kind: "no-pixel-data" } }],
-    ["Number of Frames not a number", imageFile({ frames: "abc" }), { skipped: { kind: "frames-not-a-number" } }],
-    ["Number of Frames negative", imageFile({ frames: "-2" }), { skipped: { kind: "frames-not-a-number" } }],
+    ["a multi-frame image", studyImageFile({ frames: "3" }), (r) => expect(r).toMatchObject({ frames: 3 })],
+    ["no pixel data", writeDicom([["x0020000e", "UI", "9.9"]]), { skipped: { kind: "no-pixel-data" } }],
+    ["Number of Frames not a number", studyImageFile({ frames: "abc" }), { skipped: { kind: "frames-not-a-number" } }],
+    ["Number of Frames negative", studyImageFile({ frames: "-2" }), { skipped: { kind: "frames-not-a-number" } }],
     [
       "more frames than the pixel data holds",
-      imageFile({ frames: "5", pixelFrames: 1 }),
+      studyImageFile({ frames: "5", pixelFrames: 1 }),
       { skipped: { kind: "frames-do-not-fit", frames: 5 } },
     ],
     ["plain text", text("plain text, not DICOM"), (r) => expect(r).toEqual({ skipped: { kind: "unreadable", error: expect.any(Error) } })],
     [
       "a deflated data set",
-      imageFile({ syntax: DEFLATED }),
+      studyImageFile({ syntax: DEFLATED }),
       {
         skipped: {
           kind: "unreadable",
@@ -44,7 +44,7 @@ describe("recordFromBytes", () => {
 
   it("takes the series from the metadata over the file's own", () => {
     const metadata: MetadataFile = { series_hierarchy: { a: { dicom_series_id: "META", instances: [{ file_path: "X/IM1" }] } } };
-    const reading = recordFromDataSet(parseBytes(imageFile({ seriesUid: "1.2" })), file, metadata);
+    const reading = recordFromDataSet(parseBytes(studyImageFile({ seriesUid: "1.2" })), file, metadata);
     expect(reading).toMatchObject({ image: { serieId: "META" } });
   });
 

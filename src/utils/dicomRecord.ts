@@ -4,7 +4,7 @@
 
 import dicomParser from "dicom-parser";
 import type { DataSet, Element } from "dicom-parser";
-import { type NativeFrameLayout, nativeFramesLength, TAG } from "@zel/imaging/dicom";
+import { type NativeFrameLayout, nativeFramesLength, parserError, parseWith, TAG } from "@zel/imaging/dicom";
 import {
   MAX_FRAMES_PER_FILE,
   TAG_FLOATING_POINT_IMAGE_PIXEL,
@@ -52,38 +52,12 @@ export type SkipReason =
 /** A file's image record and its Number of Frames (0 when absent), or why it has none. */
 export type FileReading = { image: PacsFileOffline; frames: number } | { skipped: SkipReason };
 
-const NO_INFLATER = "dicomParser.parseDicom: no inflater available to handle deflate transfer syntax";
-
-/** The text of whatever the parser threw (strings, Errors, or {exception, dataSet}). */
-function thrownText(thrown: unknown): string {
-  if (typeof thrown === "string") return thrown;
-  if (thrown instanceof Error) return thrown.message;
-  if (thrown && typeof thrown === "object" && "exception" in thrown) return thrownText((thrown as { exception: unknown }).exception);
-  return String(thrown);
-}
-
-/** An Error carrying the parser's own text, whatever it threw. */
-export function asError(thrown: unknown): Error {
-  return thrown instanceof Error ? thrown : new Error(thrownText(thrown));
-}
-
 /**
  * Parses a DICOM file (DICOM PS3.10) as a byte array, up to `untilTag` when
- * given. Deflated data sets are not inflated, in the page as in Node (where
- * the parser would otherwise inflate on its own). Throws an Error with the
- * parser's text.
+ * given, by the kit's rules (no inflater). Throws an Error with the parser's text.
  */
 export function parseBytes(bytes: Uint8Array, untilTag?: string): DataSet {
-  try {
-    return dicomParser.parseDicom(bytes, {
-      untilTag,
-      inflater: () => {
-        throw new Error(NO_INFLATER);
-      },
-    } as dicomParser.ParseDicomOptions);
-  } catch (thrown) {
-    throw asError(thrown);
-  }
+  return parseWith(dicomParser, bytes, untilTag);
 }
 
 /** Value length of Pixel Data, else of Float Pixel Data, else 0. */
@@ -117,12 +91,17 @@ export function resolveSerieId(file: { name: string }, metadata: MetadataFile | 
   return found;
 }
 
+/** A file's series: the one the metadata assigns it when not empty, else its own Series Instance UID, else empty. */
+export function serieIdOf(file: { name: string }, metadata: MetadataFile | null | undefined, ownSeriesUid: string | undefined): string {
+  const fromMetadata = resolveSerieId(file, metadata);
+  return typeof fromMetadata === "string" && fromMetadata !== "" ? fromMetadata : (ownSeriesUid ?? "");
+}
+
 /** The five attributes of a parsed file; the series from the metadata wins over the file's own. */
 export function dicomFileData(dataSet: DataSet, file: { name: string }, metadata: MetadataFile | null | undefined): DicomFileData {
-  const fromMetadata = resolveSerieId(file, metadata);
   return {
     hasImage: getPixelDataLength(dataSet.elements) !== 0,
-    serieId: typeof fromMetadata === "string" && fromMetadata !== "" ? fromMetadata : (dataSet.string(TAG_SERIES_ID) ?? ""),
+    serieId: serieIdOf(file, metadata, dataSet.string(TAG_SERIES_ID)),
     description: dataSet.string(TAG_SERIES_DESCRIPTION) ?? "",
     seriesNumber: parseIntegerString(dataSet.string(TAG_SERIES_NUMBER)),
     instanceNumber: parseIntegerString(dataSet.string(TAG_INSTANCE_NUMBER)),
@@ -170,7 +149,7 @@ export function recordFromDataSet(dataSet: DataSet, file: FileRef, metadata: Met
       return { skipped: { kind: "frames-do-not-fit", frames } };
     }
   } catch (thrown) {
-    return { skipped: { kind: "unreadable", error: asError(thrown) } };
+    return { skipped: { kind: "unreadable", error: parserError(thrown) } };
   }
   return { image: { name: file.name, path: file.path, ...data }, frames };
 }

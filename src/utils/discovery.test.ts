@@ -23,7 +23,6 @@ beforeAll(() => {
     "home/ana/Estudio_3/.meta/": null,
     "media/ana/USB1/.meta/": null,
     "media/ana/USB2/IM1": "x",
-    "E/.meta/": null,
     "Volumes/Backup/.meta/": null,
     "Estudio_Std/anything/.meta/": null,
     "empty/": null,
@@ -34,7 +33,7 @@ afterAll(() => removeTree(root));
 function host(osType: OsType = "Linux", overrides: Record<string, string> = {}) {
   const h = new MappedHostServices(
     { home: `${root}/home/ana`, osType, ...overrides },
-    { "/media/": `${root}/media/`, "E://": `${root}/E/`, "/Volumes/": `${root}/Volumes/` },
+    { "/media/": `${root}/media/`, "/Volumes/": `${root}/Volumes/` },
   );
   setHost(h);
   return h;
@@ -148,10 +147,10 @@ describe("getStudyDirectories on Windows", () => {
     expect(h.listed).toContain("C:\\Users\\ana\\Downloads\\");
   });
 
-  it("offers a study once when standard folders differ only in their separators", async () => {
-    windowsHost({ downloads: "C:\\Users\\ana", documents: "C:/Users/ana/" });
+  it("offers a study once when standard folders differ only in their separators or letter case", async () => {
+    windowsHost({ downloads: "c:\\users\\ANA", documents: "C:/Users/ana/" });
     expect((await getStudyDirectories(services)).map((e) => e.path)).toEqual([
-      "C:\\Users\\ana\\Estudio_3",
+      "c:\\users\\ANA\\Estudio_3",
       "C:\\Users\\ana\\Desktop\\Estudio_2",
       "E://",
     ]);

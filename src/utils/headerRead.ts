@@ -21,7 +21,7 @@
 import dicomParser from "dicom-parser";
 import type { DataSet } from "dicom-parser";
 import type { HostServices } from "@zel/host";
-import { HEAD_BYTES, MAX_HEAD_BYTES, TAG } from "@zel/imaging/dicom";
+import { HEAD_BYTES, hasDicmPrefix, MAX_HEAD_BYTES, TAG } from "@zel/imaging/dicom";
 import { TAG_PIXEL_DATA } from "../common/constants";
 import { type FetchedFile, type FileRef, parseBytes } from "./dicomRecord";
 
@@ -47,10 +47,6 @@ interface PixelDataLayout {
   dataOffset: number;
   length: number;
   explicit: boolean;
-}
-
-function hasDicmPrefix(bytes: Uint8Array): boolean {
-  return bytes[128] === 0x44 && bytes[129] === 0x49 && bytes[130] === 0x43 && bytes[131] === 0x4d;
 }
 
 function locatePixelData(head: Uint8Array): PixelDataLayout | undefined {

@@ -2,7 +2,7 @@ import type { FileBytes } from "@zel/host";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { FileBytesSource } from "./headerRead";
 import { readStudyFiles } from "./readPool";
-import { dicomFile, imageFile } from "./testing/dicomWriter";
+import { writeDicom, studyImageFile } from "@zel/imaging/testing/dicomWriter";
 
 /** Files held in memory; a path that is not there cannot be read. */
 function memoryHost(files: Record<string, Uint8Array>): FileBytesSource {
@@ -23,12 +23,12 @@ describe("readStudyFiles", () => {
   it("returns the images in scan order and every skipped file with its reason, and writes nothing", async () => {
     const error = vi.spyOn(console, "error");
     const host = memoryHost({
-      "/s/A": imageFile({ seriesUid: "1.2" }),
-      "/s/B": dicomFile([["x0020000e", "UI", "9.9"]]),
-      "/s/C": imageFile({ frames: "2" }),
+      "/s/A": studyImageFile({ seriesUid: "1.2" }),
+      "/s/B": writeDicom([["x0020000e", "UI", "9.9"]]),
+      "/s/C": studyImageFile({ frames: "2" }),
       "/s/D": new TextEncoder().encode("not DICOM".repeat(40)),
-      "/s/E": imageFile({ frames: "x" }),
-      "/s/F": imageFile({ frames: "9", pixelFrames: 1 }),
+      "/s/E": studyImageFile({ frames: "x" }),
+      "/s/F": studyImageFile({ frames: "9", pixelFrames: 1 }),
     });
     const { images, skipped } = await readStudyFiles(host, entries("A", "B", "C", "D", "E", "F", "gone"), undefined, { concurrency: 3 });
     expect(images.map((r) => r.path)).toEqual(["/s/A", "/s/C&frame=0", "/s/C&frame=1"]);
@@ -45,7 +45,7 @@ describe("readStudyFiles", () => {
 
   it("gives nothing, images or skipped files, once its signal has aborted", async () => {
     const stop = new AbortController();
-    const host = memoryHost({ "/s/A": imageFile(), "/s/B": new Uint8Array(10), "/s/C": imageFile() });
+    const host = memoryHost({ "/s/A": studyImageFile(), "/s/B": new Uint8Array(10), "/s/C": studyImageFile() });
     const result = await readStudyFiles(host, entries("A", "B", "C"), undefined, {
       concurrency: 1,
       signal: stop.signal,

@@ -49,13 +49,16 @@ export function parseMultiframeFiles(records: readonly (PacsFileOffline & { fram
   return out;
 }
 
-/** Reads every candidate through `host`; the order of the result is the order of `files`. */
-export async function readStudyFiles(
+/**
+ * Reads every file through `host`, a few at a time, and gives each file's
+ * reading in the order of `files`; an aborted read gives undefined.
+ */
+export async function readFiles(
   host: FileBytesSource,
   files: readonly FileEntry[],
   metadata?: MetadataFile | null,
   options: ReadOptions = {},
-): Promise<StudyFiles> {
+): Promise<FileReading[] | undefined> {
   const { onProgress, concurrency = 8, headerOnly = true, headBytes = HEAD_BYTES, signal } = options;
   const state: HeadReadState = { rangesWork: headerOnly, headBytes: Math.max(1, headBytes) };
   const readings: FileReading[] = new Array(files.length);
@@ -78,8 +81,11 @@ export async function readStudyFiles(
     }
   };
   await Promise.all(Array.from({ length: Math.min(Math.max(1, concurrency), files.length) }, worker));
-  if (signal?.aborted) return { images: [], skipped: [] };
+  return signal?.aborted ? undefined : readings;
+}
 
+/** The images of files' readings, in order, multi-frame files expanded in place, and the files that gave none. */
+export function studyFilesOf(files: readonly FileEntry[], readings: readonly FileReading[]): StudyFiles {
   const kept: (PacsFileOffline & { frames: number })[] = [];
   const skipped: SkippedFile[] = [];
   readings.forEach((reading, i) => {
@@ -87,4 +93,15 @@ export async function readStudyFiles(
     else skipped.push({ name: files[i].name, path: files[i].path, reason: reading.skipped });
   });
   return { images: parseMultiframeFiles(kept), skipped };
+}
+
+/** Reads every candidate through `host`; the order of the result is the order of `files`. */
+export async function readStudyFiles(
+  host: FileBytesSource,
+  files: readonly FileEntry[],
+  metadata?: MetadataFile | null,
+  options: ReadOptions = {},
+): Promise<StudyFiles> {
+  const readings = await readFiles(host, files, metadata, options);
+  return readings ? studyFilesOf(files, readings) : { images: [], skipped: [] };
 }

@@ -11,7 +11,7 @@ import { GetFileObjectFromURL } from "./headerRead";
 import { type PacsFileOffline, generateWADOPathFromFile, getDicomData, getSafeDicomFiles, nullFileCase, skippedFileLine } from "./reader";
 import { getSafeFiles } from "./scan";
 import { corpusDir } from "./testing/corpus";
-import { DEFLATED, IMPLICIT_LE, dicomFile, imageFile } from "./testing/dicomWriter";
+import { DEFLATED, IMPLICIT_LE, writeDicom, studyImageFile } from "@zel/imaging/testing/dicomWriter";
 import { type TreeLayout, makeTree, removeTree } from "./testing/tree";
 
 /** Node host that records the file reads. */
@@ -68,9 +68,9 @@ const paths = (records: { path: string }[]) => records.map((r) => r.path);
 describe("getSafeDicomFiles", () => {
   it("keeps images in scan order, expands frames in place and logs what is not DICOM", async () => {
     const records = await read({
-      "S/A.dcm": imageFile({ seriesUid: "1.2.3", seriesNumber: "4", instanceNumber: "1", description: "CT" }),
-      "S/B": imageFile({ seriesUid: "1.2.3", frames: "3" }),
-      "S/C": dicomFile([
+      "S/A.dcm": studyImageFile({ seriesUid: "1.2.3", seriesNumber: "4", instanceNumber: "1", description: "CT" }),
+      "S/B": studyImageFile({ seriesUid: "1.2.3", frames: "3" }),
+      "S/C": writeDicom([
         ["x00080016", "UI", "1.2.840.10008.5.1.4.1.1.88.11"],
         ["x0020000e", "UI", "9.9"],
       ]),
@@ -102,14 +102,14 @@ describe("getSafeDicomFiles", () => {
     ["70000", [], 1], // more than any image has: dropped with a console line
   ])("Number of Frames %j", async (frames, suffixes, logLines) => {
     const pixelFrames = frames === "0x10" ? 16 : frames === "70000" ? 1 : undefined;
-    const records = await read({ IM: imageFile({ frames, pixelFrames }) });
+    const records = await read({ IM: studyImageFile({ frames, pixelFrames }) });
     expect(paths(records)).toEqual(suffixes.map((s) => "IM" + s));
     expect(errors).toHaveLength(logLines);
   });
 
   it.each(FRAME_SIZE_CASES)("$name: two frames fit pixel data of their size, not less", async ({ layout, twoFrames }) => {
     const file = (pixelBytes: number) =>
-      dicomFile([
+      writeDicom([
         ["x00080016", "UI", "1.2.840.10008.5.1.4.1.1.7"],
         ["x00280002", "US", uint16(layout.samplesPerPixel)],
         ["x00280004", "CS", layout.photometricInterpretation],
@@ -126,7 +126,7 @@ describe("getSafeDicomFiles", () => {
   });
 
   it("drops a file whose Number of Frames its pixel data cannot hold, with a console line", async () => {
-    const records = await read({ ok: imageFile({ frames: "2", pixelFrames: 2 }), short: imageFile({ frames: "5", pixelFrames: 1 }) });
+    const records = await read({ ok: studyImageFile({ frames: "2", pixelFrames: 2 }), short: studyImageFile({ frames: "5", pixelFrames: 1 }) });
     expect(paths(records)).toEqual(["ok&frame=0", "ok&frame=1"]);
     expect(errors).toEqual([expect.stringMatching(/Number of Frames 5 .* File name: short$/)]);
   });
@@ -139,13 +139,13 @@ describe("getSafeDicomFiles", () => {
     ["", undefined],
     [" 12.7 ", 12],
   ])("Series Number %j reads as %s", async (seriesNumber, expected) => {
-    const [record] = await read({ IM: imageFile({ seriesNumber }) });
+    const [record] = await read({ IM: studyImageFile({ seriesNumber }) });
     expect(record.seriesNumber).toEqual(expected);
   });
 
   it("reads texts byte by byte as Latin-1", async () => {
     const torax = new TextEncoder().encode("Tórax");
-    const [record] = await read({ IM: imageFile({ description: torax }) });
+    const [record] = await read({ IM: studyImageFile({ description: torax }) });
     expect(record.description).toBe("TÃ³rax");
   });
 
@@ -153,15 +153,15 @@ describe("getSafeDicomFiles", () => {
     const float: [string, string, Uint8Array] = ["x7fe00008", "OF", new Uint8Array(16)];
     const base: [string, string, Uint8Array][] = [["x00280010", "US", Uint8Array.of(2, 0)]];
     const records = await read({
-      emptyPixelData: dicomFile([...base, float, ["x7fe00010", "OW", new Uint8Array(0)]]),
-      floatOnly: dicomFile([...base, float]),
+      emptyPixelData: writeDicom([...base, float, ["x7fe00010", "OW", new Uint8Array(0)]]),
+      floatOnly: writeDicom([...base, float]),
     });
     expect(paths(records)).toEqual(["floatOnly"]);
     expect(errors).toEqual([]);
   });
 
   it("drops a deflated file with a console line", async () => {
-    const records = await read({ IM: imageFile({ syntax: DEFLATED }) });
+    const records = await read({ IM: studyImageFile({ syntax: DEFLATED }) });
     expect(records).toEqual([]);
     expect(errors).toEqual([
       "Error parsing byte stream: dicomParser.parseDicom: no inflater available to handle deflate transfer syntax File name: IM",
@@ -182,18 +182,18 @@ describe("getSafeDicomFiles", () => {
 
   it.each([true, false])("logs and drops an image whose trailing Number of Frames overruns the file (heads: %s)", async (headerOnly) => {
     // Implicit VR: the parse keeps the overrunning last element; reading its text then fails.
-    const image = imageFile({ syntax: IMPLICIT_LE });
+    const image = studyImageFile({ syntax: IMPLICIT_LE });
     const overrun = Uint8Array.of(0x28, 0, 0x08, 0, 10, 0, 0, 0, 0x33, 0x20);
     const bad = new Uint8Array(image.length + overrun.length);
     bad.set(image);
     bad.set(overrun, image.length);
-    const records = await read({ bad, good: imageFile() }, undefined, { headerOnly });
+    const records = await read({ bad, good: studyImageFile() }, undefined, { headerOnly });
     expect(paths(records)).toEqual(["good"]);
     expect(errors).toEqual([expect.stringMatching(/^Error parsing byte stream: .*past end of buffer File name: bad$/)]);
   });
 
   it("logs and drops a file that vanished since the scan", async () => {
-    const root = makeTree({ IM1: imageFile(), IM2: imageFile() });
+    const root = makeTree({ IM1: studyImageFile(), IM2: studyImageFile() });
     roots.push(root);
     const files = await getSafeFiles(host, root);
     removeTree(`${root}/IM1`);
@@ -208,7 +208,7 @@ describe("getSafeDicomFiles", () => {
 
   it("stops reading when its signal aborts, and gives nothing", async () => {
     const layout: TreeLayout = {};
-    for (let i = 0; i < 20; i++) layout[`IM${String(i).padStart(2, "0")}`] = imageFile({});
+    for (let i = 0; i < 20; i++) layout[`IM${String(i).padStart(2, "0")}`] = studyImageFile({});
     const stop = new AbortController();
     const seen: number[] = [];
     const onProgress = (done: number) => {
@@ -223,7 +223,7 @@ describe("getSafeDicomFiles", () => {
 
   it("keeps at most the given number of fetches in flight, reports progress and keeps scan order", async () => {
     const layout: TreeLayout = {};
-    for (let i = 0; i < 30; i++) layout[`IM${String(i).padStart(2, "0")}`] = imageFile({ instanceNumber: String(i) });
+    for (let i = 0; i < 30; i++) layout[`IM${String(i).padStart(2, "0")}`] = studyImageFile({ instanceNumber: String(i) });
     const progress: [number, number][] = [];
     const records = await read(layout, undefined, { concurrency: 4, onProgress: (n: number, t: number) => progress.push([n, t]) });
     expect(records.map((r) => r.instanceNumber)).toEqual(Array.from({ length: 30 }, (_, i) => i));
@@ -265,7 +265,7 @@ describe("series from the metadata", () => {
       b: { dicom_series_id: "META", instances: [{ file_path: "X/IM3" }] },
     });
     const records = await read(
-      { IM1: imageFile({ seriesUid: "1.2.840.1" }), IM2: imageFile(), IM3: imageFile({ seriesUid: "1.2.840.3" }) },
+      { IM1: studyImageFile({ seriesUid: "1.2.840.1" }), IM2: studyImageFile(), IM3: studyImageFile({ seriesUid: "1.2.840.3" }) },
       metadata,
     );
     expect(records.map((r) => r.serieId)).toEqual(["1.2.840.1", "", "META"]);
@@ -273,7 +273,7 @@ describe("series from the metadata", () => {
 
   it("a malformed instance no longer drops every file", async () => {
     const metadata = hierarchy({ a: { dicom_series_id: "META", instances: [null, { file_path: "IMAGENES/IM1" }] } });
-    const records = await read({ IM1: imageFile({ seriesUid: "u1" }), IM2: imageFile({ seriesUid: "u2" }) }, metadata);
+    const records = await read({ IM1: studyImageFile({ seriesUid: "u1" }), IM2: studyImageFile({ seriesUid: "u2" }) }, metadata);
     expect(records.map((r) => r.serieId)).toEqual(["META", "u2"]);
     expect(errors).toEqual([]);
   });
@@ -331,7 +331,7 @@ describe("GetFileObjectFromURL", () => {
 
 describe("header-only reading", () => {
   it("reads a large file's head and tail, not its pixel data", async () => {
-    const big = imageFile({ seriesUid: "1.2", frames: "40", pixelFrames: 40 * 10000, extra: [["xfffcfffc", "OB", new Uint8Array(100)]] });
+    const big = studyImageFile({ seriesUid: "1.2", frames: "40", pixelFrames: 40 * 10000, extra: [["xfffcfffc", "OB", new Uint8Array(100)]] });
     const records = await read({ BIG: big });
     expect(records).toHaveLength(40);
     const transferred = host.requests.reduce((n, r) => n + r.bytes, 0);
@@ -341,7 +341,7 @@ describe("header-only reading", () => {
 
   it("decides from the head alone that a large file is not DICOM", async () => {
     // 2 GiB of zeros (sparse) and a large file of text beside one image.
-    const root = makeTree({ IM1: imageFile({ seriesUid: "1.9" }), "IM2.dcm": "", IM3: "x".repeat(3 * 1024 * 1024) });
+    const root = makeTree({ IM1: studyImageFile({ seriesUid: "1.9" }), "IM2.dcm": "", IM3: "x".repeat(3 * 1024 * 1024) });
     roots.push(root);
     truncateSync(`${root}/IM2.dcm`, 2 * 1024 ** 3);
     const records = await getSafeDicomFiles(host, await getSafeFiles(host, root), undefined);
@@ -358,7 +358,7 @@ describe("header-only reading", () => {
   it("falls back to whole files when a head cannot be read", async () => {
     host.refuseRanges = true;
     const layout: TreeLayout = {};
-    for (let i = 0; i < 5; i++) layout[`IM${i}`] = imageFile({ pixelFrames: 100000 });
+    for (let i = 0; i < 5; i++) layout[`IM${i}`] = studyImageFile({ pixelFrames: 100000 });
     const records = await read(layout, undefined, { concurrency: 1 });
     expect(records).toHaveLength(5);
     expect(host.requests.filter((r) => !r.range)).toHaveLength(5);
@@ -476,12 +476,12 @@ describe("header-only and whole-file reading agree on edge layouts", () => {
     root = makeTree({
       implicitCut: implicit.subarray(0, 20000),
       explicitCut: explicit.subarray(0, 20000),
-      trailing: imageFile({ pixelFrames: 5000, extra: [["xfffcfffc", "OB", new Uint8Array(64)]] }),
+      trailing: studyImageFile({ pixelFrames: 5000, extra: [["xfffcfffc", "OB", new Uint8Array(64)]] }),
       trailingBroken: (() => {
-        const f = imageFile({ pixelFrames: 5000, extra: [["xfffcfffc", "OB", new Uint8Array(64)]] });
+        const f = studyImageFile({ pixelFrames: 5000, extra: [["xfffcfffc", "OB", new Uint8Array(64)]] });
         return f.subarray(0, f.length - 10); // the trailing element now overruns the file
       })(),
-      implicitBig: imageFile({ pixelFrames: 5000, syntax: IMPLICIT_LE, seriesNumber: "3" }),
+      implicitBig: studyImageFile({ pixelFrames: 5000, syntax: IMPLICIT_LE, seriesNumber: "3" }),
       empty: "",
     });
     writeFileSync(`${root}/tiny`, Uint8Array.of(1, 2, 3));
@@ -514,7 +514,7 @@ describe("skippedFileLine", () => {
 
 describe("getDicomData", () => {
   it("reads one file's attributes, and gives the null record with the console line for a file that is not DICOM", () => {
-    const image = { name: "IM1", path: "/s/IM1", bytes: imageFile({ seriesUid: "1.2", seriesNumber: "5" }) };
+    const image = { name: "IM1", path: "/s/IM1", bytes: studyImageFile({ seriesUid: "1.2", seriesNumber: "5" }) };
     expect(getDicomData(image, undefined)).toMatchObject({ hasImage: true, serieId: "1.2", seriesNumber: 5 });
     const text = { name: "notes.txt", path: "/s/notes.txt", bytes: new TextEncoder().encode("x".repeat(300)) };
     expect(getDicomData(text, undefined)).toEqual(nullFileCase);

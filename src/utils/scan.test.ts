@@ -88,6 +88,14 @@ describe("folder links and loops", () => {
     expect(await scan(layout)).toEqual(expected);
   });
 
+  it("on Windows knows the scanned folder in its parent's listing however its path is written", async () => {
+    const root = makeTree({ "Estudio/IM1": "x", "Estudio/a/IM2": "x", "Estudio/a/back": { link: "Estudio" } });
+    roots.push(root);
+    const windows = new NodeHostServices({ osType: "Windows_NT", drives: { "C:": root } });
+    // The parent lists "C:\\Estudio"; the folder was given in other letters and separators.
+    expect((await getSafeFiles(windows, "c:/estudio/")).map((f) => f.path)).toEqual(["c:/estudio/a\\IM2", "c:/estudio/IM1"]);
+  });
+
   it("keeps a real tree whose nested folders share a name", async () => {
     expect(await scan({ "b/b/IM1": "x", "b/IM0": "x", "b/b/b/IM2": "x" })).toEqual(["b/b/b/IM2", "b/b/IM1", "b/IM0"]);
   });

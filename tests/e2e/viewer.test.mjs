@@ -148,6 +148,36 @@ for i, inst in enumerate([5, 1, 9, 3, 7, 2, 10, 4, 8, 6]):
 write("IM000011", "2.25.7702", 2, 1, 32, 32, "Single")
 `;
 
+// Uniform images, every pixel the same: a 5 x 10 MONOCHROME1 secondary
+// capture of zeros (series 1) and a MONOCHROME2 image of 300s whose stored
+// window is 300/0 (series 2).
+const MAKE_UNIFORM =
+  PYDICOM_PRELUDE +
+  String.raw`
+out = sys.argv[1]
+os.makedirs(out, exist_ok=True)
+def write(name, number, photometric, value, window):
+    ds = new_dataset("1.2.840.10008.5.1.4.1.1.7", "2.25.78%d" % number)
+    ds.SeriesInstanceUID = "2.25.780%d" % number
+    ds.SeriesNumber = number
+    ds.InstanceNumber = 1
+    ds.PatientName = "Uniform^Una"
+    ds.Rows = 10
+    ds.Columns = 5
+    ds.SamplesPerPixel = 1
+    ds.PhotometricInterpretation = photometric
+    ds.BitsAllocated = 16
+    ds.BitsStored = 16
+    ds.HighBit = 15
+    ds.PixelRepresentation = 0
+    if window:
+        ds.WindowCenter, ds.WindowWidth = window
+    ds.PixelData = np.full((10, 5), value, np.uint16).tobytes()
+    ds.save_as(os.path.join(out, name), write_like_original=False)
+write("IM000001", 1, "MONOCHROME1", 0, None)
+write("IM000002", 2, "MONOCHROME2", 300, (300, 0))
+`;
+
 function makeStudies() {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), "zel-viewer-e2e-"));
   try {
@@ -156,7 +186,9 @@ function makeStudies() {
     const broken = path.join(root, "Estudio_Broken", "IMAGENES");
     fs.mkdirSync(broken, { recursive: true });
     fs.copyFileSync(path.join(CORPUS, "ts/gray8_mpeg2_nodecoder.dcm"), path.join(broken, "IM000001"));
-    return { root, study, broken };
+    const uniform = path.join(root, "Estudio_Uniform", "IMAGENES");
+    execFileSync("/usr/bin/python3", ["-c", MAKE_UNIFORM, uniform]);
+    return { root, study, broken, uniform };
   } catch (error) {
     fs.rmSync(root, { recursive: true, force: true });
     throw error;
@@ -310,5 +342,29 @@ describe("viewer screen", () => {
     await app.loadStudy(studies.broken);
     const s = await until((s) => s.path === "/viewer" && s.panel !== null && s.panel.includes("Error"), "the error panel");
     assert.match(s.panel, /Error Loading Image\s+An error has occurred\.\s+No decoder for transfer syntax 1\.2\.840\.10008\.1\.2\.4\.100/);
+  });
+
+  // The grey at the centre of the drawn image, read from the viewport's canvas.
+  const centreGrey = () =>
+    app.exec(`
+      const canvas = document.querySelector(".stack-viewport__element canvas");
+      if (!canvas || canvas.width === 0) return null;
+      const [r, g, b] = canvas.getContext("2d").getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1).data;
+      return r === g && g === b ? r : [r, g, b];
+    `);
+
+  it("a uniform image shows its one grey and its overlay: white for MONOCHROME1 zeros, a stored width of 0 as 1", async () => {
+    await app.click(".viewer__header button");
+    await until((s) => s.path === "/", "the home screen");
+    await app.loadStudy(studies.uniform);
+    const first = await until((s) => s.path === "/viewer" && s.bottomLeft.includes("5 x 10"), "the MONOCHROME1 image's overlay");
+    assert.equal(wlLine(first), "W: 1 L: 1");
+    await waitFor((grey) => grey === 255, "the MONOCHROME1 image drawn white", 10000, { state: centreGrey });
+
+    await app.click(".text-card:nth-of-type(2)");
+    const second = await until((s) => s.cards[1] === "true" && wlLine(s) === "W: 1 L: 300", "the MONOCHROME2 image's overlay");
+    assert.ok(second.bottomLeft.includes("5 x 10"));
+    // (300 − 300)/1 + 0.5 of the grey range: the middle grey.
+    await waitFor((grey) => grey === 127, "the MONOCHROME2 image drawn mid-grey", 10000, { state: centreGrey });
   });
 });

@@ -42,7 +42,7 @@ describe("what the page bundles", () => {
     const importsFound = reachableImports([
       "packages/host/src/index.ts",
       "packages/core/src/index.ts",
-      "src/utils/index.ts",
+      "src/utils/loadStudy.ts",
       "src/common/store/index.ts",
     ]);
     const nodeOnly = [...importsFound.entries()].filter(

@@ -3,3 +3,5 @@
 export { TAG, type TagName } from "./tags";
 export { nativeFrameBits, nativeFrameSamples, nativeFramesLength, storedSamplesPerPixel, type NativeFrameLayout } from "./frameSize";
 export { HEAD_BYTES, MAX_HEAD_BYTES } from "./headRead";
+export { directoryFiles, mayHoldFrames, type DirectoryFile } from "./dicomdir";
+export { hasDicmPrefix, parserError, parseWith, type DicomParser } from "./parse";

@@ -8,6 +8,16 @@ export const TAG = {
   // File Meta Information (DICOM PS3.10, section 7.1).
   transferSyntaxUID: "x00020010",
 
+  // The Basic Directory of a DICOMDIR (DICOM PS3.3, annex F).
+  rootDirectoryFirstRecord: "x00041200",
+  directoryRecordSequence: "x00041220",
+  nextDirectoryRecord: "x00041400",
+  recordInUseFlag: "x00041410",
+  lowerLevelDirectoryEntity: "x00041420",
+  directoryRecordType: "x00041430",
+  referencedFileID: "x00041500",
+  referencedSOPClassUIDInFile: "x00041510",
+
   // Identification of the instance, study and series.
   imageType: "x00080008",
   sopClassUID: "x00080016",

@@ -5,8 +5,7 @@ import { useHost } from "../../common/host";
 import { ManualStudyModal } from "../../modules/home/components/ManualStudyModal";
 import { MultipleDirectoriesModal } from "../../modules/home/components/MultipleDirectoriesModal";
 import { getStudyDirectories } from "../../utils/discovery";
-import { findMetaData } from "../../utils/metadata";
-import { type OpenMetaFileArgs, openMetaFile } from "./openMetaFile";
+import { openStudyPage } from "./openMetaFile";
 import banner from "./banner.svg";
 import "./Home.css";
 
@@ -15,11 +14,10 @@ export function Home() {
   const { modalNode, openModal } = useModal();
   const { addToast } = useToast();
   const host = useHost();
-  const openLink = (args: OpenMetaFileArgs) => openMetaFile(host, args);
-
   const openManualModal = () => openModal((close: (result?: unknown) => void) => <ManualStudyModal close={close} />);
 
   const showNoMetadata = () => addToast({ title: t("offline.uploaderNoMetadata") });
+  const openStudy = (folder: string) => openStudyPage(host, folder, showNoMetadata);
 
   // Each press runs its own search and acts on its own result.
   const handleStudyOpen = async () => {
@@ -35,16 +33,11 @@ export function Home() {
       return;
     }
     if (directories.length === 1) {
-      try {
-        const data = await findMetaData(host, directories[0].path);
-        await openLink({ data, onError: showNoMetadata });
-      } catch (error) {
-        console.warn("Cannot open the study's page:", error);
-      }
+      await openStudy(directories[0].path);
       return;
     }
     void openModal((close: (result?: unknown) => void) => (
-      <MultipleDirectoriesModal directories={directories} close={close} openMetaFile={openLink} />
+      <MultipleDirectoriesModal directories={directories} close={close} openStudy={openStudy} />
     ));
   };
 

@@ -2,8 +2,10 @@ import { HostError, type FileEntry } from "@zel/host";
 import { NodeHostServices, type NodeHostOptions } from "@zel/host/node";
 
 /**
- * Node host services that show some absolute folders (/media/, E://, ...)
- * from a temporary tree, and can be told to fail listings of given paths.
+ * Node host services that show some absolute folders (/media/, /Volumes/)
+ * from a temporary tree, record every listing, and can be told to fail
+ * listings of given paths. (A Windows host maps its drives with the stand-in's
+ * own `drives` option.)
  */
 export class MappedHostServices extends NodeHostServices {
   readonly listed: string[] = [];

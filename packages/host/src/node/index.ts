@@ -121,8 +121,7 @@ export interface NodeHostOptions {
    * resolution), a path on no drive of the table does not exist, and bytes
    * are read through the local file protocol's Windows form, as the page
    * reads them there. The standard folders must then be given as Windows
-   * paths. Names below a root compare with letter case, as this machine's
-   * file system does (Windows' would not).
+   * paths. Names match without regard to letter case, as on Windows.
    */
   drives?: Record<string, string>;
   /** Answers the folder dialog; without it the dialog is reported as unavailable. */

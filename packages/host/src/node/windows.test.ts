@@ -69,8 +69,13 @@ describe("the Windows stand-in's paths", () => {
     expect(await host.type()).toBe("Windows_NT");
   });
 
-  it("reads a text file through a drive", async () => {
-    expect(await host.readTextFile("c:/Users/ana/Downloads/Estudio_X/.meta/study_metadata.json")).toBe('{"link_web":"https://v.example/?s=1"}');
+  it("reads a text file through a drive, names matching without regard to case", async () => {
+    expect(await host.readTextFile("c:/users/ANA/Downloads/estudio_x/.META/study_metadata.json")).toBe('{"link_web":"https://v.example/?s=1"}');
+    // A listing keeps the folder as it was given and the names as they are on disk.
+    expect((await host.readDir("C:\\USERS\\ana\\downloads")).map((e) => e.path).sort()).toEqual([
+      "C:\\USERS\\ana\\downloads\\Estudio_X",
+      "C:\\USERS\\ana\\downloads\\Mis estudios#1",
+    ]);
   });
 
   it.each([

@@ -2,6 +2,7 @@
 // Windows host: each drive root ("C:") or UNC share ("\\server\share") stands
 // for a real folder here, and paths resolve by the Windows host's rules
 // (host/src/core/paths/windows_paths.cpp).
+import { existsSync, readdirSync } from "node:fs";
 import { isAbsolutePath, windowsRootLength } from "../path";
 
 const hasDrive = (p: string) => /^[A-Za-z]:/.test(p);
@@ -76,7 +77,10 @@ export class WindowsDrives {
   /**
    * The real path that stands for a Windows path (made absolute from the
    * working folder first), or undefined when no drive or share of the table
-   * holds it. Win32 applies "." and ".." to a path before opening it; so does this.
+   * holds it. Win32 applies "." and ".." to a path before opening it; so does
+   * this. Names match without regard to letter case, as on Windows' file
+   * systems: a component that is not there as written takes the entry whose
+   * name differs only in case.
    */
   toReal(path: string): string | undefined {
     const absolute = isAbsolutePath(path, "windows") ? path : this.resolve([path]);
@@ -85,6 +89,19 @@ export class WindowsDrives {
     if (folder === undefined) return undefined;
     const parts: string[] = [];
     appendComponents(parts, absolute.slice(rootLength));
-    return [folder, ...parts].join("/");
+    let real = folder;
+    for (const part of parts) real += "/" + caseInsensitiveName(real, part);
+    return real;
+  }
+}
+
+/** The entry of `folder` named `name` without regard to letter case; `name` itself when it is there or nothing matches. */
+function caseInsensitiveName(folder: string, name: string): string {
+  if (existsSync(`${folder}/${name}`)) return name;
+  try {
+    const upper = name.toUpperCase();
+    return readdirSync(folder).find((entry) => entry.toUpperCase() === upper) ?? name;
+  } catch {
+    return name;
   }
 }

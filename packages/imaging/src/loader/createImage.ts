@@ -43,7 +43,17 @@ export function isColor(photometricInterpretation: string): boolean {
   return COLOR_INTERPRETATIONS.includes(photometricInterpretation);
 }
 
-/** Default window when the file gives none: the full rescaled range of the computed extremes. */
+/** DICOM PS3.3 C.11.2.1.2: a Window Width is never below 1. */
+export const MIN_WINDOW_WIDTH = 1;
+
+/**
+ * The window an image opens with. A colour image always gets 255/127; a
+ * greyscale one the file's window (its width raised to MIN_WINDOW_WIDTH), else
+ * the full rescaled range of the computed extremes. A uniform image's range
+ * is empty: it gets a window of MIN_WINDOW_WIDTH that starts at its one value,
+ * so the value is the darkest grey of MONOCHROME2 and the lightest of
+ * MONOCHROME1 (the minimum of each, PS3.3 C.7.6.3.1.2).
+ */
 export function defaultWindow(
   color: boolean,
   fileCenter: number | undefined,
@@ -54,9 +64,14 @@ export function defaultWindow(
   intercept: number,
 ): { windowCenter: number; windowWidth: number } {
   if (color) return { windowCenter: 127, windowWidth: 255 };
-  if (fileCenter !== undefined && fileWidth !== undefined) return { windowCenter: fileCenter, windowWidth: fileWidth };
+  if (fileCenter !== undefined && fileWidth !== undefined) {
+    return { windowCenter: fileCenter, windowWidth: Math.max(fileWidth, MIN_WINDOW_WIDTH) };
+  }
   const low = min * slope + intercept;
   const high = max * slope + intercept;
+  if (Math.abs(high - low) < MIN_WINDOW_WIDTH) {
+    return { windowCenter: Math.min(low, high) + MIN_WINDOW_WIDTH / 2, windowWidth: MIN_WINDOW_WIDTH };
+  }
   return { windowCenter: (low + high) / 2, windowWidth: high - low };
 }
 

@@ -1,7 +1,8 @@
-import type { DataSet, Element, ParseDicomOptions } from "dicom-parser";
+import type { DataSet, Element } from "dicom-parser";
 import { checkFrameSize, getFrameInfo, getNumberOfFrames, nativeFrameSpan } from "../decode";
 import { readFileSpan, requestFileBytes } from "./fileRequest";
 import { HEAD_BYTES, MAX_HEAD_BYTES } from "../headRead";
+import { type DicomParser, hasDicmPrefix, parseWith } from "../parse";
 import { TAG } from "../tags";
 
 /** Parsed files are kept up to this many bytes (file bytes plus an estimate of each header's objects). */
@@ -16,16 +17,7 @@ export const DEFAULT_HEADER_CACHE_BYTES = 32 * 1024 * 1024;
 /** Rough cost of one parsed element's objects, beside its bytes. */
 const ELEMENT_COST = 200;
 
-/** The parser's own message, whatever form it threw in (string, Error or {exception}). */
-export function parserErrorMessage(e: unknown): string {
-  if (e && typeof e === "object" && "exception" in e) return parserErrorMessage((e as { exception: unknown }).exception);
-  if (e instanceof Error) return e.message;
-  return String(e);
-}
-
-export interface DicomParser {
-  parseDicom(bytes: Uint8Array, options?: ParseDicomOptions): DataSet;
-}
+export type { DicomParser } from "../parse";
 
 let parser: DicomParser | undefined;
 
@@ -36,15 +28,7 @@ export function setDicomParser(p: DicomParser): void {
 
 function parse(bytes: Uint8Array, untilTag?: string): DataSet {
   if (!parser) throw new Error("The DICOM parser is not attached to the file loader");
-  try {
-    return parser.parseDicom(bytes, untilTag ? { untilTag } : undefined);
-  } catch (e) {
-    throw new Error(parserErrorMessage(e));
-  }
-}
-
-export function parseDicomBytes(bytes: ArrayBuffer | Uint8Array): DataSet {
-  return parse(bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
+  return parseWith(parser, bytes, untilTag);
 }
 
 const pixelElement = (dataSet: DataSet): Element | undefined => dataSet.elements[TAG.pixelData] ?? dataSet.elements[TAG.floatPixelData];
@@ -57,10 +41,6 @@ function headerOf(dataSet: DataSet): DataSet {
   const pixel = pixelElement(dataSet);
   if (!pixel || pixel.dataOffset >= dataSet.byteArray.length) return dataSet;
   return parse(dataSet.byteArray.slice(0, pixel.dataOffset), pixel.tag);
-}
-
-function hasDicmPrefix(bytes: Uint8Array): boolean {
-  return bytes[128] === 0x44 && bytes[129] === 0x49 && bytes[130] === 0x43 && bytes[131] === 0x4d;
 }
 
 /**
@@ -310,16 +290,4 @@ export const fileCache = new FileCache();
 /** The header of a file already read, if any. */
 export function getLoadedDataSet(url: string): DataSet | undefined {
   return fileCache.header(url);
-}
-
-export function isFileLoaded(url: string): boolean {
-  return fileCache.header(url) !== undefined;
-}
-
-export function unloadFile(url: string): void {
-  fileCache.remove(url);
-}
-
-export function purgeFileCache(): void {
-  fileCache.clear();
 }

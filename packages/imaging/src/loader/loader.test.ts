@@ -7,7 +7,8 @@ import { imageFile, type ElementEntry } from "../testing/dicomWriter";
 import { enhancedFile } from "../testing/enhancedFile";
 import { FakeXhr, flush } from "../testing/fakeXhr";
 import { attachFileLoader } from ".";
-import { fileCache, getLoadedDataSet, unloadFile } from "./fileCache";
+import { fileCache, getLoadedDataSet } from "./fileCache";
+import { buildGreyLut } from "../pixels/lut";
 
 let n = 0;
 const uniqueUrl = () => `asset://localhost/tmp/file${++n}.dcm`;
@@ -219,9 +220,42 @@ describe("image record", () => {
       127,
       255,
     ],
+    // A uniform image's range is empty: a window of width 1 starting at its value.
+    ["a width of 1 from the value of a uniform image", grey([], [7, 7, 7, 7]), 7.5, 1],
+    [
+      "a width of 1 from the rescaled value of a uniform image",
+      grey(
+        [
+          ["00281053", "DS", "2"],
+          ["00281052", "DS", "-1024"],
+        ],
+        [12, 12, 12, 12],
+      ),
+      -999.5,
+      1,
+    ],
+    [
+      "a stored width below 1 as 1, around the stored centre",
+      grey([
+        ["00281050", "DS", "40"],
+        ["00281051", "DS", "0"],
+      ]),
+      40,
+      1,
+    ],
   ])("takes %s", async (_what, bytes, center, width) => {
     const image = await loadBytes(bytes);
     expect([image.windowCenter, image.windowWidth]).toEqual([center, width]);
+  });
+
+  it.each([
+    ["MONOCHROME1", 255],
+    ["MONOCHROME2", 0],
+  ])("draws a uniform %s image of zeros in one grey (%i)", async (photometric, expected) => {
+    const bytes = imageFile({ rows: 10, columns: 5, pixels: new Array(50).fill(0), photometric });
+    const image = await loadBytes(bytes);
+    const lut = buildGreyLut(image.minPixelValue, image.maxPixelValue, { ...image, invert: image.invert });
+    expect(Array.from(lut, (word) => word & 0xff)).toEqual([expected]);
   });
 
   it("fills every field from the file and the decoded pixels", async () => {
@@ -448,7 +482,7 @@ describe("enhanced multi-frame files", () => {
       expect(core.metaData.get("imagePixelModule", `wadouri:${url}&frame=0`).numberOfFrames).toBe(4);
     };
     check();
-    unloadFile(url);
+    fileCache.remove(url);
     check();
     expect(FakeXhr.requests).toHaveLength(1);
   });

@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-libra
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useState } from "react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router-dom";
-import { HostError, type HostServices } from "@zel/host";
+import type { HostServices } from "@zel/host";
 import { HostProvider } from "../../../../common/host";
 import { useImageIdsStore } from "../../../../common/store";
 
@@ -17,17 +17,9 @@ const host = vi.hoisted(() => ({
   listen: vi.fn(),
 }));
 
-const utils = vi.hoisted(() => ({
-  findMetaData: vi.fn(),
-  getSafeFiles: vi.fn(),
-  getSafeDicomFiles: vi.fn(),
-}));
-vi.mock("../../../../utils/metadata", () => ({ findMetaData: utils.findMetaData }));
-vi.mock("../../../../utils/scan", () => ({ getSafeFiles: utils.getSafeFiles }));
-vi.mock("../../../../utils/reader", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("../../../../utils/reader")>()),
-  getSafeDicomFiles: utils.getSafeDicomFiles,
-}));
+// The load itself (metadata, scan, read, session) is loadStudy's, tested on its own.
+const utils = vi.hoisted(() => ({ loadStudy: vi.fn() }));
+vi.mock("../../../../utils/loadStudy", () => ({ loadStudy: utils.loadStudy }));
 
 // The real session store; every change is recorded in the order it happens.
 const store = { calls: [] as [string, unknown][] };
@@ -38,6 +30,8 @@ useImageIdsStore.subscribe((state, previous) => {
 });
 
 import { es, initI18n } from "@zel/i18n";
+import { generateWADOPathFromFile, type PacsFileOffline } from "../../../../utils/reader";
+import { buildSession, type Session } from "../../../../utils/session";
 import { ManualStudyModal } from "./ManualStudyModal";
 
 initI18n();
@@ -52,8 +46,8 @@ function deferred<T>() {
   return { promise, resolve, reject };
 }
 
-const image = (path: string, serieId: string, seriesNumber: number) => ({
-  name: path.split("/").pop(),
+const image = (path: string, serieId: string, seriesNumber: number): PacsFileOffline => ({
+  name: path.split("/").pop()!,
   path,
   hasImage: true,
   serieId,
@@ -61,6 +55,9 @@ const image = (path: string, serieId: string, seriesNumber: number) => ({
   seriesNumber,
   instanceNumber: 1,
 });
+
+const session = (...images: PacsFileOffline[]): Session => buildSession(images, generateWADOPathFromFile);
+const signalOf = (call: number) => utils.loadStudy.mock.calls[call][2].signal as AbortSignal;
 
 function Where() {
   return <div data-testid="where">{useLocation().pathname}</div>;
@@ -113,19 +110,16 @@ beforeEach(() => {
     host.handlers.add(handler);
     return () => host.handlers.delete(handler);
   });
-  utils.findMetaData.mockReset().mockResolvedValue(undefined);
-  utils.getSafeFiles.mockReset().mockResolvedValue([{ path: "/s/IM1", name: "IM1" }]);
-  utils.getSafeDicomFiles.mockReset().mockResolvedValue([]);
+  utils.loadStudy.mockReset().mockResolvedValue(undefined);
 });
 afterEach(cleanup);
 
 describe("ManualStudyModal: loading a folder", () => {
   it("shows a spinner with progress, stores the session in order and opens the viewer", async () => {
-    const read = deferred<unknown[]>();
+    const read = deferred<Session>();
     host.open.mockResolvedValue("/home/u/Estudio_Demo");
-    utils.findMetaData.mockResolvedValue({ link_web: "x", series_hierarchy: {} });
-    utils.getSafeDicomFiles.mockImplementation((_host, _files, _meta, options) => {
-      options.onProgress(0, 3);
+    utils.loadStudy.mockImplementation((_host, _location, options) => {
+      options.onProgress({ read: 0, total: 3 });
       return read.promise;
     });
     renderModal();
@@ -135,23 +129,16 @@ describe("ManualStudyModal: loading a folder", () => {
     expect(host.open).toHaveBeenCalledWith({ directory: true, multiple: false });
     expect(screen.getByTestId("load-progress").textContent).toContain("0 / 3");
     expect(screen.queryByText(T.uploaderCommon)).toBeNull();
-    const { onProgress } = utils.getSafeDicomFiles.mock.calls[0][3];
+    const { onProgress } = utils.loadStudy.mock.calls[0][2];
     act(() => {
-      onProgress(1, 3);
-      onProgress(2, 3);
+      onProgress({ read: 1, total: 3 });
+      onProgress({ read: 2, total: 3 });
     });
     // Redrawn at most every 100 ms, ending on the latest count.
     await waitFor(() => expect(screen.getByTestId("load-progress").textContent).toContain("2 / 3"));
+    expect(utils.loadStudy).toHaveBeenCalledWith(host, "/home/u/Estudio_Demo", expect.objectContaining({ signal: expect.any(AbortSignal) }));
 
-    expect(utils.findMetaData).toHaveBeenCalledWith(host, "/home/u/Estudio_Demo");
-    expect(utils.getSafeFiles).toHaveBeenCalledWith(host, "/home/u/Estudio_Demo");
-    expect(utils.getSafeDicomFiles.mock.calls[0].slice(0, 3)).toEqual([
-      host,
-      [{ path: "/s/IM1", name: "IM1" }],
-      { link_web: "x", series_hierarchy: {} },
-    ]);
-
-    await act(async () => read.resolve([image("/s/IM1", "A", 2), image("/s/IM2", "B", 1), image("/s/IM3", "A", 2)]));
+    await act(async () => read.resolve(session(image("/s/IM1", "A", 2), image("/s/IM2", "B", 1), image("/s/IM3", "A", 2))));
     await waitFor(() => expect(where()).toBe("/viewer"));
     expect(store.calls.map(([name]) => name)).toEqual(["seriesData", "parsedDicomFiles", "currentSerieId"]);
     expect((store.calls[0][1] as { serieId: string }[]).map((s) => s.serieId)).toEqual(["B", "A"]);
@@ -169,21 +156,11 @@ describe("ManualStudyModal: loading a folder", () => {
     fireEvent.click(screen.getByText(T.uploaderCommon));
     await waitFor(() => expect(host.open).toHaveBeenCalled());
     await act(async () => {});
-    expect(utils.findMetaData).not.toHaveBeenCalled();
-    expect(utils.getSafeFiles).not.toHaveBeenCalled();
+    expect(utils.loadStudy).not.toHaveBeenCalled();
     expect(screen.getByText(T.uploaderCommon)).toBeTruthy();
   });
 
-  it.each([
-    ["nothing displayable", () => utils.getSafeDicomFiles.mockResolvedValue([])],
-    [
-      "a folder that cannot be scanned",
-      () => utils.getSafeFiles.mockRejectedValue(new HostError("failed to execute API: Not a directory (os error 20)")),
-    ],
-    ["a reader that fails", () => utils.getSafeDicomFiles.mockRejectedValue(new Error("boom"))],
-  ])("shows the error panel and stays on / after %s", async (_label, arrange) => {
-    arrange();
-    vi.spyOn(console, "warn").mockImplementation(() => {});
+  it("shows the error panel and stays on / when the load finds nothing to show", async () => {
     host.open.mockResolvedValue("/empty");
     renderModal();
     fireEvent.click(screen.getByText(T.uploaderCommon));
@@ -197,23 +174,6 @@ describe("ManualStudyModal: loading a folder", () => {
     host.open.mockClear().mockResolvedValue(null);
     fireEvent.click(screen.getByText(T.uploaderTryAgain));
     await waitFor(() => expect(host.open).toHaveBeenCalledTimes(1));
-  });
-
-  it.each([
-    ["an unreadable metadata file", () => utils.findMetaData.mockRejectedValue(new SyntaxError("Unexpected token"))],
-    [
-      "a metadata file that is not UTF-8",
-      () => utils.findMetaData.mockRejectedValue(new HostError("failed to execute API: stream did not contain valid UTF-8")),
-    ],
-  ])("goes on without metadata after %s", async (_label, arrange) => {
-    arrange();
-    vi.spyOn(console, "warn").mockImplementation(() => {});
-    utils.getSafeDicomFiles.mockResolvedValue([image("/s/IM1", "UID", 1)]);
-    host.open.mockResolvedValue("/s");
-    renderModal();
-    fireEvent.click(screen.getByText(T.uploaderCommon));
-    await waitFor(() => expect(where()).toBe("/viewer"));
-    expect(utils.getSafeDicomFiles.mock.calls[0][2]).toBeUndefined();
   });
 });
 
@@ -233,12 +193,11 @@ describe("ManualStudyModal: drops", () => {
       fireEvent.click(screen.getByText("reopen"));
       await waitFor(() => expect(host.handlers.size).toBe(1));
     }
-    utils.getSafeDicomFiles.mockResolvedValue([image("/d/IM1", "A", 1)]);
+    utils.loadStudy.mockResolvedValue(session(image("/d/IM1", "A", 1)));
     drop(["/d", "/other"]);
     await waitFor(() => expect(where()).toBe("/viewer"));
-    expect(utils.getSafeFiles).toHaveBeenCalledTimes(1);
-    expect(utils.getSafeFiles).toHaveBeenCalledWith(host, ["/d", "/other"]);
-    expect(utils.findMetaData).toHaveBeenCalledWith(host, ["/d", "/other"]);
+    expect(utils.loadStudy).toHaveBeenCalledTimes(1);
+    expect(utils.loadStudy.mock.calls[0].slice(0, 2)).toEqual([host, ["/d", "/other"]]);
   });
 
   it("ends a subscription that arrives after the modal closed", async () => {
@@ -253,13 +212,11 @@ describe("ManualStudyModal: drops", () => {
   });
 
   it("ignores a drop without payload and shows the error for an empty one", async () => {
-    vi.spyOn(console, "warn").mockImplementation(() => {});
-    utils.getSafeFiles.mockRejectedValue(new Error("no folder"));
     renderModal();
     await waitFor(() => expect(host.handlers.size).toBe(1));
     drop(null);
     await act(async () => {});
-    expect(utils.getSafeFiles).not.toHaveBeenCalled();
+    expect(utils.loadStudy).not.toHaveBeenCalled();
     drop([]);
     await screen.findByText(T.uploaderError);
   });
@@ -268,29 +225,28 @@ describe("ManualStudyModal: drops", () => {
     ["the later load ends first", ["second", "first"]],
     ["the earlier load ends first", ["first", "second"]],
   ])("a drop during a load supersedes it, whichever ends first (%s)", async (_label, order) => {
-    const loads = { first: deferred<unknown[]>(), second: deferred<unknown[]>() };
-    utils.getSafeDicomFiles.mockReturnValueOnce(loads.first.promise).mockReturnValueOnce(loads.second.promise);
+    const loads = { first: deferred<Session>(), second: deferred<Session>() };
+    utils.loadStudy.mockReturnValueOnce(loads.first.promise).mockReturnValueOnce(loads.second.promise);
     renderModal();
     await waitFor(() => expect(host.handlers.size).toBe(1));
     drop(["/one"]);
     await screen.findByRole("status");
     drop(["/two"]);
-    await waitFor(() => expect(utils.getSafeDicomFiles).toHaveBeenCalledTimes(2));
-    const [firstSignal, secondSignal] = utils.getSafeDicomFiles.mock.calls.map((c) => c[3].signal as AbortSignal);
-    expect([firstSignal.aborted, secondSignal.aborted]).toEqual([true, false]);
+    await waitFor(() => expect(utils.loadStudy).toHaveBeenCalledTimes(2));
+    expect([signalOf(0).aborted, signalOf(1).aborted]).toEqual([true, false]);
 
     const later = `TWO-${order[0]}`; // a series id no earlier test has stored
     for (const which of order) {
       if (which === "first") {
         const before = store.calls.length;
         const route = where();
-        await act(async () => loads.first.resolve([image("/one/IM1", "ONE", 1)]));
+        await act(async () => loads.first.resolve(session(image("/one/IM1", "ONE", 1))));
         // The superseded load changes nothing: no store write, same route, spinner as it was.
         expect(store.calls).toHaveLength(before);
         expect(where()).toBe(route);
         if (route === "/") expect(screen.getByRole("status")).toBeTruthy();
       } else {
-        await act(async () => loads.second.resolve([image("/two/IM1", later, 1)]));
+        await act(async () => loads.second.resolve(session(image("/two/IM1", later, 1))));
         await waitFor(() => expect(where()).toBe("/viewer"));
       }
     }
@@ -299,31 +255,16 @@ describe("ManualStudyModal: drops", () => {
   });
 
   it("closing the modal during a load cancels it: nothing is stored and the route stays", async () => {
-    const read = deferred<unknown[]>();
-    utils.getSafeDicomFiles.mockReturnValue(read.promise);
+    const read = deferred<Session>();
+    utils.loadStudy.mockReturnValue(read.promise);
     renderModal();
     await waitFor(() => expect(host.handlers.size).toBe(1));
     drop(["/s"]);
     await screen.findByRole("status");
     fireEvent.click(screen.getByRole("button", { name: "Cerrar" }));
-    const signal = utils.getSafeDicomFiles.mock.calls[0][3].signal as AbortSignal;
-    expect(signal.aborted).toBe(true);
-    await act(async () => read.resolve([image("/s/IM1", "S", 1)]));
+    expect(signalOf(0).aborted).toBe(true);
+    await act(async () => read.resolve(session(image("/s/IM1", "S", 1))));
     await act(async () => {});
-    expect(where()).toBe("/");
-    expect(store.calls).toEqual([]);
-  });
-
-  it("closing the modal while the folder is still being scanned stops there", async () => {
-    const scan = deferred<unknown[]>();
-    utils.getSafeFiles.mockReturnValue(scan.promise);
-    renderModal();
-    await waitFor(() => expect(host.handlers.size).toBe(1));
-    drop(["/s"]);
-    await screen.findByRole("status");
-    fireEvent.click(screen.getByRole("button", { name: "Cerrar" }));
-    await act(async () => scan.resolve([{ path: "/s/IM1", name: "IM1" }]));
-    expect(utils.getSafeDicomFiles).not.toHaveBeenCalled();
     expect(where()).toBe("/");
     expect(store.calls).toEqual([]);
   });

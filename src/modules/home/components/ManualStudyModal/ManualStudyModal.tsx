@@ -6,10 +6,8 @@ import { Spinner } from "@zel/ui";
 import { useHost } from "../../../../common/host";
 import { StudyUploader } from "../../../../common/components/StudyUploader";
 import { useImageIdsStore } from "../../../../common/store";
-import { findMetaData, type MetadataFile } from "../../../../utils/metadata";
-import { getSafeFiles } from "../../../../utils/scan";
-import { generateWADOPathFromFile, getSafeDicomFiles, type PacsFileOffline } from "../../../../utils/reader";
-import { buildSession } from "./buildSession";
+import { loadStudy, type StudyLoadProgress } from "../../../../utils/loadStudy";
+import { storeSession } from "../../../../utils/session";
 import "./ManualStudyModal.css";
 
 export const FILE_DROP_EVENT = "file-drop";
@@ -17,10 +15,7 @@ const PROGRESS_INTERVAL_MS = 100;
 
 type Location = string | string[];
 
-interface Progress {
-  read: number;
-  total: number;
-}
+type Progress = StudyLoadProgress;
 
 export interface ManualStudyModalProps {
   close: (result?: unknown) => void;
@@ -54,24 +49,6 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
   }, []);
   useEffect(() => () => clearTimeout(progressTimer.current), []);
 
-  const handleFilesPath = useCallback(
-    (images: PacsFileOffline[]) => {
-      if (images.length === 0) {
-        setIsLoading(false);
-        setHasError(true);
-        return;
-      }
-      const session = buildSession(images, generateWADOPathFromFile);
-      const store = useImageIdsStore.getState();
-      store.setSeriesData(session.seriesData);
-      store.setParsedDicomFiles(session.parsedDicomFiles);
-      store.setCurrentSerieId(session.currentSerieId);
-      setIsLoading(false);
-      navigate("/viewer");
-    },
-    [navigate],
-  );
-
   const processGeneratedFiles = useCallback(
     async (location: Location) => {
       currentLoad.current?.abort();
@@ -82,36 +59,18 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
       setHasError(false);
       pendingProgress.current = null;
       setProgress(null);
-      let images: PacsFileOffline[] = [];
-      try {
-        let metadata: MetadataFile | null | undefined;
-        try {
-          metadata = await findMetaData(host, location);
-        } catch (error) {
-          // A metadata file that cannot be read or parsed must not cost the
-          // user the images: the series are then taken from the files.
-          if (!signal.aborted) console.warn("Study metadata not used:", error);
-          metadata = undefined;
-        }
-        if (signal.aborted) return;
-        const files = await getSafeFiles(host, location);
-        if (signal.aborted) return;
-        images = await getSafeDicomFiles(host, files, metadata, {
-          signal,
-          onProgress: (read, total) => {
-            if (!signal.aborted) reportProgress({ read, total });
-          },
-        });
-      } catch (error) {
-        if (signal.aborted) return;
-        console.warn("The folder could not be scanned:", error);
-        images = [];
-      }
+      const session = await loadStudy(host, location, { signal, onProgress: reportProgress });
       if (signal.aborted) return;
       currentLoad.current = null;
-      handleFilesPath(images);
+      setIsLoading(false);
+      if (!session) {
+        setHasError(true);
+        return;
+      }
+      storeSession(useImageIdsStore.getState(), session);
+      navigate("/viewer");
     },
-    [handleFilesPath, reportProgress, host],
+    [navigate, reportProgress, host],
   );
 
   const handleOpenDirectoryDialog = useCallback(async () => {

@@ -1,34 +1,20 @@
 import { useTranslation } from "react-i18next";
-import { BaseModal, Button, useToast } from "@zel/vantrel";
+import { BaseModal, Button } from "@zel/vantrel";
 import type { FileEntry } from "@zel/host";
-import { useHost } from "../../../../common/host";
 import { TableCell } from "../../../../common/components/TableCell";
-import { findMetaData } from "../../../../utils/metadata";
-import type { OpenMetaFileArgs } from "../../../../pages/Home/openMetaFile";
 import "./MultipleDirectoriesModal.css";
 
 export interface MultipleDirectoriesModalProps {
   directories: FileEntry[];
   close: (result?: unknown) => void;
-  openMetaFile: (args: OpenMetaFileArgs) => Promise<void>;
+  /** Opens the page of the study in a folder (the home screen's openStudyPage). */
+  openStudy: (folder: string) => Promise<void>;
 }
 
 // Lists the studies found on this computer; each row opens its study's page
 // and the list stays open for the next one.
-export function MultipleDirectoriesModal({ directories, close, openMetaFile }: MultipleDirectoriesModalProps) {
+export function MultipleDirectoriesModal({ directories, close, openStudy }: MultipleDirectoriesModalProps) {
   const { t } = useTranslation();
-  const { addToast } = useToast();
-  const host = useHost();
-
-  const openStudy = async (entry: FileEntry) => {
-    try {
-      const data = await findMetaData(host, entry.path);
-      await openMetaFile({ data, onError: () => addToast({ title: t("offline.uploaderNoMetadata") }) });
-    } catch (error) {
-      // An unreadable metadata file or a refused link leaves the screen as it is.
-      console.warn("Cannot open the study's page:", error);
-    }
-  };
 
   return (
     <BaseModal
@@ -52,7 +38,7 @@ export function MultipleDirectoriesModal({ directories, close, openMetaFile }: M
                   {entry.name}
                 </TableCell>
                 <TableCell className="multiple-directories__actions">
-                  <Button variant="ghost" size="sm" onClick={() => void openStudy(entry)}>
+                  <Button variant="ghost" size="sm" onClick={() => void openStudy(entry.path)}>
                     {t("study.openStudy")}
                   </Button>
                 </TableCell>

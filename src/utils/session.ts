@@ -2,9 +2,9 @@
 // image in the reader's order, and one summary per series in the order the
 // series first appear, then sorted by Series Number.
 
-import type { ParsedFileType, SerieInfoType } from "../../../../common/store";
-import type { IntegerString } from "../../../../utils/integerString";
-import type { PacsFileOffline } from "../../../../utils/reader";
+import type { ImageIdsStore, ParsedFileType, SerieInfoType } from "../common/store";
+import type { PacsFileOffline } from "./dicomRecord";
+import type { IntegerString } from "./integerString";
 
 export interface Session {
   parsedDicomFiles: ParsedFileType[];
@@ -55,4 +55,14 @@ export function buildSession(images: readonly PacsFileOffline[], toImageId: (pat
 
   const seriesData = [...bySerie.values()].sort(compareSeriesNumber);
   return { parsedDicomFiles, seriesData, currentSerieId: seriesData[0]?.serieId ?? "" };
+}
+
+/** What writing a session needs of the store: its three setters. */
+export type SessionStore = Pick<ImageIdsStore, "setSeriesData" | "setParsedDicomFiles" | "setCurrentSerieId">;
+
+/** Writes a session in one go, series first and the current series last, so no reader sees half of it. */
+export function storeSession(store: SessionStore, session: Session): void {
+  store.setSeriesData(session.seriesData);
+  store.setParsedDicomFiles(session.parsedDicomFiles);
+  store.setCurrentSerieId(session.currentSerieId);
 }

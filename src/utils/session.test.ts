@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { PacsFileOffline as ReaderImage } from "../../../../utils/reader";
-import { buildSession } from "./buildSession";
+import type { PacsFileOffline as ReaderImage } from "./reader";
+import { buildSession } from "./session";
 
 const img = (path: string, serieId: string, seriesNumber: number | undefined, description = "", instanceNumber?: number): ReaderImage => ({
   name: path.split("/").pop()!.split("&")[0],
