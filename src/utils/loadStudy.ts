@@ -3,7 +3,8 @@
 // every candidate), then the session the viewer opens. Screens call this and
 // store what it gives; nothing here touches the page.
 
-import type { FileEntry, HostServices } from "@zel/host";
+import { convertFileSrc, type FileEntry, type HostServices } from "@zel/host";
+import { rememberFileHeader } from "@zel/imaging";
 import { findStudyDirectory, readThroughDirectory } from "./dicomdir";
 import { findMetaData, getIterableFolders, type MetadataFile } from "./metadata";
 import { generateWADOPathFromFile, logSkippedFiles } from "./reader";
@@ -58,6 +59,8 @@ export async function loadStudy(
       onProgress: (read, total) => {
         if (!signal?.aborted) onProgress?.({ read, total });
       },
+      // The viewer's first read of a file is then its pixels, not its header again.
+      onHeader: (file, dataSet, size) => rememberFileHeader(convertFileSrc(file.path), dataSet, size),
     };
     const directory = await findStudyDirectory(host, folder, tree);
     if (signal?.aborted) return undefined;

@@ -5,7 +5,8 @@
 import type { FileEntry } from "@zel/host";
 import { withFrame } from "@zel/imaging";
 import { HEAD_BYTES } from "@zel/imaging/dicom";
-import { type FileReading, type PacsFileOffline, recordFromBytes, type SkipReason } from "./dicomRecord";
+import type { DataSet } from "dicom-parser";
+import { type FileReading, type PacsFileOffline, parseBytes, recordFromDataSet, type SkipReason } from "./dicomRecord";
 import { type FileBytesSource, type HeadReadState, type ParseInput, readForParse } from "./headerRead";
 import type { MetadataFile } from "./metadata";
 
@@ -20,6 +21,8 @@ export interface ReadOptions {
   headBytes?: number;
   /** Stops the read: no further file is read and the result is empty. */
   signal?: AbortSignal;
+  /** Given the parsed header of every file that holds an image, with the file's size. */
+  onHeader?: (file: FileEntry, dataSet: DataSet, size: number) => void;
 }
 
 export interface SkippedFile {
@@ -59,7 +62,7 @@ export async function readFiles(
   metadata?: MetadataFile | null,
   options: ReadOptions = {},
 ): Promise<FileReading[] | undefined> {
-  const { onProgress, concurrency = 8, headerOnly = true, headBytes = HEAD_BYTES, signal } = options;
+  const { onProgress, onHeader, concurrency = 8, headerOnly = true, headBytes = HEAD_BYTES, signal } = options;
   const state: HeadReadState = { rangesWork: headerOnly, headBytes: Math.max(1, headBytes) };
   const readings: FileReading[] = new Array(files.length);
   let next = 0;
@@ -75,7 +78,16 @@ export async function readFiles(
       } catch {
         input = { bytes: new Uint8Array(0) };
       }
-      readings[index] = recordFromBytes(input, file, metadata);
+      let dataSet: DataSet | undefined;
+      try {
+        dataSet = input.dataSet ?? parseBytes(input.bytes);
+      } catch (error) {
+        readings[index] = { skipped: { kind: "unreadable", error: error as Error } };
+      }
+      if (dataSet) {
+        readings[index] = recordFromDataSet(dataSet, file, metadata);
+        if ("image" in readings[index]) onHeader?.(file, dataSet, input.total ?? input.bytes.length);
+      }
       done++;
       if (!signal?.aborted) onProgress?.(done, files.length);
     }
