@@ -24,10 +24,11 @@ APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-d
 # GNU time for the benches' memory figures; x11-utils (xwininfo, xprop) to
 # read windows, xclip to read back what was typed into the folder dialog,
 # desktop-file-utils and appstream to validate the package's desktop entry and
-# metadata; clang-format and clang-tidy for the static checks.
+# metadata; clang-format and clang-tidy for the static checks; FUSE for the
+# benches' simulated disc (bench/disc-sim).
 APT_TEST_PACKAGES := libgtest-dev clang libclang-rt-14-dev xvfb xauth xdotool webkit2gtk-driver \
 	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick iproute2 time \
-	x11-utils xclip desktop-file-utils appstream clang-format clang-tidy
+	x11-utils xclip desktop-file-utils appstream clang-format clang-tidy fuse3 libfuse3-dev
 # The Windows cross build and its tests under Wine (make windows, make test).
 # The .NET SDK (dotnet), which restores the WebView2 SDK from NuGet, comes
 # with this project's kind of machine.
@@ -145,7 +146,7 @@ lint: build apt-test-deps
 	npx eslint --max-warnings 0 .
 	npx prettier --check --log-level warn "**/*.{ts,tsx,js,mjs,css,json}"
 	node build-tools/check-workspace-imports.mjs
-	clang-format --dry-run -Werror $$(git ls-files 'host/*.cpp' 'host/*.h' 'host/*.c')
+	clang-format --dry-run -Werror $$(git ls-files 'host/*.cpp' 'host/*.h' 'host/*.c' 'bench/*.c' 'bench/*.h')
 	git ls-files 'host/src/core/*.cpp' 'host/src/gtk/*.cpp' host/src/main.cpp \
 	  | xargs -P $(TIDY_JOBS) -n 1 clang-tidy -p $(APP_BUILD) --quiet
 
@@ -154,6 +155,7 @@ test: build lint host-tests package corpus test-host test-fuzz test-ui test-e2e 
 
 test-host:
 	ctest --test-dir $(APP_BUILD) --output-on-failure
+	$(MAKE) -s -C bench/disc-sim OUT=$(CURDIR)/.testdata/disc-sim test
 
 # Each fuzz target runs briefly from its seed corpus; new inputs go to a
 # scratch folder, not into the repository.

@@ -14,12 +14,11 @@
 //
 // Usage: node bench/first-image.mjs [--slices N] [--small M] [--runs R]
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { startApp } from "../tests/e2e/harness.mjs";
 import { chooseFolder, clickButton, FROM_COMPUTER, MANUAL_UPLOAD } from "../tests/e2e/helpers.mjs";
-import { bigStudy, gdcmscanner, memoryOf, ratio, warm, webProcess } from "./lib-first-image.mjs";
+import { bigStudy, desktop, gdcmscanner, memoryOf, ratio, warm, webProcess } from "./lib-first-image.mjs";
 import { numberOption } from "./lib-options.mjs";
 
 const SLICES = numberOption("--slices", 1000);
@@ -29,26 +28,6 @@ const GOAL_MS = 1500;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const mb = (kb) => `${(kb / 1024).toFixed(0)} MB`;
-
-function desktop() {
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), "zel-bench-first-"));
-  const home = path.join(root, "home");
-  for (const d of ["Downloads", "Documents", "Desktop"]) fs.mkdirSync(path.join(home, d), { recursive: true });
-  fs.mkdirSync(path.join(root, "config"));
-  fs.writeFileSync(
-    path.join(root, "config/user-dirs.dirs"),
-    'XDG_DOWNLOAD_DIR="$HOME/Downloads"\nXDG_DOCUMENTS_DIR="$HOME/Documents"\nXDG_DESKTOP_DIR="$HOME/Desktop"\n',
-  );
-  return {
-    root,
-    env: {
-      HOME: home,
-      XDG_CONFIG_HOME: path.join(root, "config"),
-      XDG_DATA_HOME: path.join(root, "data"),
-      XDG_CACHE_HOME: path.join(root, "cache"),
-    },
-  };
-}
 
 /** One load of `folder`: milliseconds to the first drawn image and the web process's memory. */
 async function firstImage(folder, env = {}) {

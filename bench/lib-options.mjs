@@ -12,3 +12,9 @@ export function numberOption(name, dflt) {
 export function flagOption(name) {
   return argv.includes(name);
 }
+
+/** The comma-separated words after `name`, or `dflt` when `name` is not given. */
+export function listOption(name, dflt) {
+  const i = argv.indexOf(name);
+  return i >= 0 ? argv[i + 1].split(",").filter(Boolean) : dflt;
+}

@@ -14,7 +14,10 @@
 //   chooseFolder(app, folder, { typingDelay })  types `folder` into the open dialog's location
 //                                     field, waits until the field holds it (read back through
 //                                     the primary selection, xclip) and confirms it with Return;
-//                                     resolves with Date.now() taken just before Return
+//                                     resolves with Date.now() taken just before Return; with
+//                                     inlineCompletion (a folder whose one subfolder the dialog
+//                                     completes inline once the slash is typed) it takes the
+//                                     completion, or the slash, back before Return
 //   loadStudyManually(app, folder, { typingDelay })  home → manual modal → folder dialog → `folder`
 //   MANUAL_UPLOAD, FROM_COMPUTER      texts of the two buttons of that flow (Spanish, as the viewer starts)
 //   dropOnWindow(app, paths, { cancelFirst, timeout })  drags `paths` from a helper window (as a
@@ -95,14 +98,18 @@ function selectedText(app) {
   }).toString();
 }
 
-export async function chooseFolder(app, folder, { typingDelay = 10 } = {}) {
+export async function chooseFolder(app, folder, { typingDelay = 10, inlineCompletion = false } = {}) {
   const dialog = await folderDialog(app);
   app.xdotool("windowfocus", "--sync", dialog);
   app.xdotool("key", "--clearmodifiers", "ctrl+l");
   const typed = folder + "/";
   app.xdotool("type", "--delay", String(typingDelay), typed);
+  // The completion is selected text: BackSpace removes it, or the slash when
+  // it has not come yet; either way the field names the folder.
+  if (inlineCompletion) app.xdotool("key", "--clearmodifiers", "BackSpace");
   app.xdotool("key", "--clearmodifiers", "ctrl+a");
-  await waitFor(() => selectedText(app) === typed, `the folder dialog's location field to hold ${typed}`, 10000, {
+  const names = inlineCompletion ? [typed, folder] : [typed];
+  await waitFor(() => names.includes(selectedText(app)), `the folder dialog's location field to hold ${typed}`, 10000, {
     interval: 50,
   });
   const confirmedAt = Date.now();
