@@ -38,6 +38,29 @@ export interface StudyFiles {
   skipped: SkippedFile[];
 }
 
+/** A file read taking longer than this, as the median of the first reads, marks a slow medium (an optical drive). */
+export const SLOW_READ_MS = 30;
+const PACE_SAMPLE = 8;
+
+/**
+ * How long the first reads of a load take. On an optical disc one head
+ * serves every read and a read that does not go on from the last one costs
+ * a seek: reads issued side by side interleave files and seek, where one at
+ * a time, in the order of the sorted paths (the order a disc lays its files
+ * out), reads on. A disk or a stick answers in a few milliseconds and keeps
+ * its parallel reads.
+ */
+class MediumPace {
+  private readonly times: number[] = [];
+  slow = false;
+
+  took(ms: number): void {
+    if (this.times.length >= PACE_SAMPLE) return;
+    this.times.push(ms);
+    if (this.times.length === PACE_SAMPLE) this.slow = [...this.times].sort((a, b) => a - b)[PACE_SAMPLE >> 1] > SLOW_READ_MS;
+  }
+}
+
 /** Replaces every multi-frame record by one record per frame, in place of the file, in frame order. */
 export function parseMultiframeFiles(records: readonly (PacsFileOffline & { frames: number })[]): PacsFileOffline[] {
   const out: PacsFileOffline[] = [];
@@ -67,17 +90,20 @@ export async function readFiles(
   const readings: FileReading[] = new Array(files.length);
   let next = 0;
   let done = 0;
+  const medium = new MediumPace();
 
-  const worker = async () => {
-    while (next < files.length && !signal?.aborted) {
+  const worker = async (id: number) => {
+    while (next < files.length && !signal?.aborted && (id === 0 || !medium.slow)) {
       const index = next++;
       const file = files[index];
       let input: ParseInput;
+      const started = performance.now();
       try {
         input = await readForParse(host, file, state);
       } catch {
         input = { bytes: new Uint8Array(0) };
       }
+      medium.took(performance.now() - started);
       let dataSet: DataSet | undefined;
       try {
         dataSet = input.dataSet ?? parseBytes(input.bytes);
@@ -92,7 +118,7 @@ export async function readFiles(
       if (!signal?.aborted) onProgress?.(done, files.length);
     }
   };
-  await Promise.all(Array.from({ length: Math.min(Math.max(1, concurrency), files.length) }, worker));
+  await Promise.all(Array.from({ length: Math.min(Math.max(1, concurrency), files.length) }, (_, id) => worker(id)));
   return signal?.aborted ? undefined : readings;
 }
 
