@@ -30,17 +30,37 @@ export interface LoadStudyOptions {
 }
 
 /**
+ * The host as one load sees it: each folder listed once, whoever asks (the
+ * metadata lookup and the scan both list the chosen folder; on a disc every
+ * listing reads the folder's directory records again).
+ */
+function listingOnce<T extends StudyHost>(host: T): T {
+  const listings = new Map<string, Promise<FileEntry[]>>();
+  const once: T = Object.create(host);
+  once.readDir = (path: string) => {
+    let listing = listings.get(path);
+    if (!listing) {
+      listing = host.readDir(path);
+      listings.set(path, listing);
+    }
+    return listing;
+  };
+  return once;
+}
+
+/**
  * Loads a folder (the first one of a list, as a drop gives them) and resolves
  * with its session, or with undefined when it holds nothing to show or cannot
  * be listed. Never rejects: a metadata file that cannot be used costs the
  * series from it, not the images.
  */
 export async function loadStudy(
-  host: StudyHost,
+  studyHost: StudyHost,
   location: string | readonly string[],
   options: LoadStudyOptions = {},
 ): Promise<Session | undefined> {
   const { signal, onProgress } = options;
+  const host = listingOnce(studyHost);
   let metadata: MetadataFile | null | undefined;
   try {
     metadata = await findMetaData(host, location);
