@@ -456,6 +456,7 @@ export class StackController {
       },
       { now: () => performance.now(), setTimeout: (cb, ms) => setTimeout(cb, ms), clearTimeout: (h) => clearTimeout(h as number) },
       rate,
+      () => this.update({ cine: { playing: false, rate: player.getRate() } }),
     );
     this.cine = player;
     return player;
