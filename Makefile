@@ -5,6 +5,8 @@
 # make lint   the static checks alone (types, ESLint, Prettier, clang-format,
 #             clang-tidy, declared imports); make test runs them first
 # make windows  cross-build the Windows program (host/out/windows/)
+# make e2e-windows  the end-to-end suite on the Windows program under Wine,
+#                with the stand-in WebView2 runtime over Debian's Chromium
 # make install   install the program as a desktop application under PREFIX
 #                (default /usr/local), staged below DESTDIR when set
 # make package   the Debian package of that installation, in host/out/package/
@@ -32,7 +34,11 @@ APT_TEST_PACKAGES := libgtest-dev clang libclang-rt-14-dev xvfb xauth xdotool we
 # The Windows cross build and its tests under Wine (make windows, make test).
 # The .NET SDK (dotnet), which restores the WebView2 SDK from NuGet, comes
 # with this project's kind of machine.
-WINDOWS_APT_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest dpkg-dev
+# Its end-to-end run adds Debian's Chromium and chromedriver, which the
+# stand-in WebView2 runtime's bridge drives, and xdg-utils, through which
+# Wine's browser launcher hands web addresses to the desktop.
+WINDOWS_APT_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest dpkg-dev \
+	chromium chromium-driver xdg-utils
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 10
@@ -46,7 +52,7 @@ WIN_DEPS := host/out/windows-deps
 export ZEL_CORPUS ?= $(CURDIR)/.testdata/corpus
 
 .PHONY: all deps apt-deps apt-test-deps npm-deps build interface host host-tests fuzzers run install package lint test test-host test-fuzz test-ui test-e2e corpus bench clean \
-	windows windows-apt-deps lint-windows test-windows
+	windows windows-apt-deps lint-windows test-windows e2e-windows
 
 all: build
 
@@ -172,8 +178,14 @@ test-fuzz: fuzzers
 test-ui:
 	npx vitest run
 
+# Each back end's run prints how many tests passed and which were left out, and why.
 test-e2e:
-	node --test --test-concurrency=1 tests/e2e/
+	node tests/e2e/run.mjs
+
+# The same suite on the Windows program (tests/e2e/windows-app.mjs), under
+# Wine and Xvfb with the stand-in runtime built beside it by make windows.
+e2e-windows: windows apt-test-deps host-tests corpus
+	ZEL_BACKEND=windows node tests/e2e/run.mjs
 
 bench: build host-tests corpus
 	@for b in bench/*.mjs; do \

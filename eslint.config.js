@@ -26,8 +26,26 @@ const stateLibrary = {
 };
 
 export default tseslint.config(
-  // Of the host, only the scripts it gives the page are JavaScript to check.
-  { ignores: ["build/", "host/*", "!host/src/", "host/src/*", "!host/src/init/", "node_modules/", ".testdata/", "public/", "**/*.d.ts"] },
+  // Of the host, only the scripts it gives the page and the stand-in WebView2
+  // runtime's bridge are JavaScript to check.
+  {
+    ignores: [
+      "build/",
+      "host/*",
+      "!host/src/",
+      "host/src/*",
+      "!host/src/init/",
+      "!host/tests/",
+      "host/tests/*",
+      "!host/tests/win/",
+      "host/tests/win/*",
+      "!host/tests/win/stand_in_runtime/",
+      "node_modules/",
+      ".testdata/",
+      "public/",
+      "**/*.d.ts",
+    ],
+  },
   js.configs.recommended,
   ...tseslint.configs.recommended,
   {
@@ -44,7 +62,7 @@ export default tseslint.config(
   },
   {
     // Plain page scripts; the host puts the page's key where the placeholder stands.
-    files: ["host/src/init/*.js"],
+    files: ["host/src/init/*.js", "host/tests/win/stand_in_runtime/*.js"],
     languageOptions: { sourceType: "script", globals: { ...globals.browser, __ZEL_KEY_PLACEHOLDER_5f1c9e__: "readonly" } },
   },
   {

@@ -76,6 +76,8 @@ if(ZEL_TESTS)
   # Wine keeps its state in a prefix of this build; no display is needed.
   set(ZEL_WINE_ENV "WINEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/wineprefix" "WINEDEBUG=-all"
                    "WINEDLLOVERRIDES=mscoree,mshtml=" "DISPLAY=")
+  # The stand-in WebView2 runtime the end-to-end tests run the program with.
+  add_subdirectory(tests/win/stand_in_runtime)
   add_test(NAME windows-unit COMMAND zel_tests_win)
   set_tests_properties(windows-unit PROPERTIES ENVIRONMENT "${ZEL_WINE_ENV}")
   if(CMAKE_CROSSCOMPILING_EMULATOR)

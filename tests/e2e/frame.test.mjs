@@ -1,7 +1,8 @@
 // The frame in the real executable: the version label at the top right, Spanish
 // texts whatever the system's language, the two routes and any other path, and
 // the Inter font drawn from the interface's own files with no network at all.
-import { describe, it, before, after } from "node:test";
+import { before, after } from "node:test";
+import { suite } from "./backends.mjs";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -11,6 +12,8 @@ import { fileURLToPath } from "node:url";
 import { inflateSync } from "node:zlib";
 import { startApp } from "./harness.mjs";
 import { waitFor } from "./helpers.mjs";
+
+const { describe, it } = suite(import.meta.url);
 
 const THIS_FILE = fileURLToPath(import.meta.url);
 const OUT_DIR = path.join(os.tmpdir(), "zel-e2e-frame");

@@ -5,6 +5,9 @@
 //   REPO, APP, APP_AUTOMATION         repository root and the two executables
 //                                     (ZEL_APP / ZEL_APP_AUTOMATION override them)
 //   WINDOW_CLASS                      the WM_CLASS of the program's windows (its identifier)
+//   BACKEND                           "linux", or "windows" with ZEL_BACKEND=windows: then startApp
+//                                     runs the Windows program under Wine (windows-app.mjs) and
+//                                     app.backend, app.windowClass say which one runs
 //   startXvfb({ width, height })      → { display, stop() } on a free display number
 //   startApp({ env, xvfb })           the automation build through WebKitWebDriver:
 //                                     env is added to the environment of the driver and
@@ -30,6 +33,9 @@
 //                                     (the last megabyte), the page's console lines among them
 //                                     ("CONSOLE WARN ...")
 //       stop()                        ends the session, the driver, the app and Xvfb
+//   hostPath(linuxPath)               the path as the program under test names it
+//   driveSession({ port, capabilities, ... })  the app object over a WebDriver already started
+//   collectOutput(...children)        a reader of the last megabyte the children wrote
 //   runExecutable({ args, env, xvfb, executable })  the shipped executable itself under
 //                                     Xvfb (APP unless `executable` names another copy):
 //       → { display, child, exited (promise of { code, signal, stderr }), windows(), stop() }
@@ -46,11 +52,17 @@ import net from "node:net";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { setTimeout as sleep } from "node:timers/promises";
+import { winePath } from "../../host/tests/win/stand_in_runtime/wine_paths.mjs";
 
 export const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const APP = process.env.ZEL_APP ?? path.join(REPO, "host/out/zel-pacs-offline");
 export const APP_AUTOMATION = process.env.ZEL_APP_AUTOMATION ?? path.join(REPO, "host/out/zel-pacs-offline-automation");
 export const WINDOW_CLASS = "com.quorvik.viewer";
+// Which back end the tests drive: "linux" (WebKitGTK) or "windows" (the
+// Windows executable under Wine, with the stand-in WebView2 runtime).
+export const BACKEND = process.env.ZEL_BACKEND ?? "linux";
+/** A Linux path as the program under test names it (on Windows, Wine's Z:\ form). */
+export const hostPath = (/** @type {string} */ p) => (BACKEND === "windows" ? winePath(p) : p);
 
 const groups = new Set();
 process.on("exit", () => {
@@ -71,14 +83,14 @@ function killGroup(pid, signal = "SIGTERM") {
   }
 }
 
-function startGroup(cmd, args, options = {}) {
+export function startGroup(cmd, args, options = {}) {
   const child = spawn(cmd, args, { detached: true, stdio: "ignore", ...options });
   groups.add(child.pid);
   child.once("exit", () => groups.delete(child.pid));
   return child;
 }
 
-async function stopGroup(child, timeout = 3000) {
+export async function stopGroup(child, timeout = 3000) {
   if (!child || child.exitCode !== null || child.signalCode !== null) return;
   const gone = new Promise((resolve) => child.once("exit", resolve));
   killGroup(child.pid, "SIGTERM");
@@ -162,7 +174,7 @@ export async function startXvfb({ width = 1280, height = 1024 } = {}) {
   return { display: `:${number}`, child, stop: () => stopGroup(child) };
 }
 
-function freePort() {
+export function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
     server.once("error", reject);
@@ -191,7 +203,7 @@ function xdotoolOn(display, args) {
     .trim();
 }
 
-function visibleWindows(display, pid) {
+export function visibleWindows(display, pid) {
   let ids = [];
   try {
     ids = xdotoolOn(display, ["search", "--all", "--onlyvisible", ...(pid ? ["--pid", pid] : []), "--name", ""]).split("\n");
@@ -227,24 +239,63 @@ export async function runExecutable({ args = [], env = {}, xvfb, executable = AP
   };
 }
 
-/** The automation build driven by WebKitWebDriver. */
+/** The automation build driven by WebKitWebDriver, or with ZEL_BACKEND=windows the
+ * Windows executable under Wine with the stand-in runtime (windows-app.mjs). */
 /** @param {{ env?: Record<string, string>, xvfb?: Xvfb, timeout?: number }} [options] */
-export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
+export async function startApp(options = {}) {
+  if (BACKEND === "windows") {
+    const { startWindowsApp } = await import("./windows-app.mjs");
+    return startWindowsApp(options);
+  }
+  const { env = {}, xvfb, timeout = 60000 } = options;
   const x = xvfb ?? (await startXvfb());
   const port = await freePort();
   const driver = startGroup("WebKitWebDriver", [`--port=${port}`], {
     env: { ...process.env, ...ENV_BASE, ...env, DISPLAY: x.display },
     stdio: ["ignore", "pipe", "pipe"],
   });
-  // What the driver and the app write (the page's console lines among them),
-  // the last megabyte of it.
+  const output = collectOutput(driver);
+  const app = await driveSession({
+    port,
+    capabilities: { "webkitgtk:browserOptions": { binary: APP_AUTOMATION, args: [] } },
+    timeout,
+    display: x.display,
+    output,
+    async stopProcesses() {
+      await stopGroup(driver);
+      if (!xvfb) await x.stop();
+    },
+  });
+  app.backend = "linux";
+  app.windowClass = WINDOW_CLASS;
+  return app;
+}
+
+/** What a child writes to stdout and stderr (the page's console lines among
+ * them), the last megabyte of it; returns a reader. */
+export function collectOutput(...children) {
   let output = "";
   const collect = (chunk) => {
     output += chunk;
     if (output.length > 1 << 21) output = output.slice(-(1 << 20));
   };
-  driver.stdout.setEncoding("utf8").on("data", collect);
-  driver.stderr.setEncoding("utf8").on("data", collect);
+  for (const child of children) {
+    child.stdout?.setEncoding("utf8").on("data", collect);
+    child.stderr?.setEncoding("utf8").on("data", collect);
+  }
+  const read = () => output;
+  read.add = collect;
+  return read;
+}
+
+/**
+ * A WebDriver session on a driver listening on `port`, and the app object the
+ * tests drive (see the list at the top). `stopProcesses` ends what the caller
+ * started once the session is gone.
+ * @param {{ port: number, capabilities: object, timeout: number, display: string,
+ *           output: () => string, stopProcesses: () => Promise<void> }} options
+ */
+export async function driveSession({ port, capabilities, timeout, display, output, stopProcesses }) {
   const base = `http://127.0.0.1:${port}`;
   const call = async (method, url, body) => {
     const res = await fetch(base + url, {
@@ -264,21 +315,12 @@ export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
   const stop = async () => {
     if (session) await call("DELETE", `/session/${session}`).catch(() => {});
     session = undefined;
-    await stopGroup(driver);
-    if (!xvfb) await x.stop();
+    await stopProcesses();
   };
   try {
     // The driver refuses connections until it listens: each refusal is a "not yet".
     const created = await waitFor(
-      () =>
-        call("POST", "/session", {
-          capabilities: {
-            alwaysMatch: {
-              "webkitgtk:browserOptions": { binary: APP_AUTOMATION, args: [] },
-              timeouts: { script: timeout },
-            },
-          },
-        }),
+      () => call("POST", "/session", { capabilities: { alwaysMatch: { ...capabilities, timeouts: { script: timeout } } } }),
       "a WebDriver session",
       timeout,
       { interval: 200 },
@@ -313,7 +355,7 @@ export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
   const ref = (el) => (typeof el === "string" ? el : Object.values(el)[0]);
   let xid;
   const app = {
-    display: x.display,
+    display,
     execute,
     executeAsync,
     run,
@@ -331,21 +373,29 @@ export async function startApp({ env = {}, xvfb, timeout = 60000 } = {}) {
       const png = await call("GET", S("/screenshot"));
       fs.mkdirSync(path.dirname(file), { recursive: true });
       fs.writeFileSync(file, Buffer.from(png, "base64"));
+      // Kept with the run's output as well (run.mjs names the folder).
+      if (process.env.ZEL_E2E_OUTPUT) {
+        const kept = path.join(process.env.ZEL_E2E_OUTPUT, "screenshots");
+        fs.mkdirSync(kept, { recursive: true });
+        fs.copyFileSync(file, path.join(kept, path.basename(file)));
+      }
       return file;
     },
     windowRect: () => call("GET", S("/window/rect")),
     windowId() {
       if (!xid) {
-        const windows = visibleWindows(x.display).filter((w) => w.title === "Zel Viewer");
+        const windows = visibleWindows(display).filter((w) => w.title === "Zel Viewer");
         if (!windows.length) throw new Error("no window titled Zel Viewer");
         xid = windows[0].id;
       }
       return xid;
     },
-    xdotool: (...a) => xdotoolOn(x.display, a),
-    output: () => output,
+    xdotool: (...a) => xdotoolOn(display, a),
+    output,
     stop,
     close: stop,
+    /** @type {string} */ backend: "",
+    /** @type {string} */ windowClass: "",
   };
   try {
     // Ready: the start page's scripts have run and the window is on the screen

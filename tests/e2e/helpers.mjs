@@ -9,15 +9,16 @@
 //   afterHostAndFrames(app)           resolves once everything the host sent the page before has
 //                                     been handled and the page has drawn twice since
 //   clickButton(app, text)            waits for a <button> whose trimmed text is `text`, then clicks it
-//   folderDialog(app, { timeout })    → X window id of the folder dialog (a GTK file chooser of the
-//                                     app's own process: its visible window that is not the main one)
+//   folderDialog(app, { timeout })    → X window id of the folder dialog (a visible window of the
+//                                     app's class that is not the main one: GTK's chooser, or Wine's)
 //   chooseFolder(app, folder, { typingDelay })  types `folder` into the open dialog's location
 //                                     field, waits until the field holds it (read back through
 //                                     the primary selection, xclip) and confirms it with Return;
 //                                     resolves with Date.now() taken just before Return; with
 //                                     inlineCompletion (a folder whose one subfolder the dialog
 //                                     completes inline once the slash is typed) it takes the
-//                                     completion, or the slash, back before Return
+//                                     completion, or the slash, back before Return. On Windows:
+//                                     Wine's folder dialog, the path in its Z:\ form
 //   loadStudyManually(app, folder, { typingDelay })  home → manual modal → folder dialog → `folder`
 //   MANUAL_UPLOAD, FROM_COMPUTER      texts of the two buttons of that flow (Spanish, as the viewer starts)
 //   dropOnWindow(app, paths, { cancelFirst, timeout })  drags `paths` from a helper window (as a
@@ -26,7 +27,8 @@
 //                                     them over the window and back out, released over the helper.
 //                                     Each step waits for its effect (the drag begun, the page's
 //                                     "file-drop-hover", "file-drop-cancelled"); resolves once the
-//                                     page has received "file-drop", fails if it never does
+//                                     page has received "file-drop", fails if it never does. On
+//                                     Windows the stand-in runtime's bridge drops them instead
 //   webProcessesOf(app)               process ids of the page (web) processes of an app from startApp:
 //                                     the WebKitWebProcess descendants of the executable that runs
 //                                     on the app's X display
@@ -77,7 +79,10 @@ export function folderDialog(app, { timeout = 10000 } = {}) {
     () => {
       let ids = [];
       try {
-        ids = app.xdotool("search", "--onlyvisible", "--class", WINDOW_CLASS).split("\n").filter(Boolean);
+        ids = app
+          .xdotool("search", "--onlyvisible", "--class", app.windowClass ?? WINDOW_CLASS)
+          .split("\n")
+          .filter(Boolean);
       } catch {
         return undefined;
       }
@@ -99,6 +104,7 @@ function selectedText(app) {
 }
 
 export async function chooseFolder(app, folder, { typingDelay = 10, inlineCompletion = false } = {}) {
+  if (app.backend === "windows") return chooseInWineDialog(app, folder, typingDelay);
   const dialog = await folderDialog(app);
   app.xdotool("windowfocus", "--sync", dialog);
   app.xdotool("key", "--clearmodifiers", "ctrl+l");
@@ -112,6 +118,19 @@ export async function chooseFolder(app, folder, { typingDelay = 10, inlineComple
   await waitFor(() => names.includes(selectedText(app)), `the folder dialog's location field to hold ${typed}`, 10000, {
     interval: 50,
   });
+  const confirmedAt = Date.now();
+  app.xdotool("key", "Return");
+  return confirmedAt;
+}
+
+// Wine's folder dialog (the common item dialog in pick-folders mode) starts
+// with its file name field focused; the folder typed there as the program
+// sees it (Z:\...) and Return choose it. Its keys arrive in order, so no read
+// back is needed.
+async function chooseInWineDialog(app, folder, typingDelay) {
+  const dialog = await folderDialog(app);
+  app.xdotool("windowfocus", "--sync", dialog);
+  app.xdotool("type", "--delay", String(typingDelay), app.winePath(folder));
   const confirmedAt = Date.now();
   app.xdotool("key", "Return");
   return confirmedAt;
@@ -143,6 +162,7 @@ function dropEventLog(app, from) {
 const MOTION_PACING_MS = 80;
 
 export async function dropOnWindow(app, paths, { cancelFirst = false, timeout = 15000 } = {}) {
+  if (app.backend === "windows") return dropThroughRuntime(app, paths, { cancelFirst, timeout });
   const g = Object.fromEntries(
     app
       .xdotool("getwindowgeometry", "--shell", app.windowId())
@@ -238,6 +258,20 @@ export async function dropOnWindow(app, paths, { cancelFirst = false, timeout = 
     }
     helper.kill();
   }
+}
+
+// Under the stand-in WebView2 runtime the drag comes from Chromium's own drag
+// events (as from the desktop); the host's page script turns it into the
+// same events.
+async function dropThroughRuntime(app, paths, { cancelFirst, timeout }) {
+  const seen = await dropEventLog(app);
+  if (!(await app.dropFiles(paths, { cancelFirst }))) throw new Error("the web view refused the drop: external drops are not allowed");
+  await waitFor(
+    async () => (await dropEventLog(app, seen)).includes("file-drop"),
+    `the page to receive "file-drop" from the drop of ${paths.join(", ")}`,
+    timeout,
+    { interval: 200 },
+  );
 }
 
 export function installStandInBrowser({ dataHome, configHome, opened }) {

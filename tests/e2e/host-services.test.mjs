@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { startApp } from "./harness.mjs";
+import { BACKEND, hostPath, startApp } from "./harness.mjs";
 import { chooseFolder, dropOnWindow, folderDialog, installStandInBrowser, waitFor } from "./helpers.mjs";
 
 const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-host-e2e-"));
@@ -44,6 +44,11 @@ const NAMED = [
   "back\\slash",
 ];
 
+// On Windows a file name cannot hold a control character, "?", "\\" or a
+// trailing space: Wine gives such Linux names another name, so they stay out.
+const WINDOWS = BACKEND === "windows";
+const SERVED = WINDOWS ? NAMED.filter((n) => ![...n].some((c) => c < " " || c === "?" || c === "\\") && !n.endsWith(" ")) : NAMED;
+
 function makeFiles() {
   fs.mkdirSync(path.join(FILES, "folder"), { recursive: true });
   for (const name of NAMED) fs.writeFileSync(path.join(FILES, name), `the bytes of ${name}`);
@@ -56,8 +61,10 @@ function makeFiles() {
   return big;
 }
 
-// As the interface's convertFileSrc builds it.
-const ASSET_URL = `(p) => "asset://localhost" + p.replace(/[\\x00-\\x20\\x7f%#?&=]/g,
+// As the interface's convertFileSrc builds it: the path after the local file
+// origin, "asset://localhost" on Linux and "https://asset.localhost/" on Windows.
+const ASSET_ORIGIN = WINDOWS ? "https://asset.localhost" : "asset://localhost";
+const ASSET_URL = `(p) => "${WINDOWS ? "https://asset.localhost/" : "asset://localhost"}" + p.replace(/[\\x00-\\x20\\x7f%#?&=]/g,
   (c) => "%" + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0"))`;
 
 let app;
@@ -85,10 +92,10 @@ describe("asset protocol", () => {
          out[p] = [r.status, await r.text()];
        }
        return out;`,
-      [NAMED.map((n) => path.join(FILES, n))],
+      [SERVED.map((n) => hostPath(path.join(FILES, n)))],
     );
-    for (const name of NAMED) {
-      assert.deepEqual(got[path.join(FILES, name)], [200, `the bytes of ${name}`], name);
+    for (const name of SERVED) {
+      assert.deepEqual(got[hostPath(path.join(FILES, name))], [200, `the bytes of ${name}`], name);
     }
   });
 
@@ -96,12 +103,12 @@ describe("asset protocol", () => {
     const got = await app.run(
       `const url = ${ASSET_URL};
        const out = [];
-       for (const u of [url(args[0]), url(args[1]), "asset://localhost", "asset://localhost/"]) {
+       for (const u of [url(args[0]), url(args[1]), args[2], args[2] + "/"]) {
          const r = await fetch(u);
          out.push([r.status, r.statusText, r.headers.get("access-control-allow-origin"), (await r.arrayBuffer()).byteLength]);
        }
        return out;`,
-      [path.join(FILES, "folder"), path.join(FILES, "missing")],
+      [hostPath(path.join(FILES, "folder")), hostPath(path.join(FILES, "missing")), ASSET_ORIGIN],
     );
     assert.deepEqual(got, [
       [404, "OK", "*", 0],
@@ -125,7 +132,7 @@ describe("asset protocol", () => {
        const bad = await fetch(url(args[1]), { headers: { Range: "bytes=10-5" } });
        return { dicom, length: b.length, sum, range,
                 bad: [bad.status, bad.headers.get("content-range")] };`,
-      [path.join(FILES, "IM000001"), path.join(FILES, "big.bin")],
+      [hostPath(path.join(FILES, "IM000001")), hostPath(path.join(FILES, "big.bin"))],
     );
     let sum = 0;
     for (const v of big) sum = (sum * 33 + v) % 1000000007;
@@ -185,7 +192,7 @@ describe("host services", () => {
     const pickScript = `return await window.__ZEL_INVOKE__("Dialog", "open", { options: { directory: true, multiple: false } });`;
     const picked = app.run(pickScript);
     await chooseFolder(app, path.join(T, "pick", "Estudio 1"), { typingDelay: 15 });
-    assert.equal(await picked, path.join(T, "pick", "Estudio 1"));
+    assert.equal(await picked, hostPath(path.join(T, "pick", "Estudio 1")));
 
     const cancelled = app.run(pickScript);
     const dialog = await folderDialog(app);
@@ -210,7 +217,7 @@ describe("host services", () => {
       names.filter((n) => n !== "file-drop-hover"),
       ["file-drop-cancelled", "file-drop"],
     );
-    assert.deepEqual(events.find((e) => e[0] === "file-drop")[1], folders);
-    for (const e of events.filter((e) => e[0] === "file-drop-hover")) assert.deepEqual(e[1], folders);
+    assert.deepEqual(events.find((e) => e[0] === "file-drop")[1], folders.map(hostPath));
+    for (const e of events.filter((e) => e[0] === "file-drop-hover")) assert.deepEqual(e[1], folders.map(hostPath));
   });
 });

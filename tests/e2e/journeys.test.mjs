@@ -8,7 +8,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { REPO, WINDOW_CLASS, startApp } from "./harness.mjs";
+import { BACKEND, REPO, startApp } from "./harness.mjs";
 import { afterHostAndFrames, chooseFolder, dropOnWindow, folderDialog, installStandInBrowser, steadyFor, waitFor } from "./helpers.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
@@ -151,7 +151,7 @@ async function cancelDialog(app) {
     () => {
       try {
         return !app
-          .xdotool("search", "--onlyvisible", "--class", WINDOW_CLASS)
+          .xdotool("search", "--onlyvisible", "--class", app.windowClass)
           .split("\n")
           .some((w) => w && w !== app.windowId());
       } catch {
@@ -375,19 +375,29 @@ describe("the main button", () => {
     }
   });
 
-  it("lists two studies, a mounted volume among them; each row opens its own link and the list stays", async (t) => {
+  it("lists two studies, a mounted volume (a drive letter on Windows) among them; each row opens its own link and the list stays", async (t) => {
     const desktop = makeDesktop("two");
     study(path.join(desktop.home, "Desktop/Estudio_1"), "https://viewer.example/s?id=1");
-    // A removable volume as the desktop mounts it: /media/<user>/<label>.
-    const user = path.basename(desktop.home);
-    const mediaUser = path.join("/media", user);
     let volume;
-    try {
-      fs.mkdirSync(mediaUser, { recursive: true });
-      volume = study(path.join(mediaUser, "USB DEMO"), "https://viewer.example/s?id=usb");
-    } catch (/** @type {any} */ error) {
-      t.diagnostic(`no volume under /media (${error.code}): the list holds two home studies instead`);
-      study(path.join(desktop.home, "Estudio_2"), "https://viewer.example/s?id=2");
+    let volumeName = "Vol - USB DEMO";
+    let unmount = () => {};
+    if (BACKEND === "windows") {
+      // A removable volume on Windows: a drive letter whose root is the study.
+      const { mapDrive } = await import("./windows-app.mjs");
+      volume = study(path.join(T, "two-usb", "USB DEMO"), "https://viewer.example/s?id=usb");
+      unmount = mapDrive("M", volume);
+      volumeName = "Vol M - Untitled";
+    } else {
+      // A removable volume as the desktop mounts it: /media/<user>/<label>.
+      const mediaUser = path.join("/media", path.basename(desktop.home));
+      try {
+        fs.mkdirSync(mediaUser, { recursive: true });
+        volume = study(path.join(mediaUser, "USB DEMO"), "https://viewer.example/s?id=usb");
+        unmount = () => fs.rmSync(mediaUser, { recursive: true, force: true });
+      } catch (/** @type {any} */ error) {
+        t.diagnostic(`no volume under /media (${error.code}): the list holds two home studies instead`);
+        study(path.join(desktop.home, "Estudio_2"), "https://viewer.example/s?id=2");
+      }
     }
     fs.rmSync(OPENED, { force: true });
     const app = await pressMain(desktop);
@@ -397,7 +407,7 @@ describe("the main button", () => {
       });
       const names = await app.run(`return [...document.querySelectorAll('[role="dialog"] tbody tr')]
                                       .map((r) => r.querySelector("td").textContent);`);
-      assert.deepEqual(names, volume ? ["Estudio_1", "Vol - USB DEMO"] : ["Estudio_1", "Estudio_2"]);
+      assert.deepEqual(names, volume ? ["Estudio_1", volumeName] : ["Estudio_1", "Estudio_2"]);
       const buttons = await app.findAll('[role="dialog"] tbody tr button');
       await app.click(buttons[1]);
       await waitFor(() => openedUrls().length === 1, "the browser to be given the first URL", 10000);
@@ -413,7 +423,7 @@ describe("the main button", () => {
       assert.equal(await app.modalState(), "other", "the list stays open");
     } finally {
       await app.stop();
-      if (volume) fs.rmSync(mediaUser, { recursive: true, force: true });
+      unmount();
     }
   });
 });

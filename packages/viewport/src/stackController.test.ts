@@ -335,6 +335,28 @@ describe("reading keys", () => {
     expect(controller.getState().rulerLines).toEqual([]);
   });
 
+  it("Space loops through the stack at the file's rate, one image per frame time, and stops on Space", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "performance"] });
+    try {
+      await openCt(3);
+      // The images after the first are loaded ahead as soon as it is shown.
+      await arrive("c1");
+      await arrive("c2");
+      press(" ");
+      const shown: string[] = [];
+      for (let i = 0; i < 4; i++) {
+        await vi.advanceTimersByTimeAsync(100);
+        shown.push(controller.getState().displayedImageId!);
+      }
+      expect(shown).toEqual(["c1", "c2", "c0", "c1"]);
+      press(" ");
+      await vi.advanceTimersByTimeAsync(500);
+      expect(controller.getState()).toMatchObject({ displayedImageId: "c1", cine: { playing: false, rate: 10 } });
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it("Space does nothing on a single image", async () => {
     open(ids(1, "c"));
     await arrive("c0");

@@ -179,8 +179,6 @@ export class StackController {
   private freshViewPending = false;
   private lastImage: ShownImage | undefined;
   private cine: CinePlayer | undefined;
-  /** Ids of the stack's images known to be loaded (the image cache says whether they still are). */
-  private readonly loaded = new Set<string>();
   /** Ruler lines by image id, in the order they were drawn. */
   private readonly lines = new Map<string, RulerLine[]>();
   private lineCount = 0;
@@ -242,7 +240,6 @@ export class StackController {
       const { width, height, windowWidth, windowCenter } = image;
       this.lastImage = { width, height, windowWidth, windowCenter };
       const stack = this.tools.getStack(element);
-      this.loaded.add(image.imageId);
       this.update({
         displayedImageId: image.imageId,
         imageIdIndex: Math.max(0, stack ? stack.imageIds.indexOf(image.imageId) : 0),
@@ -417,7 +414,6 @@ export class StackController {
   private clearKeyState(): void {
     this.cine?.stop();
     this.cine = undefined;
-    this.loaded.clear();
     this.setMeasuring(false);
     this.lines.clear();
     this.lineCount = 0;
@@ -442,19 +438,16 @@ export class StackController {
       {
         length: () => stackNow()?.imageIds.length ?? 0,
         current: () => stackNow()?.currentImageIdIndex ?? 0,
-        // Known loaded and still in the cache: an image the cache dropped may have given its pixels back.
+        // Loaded and still kept: the scroll to it then draws it at once.
         isReady: (index) => {
           const id = idAt(index);
-          return id !== undefined && this.loaded.has(id) && this.core.imageCache.has(id);
+          return id !== undefined && this.core.imageCache.isLoaded(id);
         },
         load: (index, onDone) => {
           const id = idAt(index);
           if (id === undefined) return onDone(false);
           this.core.loadAndCacheImage(id).then(
-            () => {
-              this.loaded.add(id);
-              onDone(true);
-            },
+            () => onDone(true),
             () => onDone(false),
           );
         },
