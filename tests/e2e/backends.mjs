@@ -11,7 +11,12 @@ const NATIVE_X_AND_GTK = "drives the GTK window, its dialogs or WebKit's process
 
 /** @type {Record<string, { file: string, test?: string, reason: string }[]>} */
 export const LEFT_OUT = {
-  linux: [],
+  linux: [
+    {
+      file: "windows-runtime.test.mjs",
+      reason: "the WebView2 runtime's own objects (request filters, the parent window, its browser process) through the stand-in",
+    },
+  ],
   windows: [
     { file: "package.test.mjs", reason: "checks the Debian package and its installed desktop entry" },
     { file: "window.test.mjs", reason: `the shipped Linux executable's window and start-up (${NATIVE_X_AND_GTK})` },
