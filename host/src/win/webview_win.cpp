@@ -40,7 +40,7 @@ void WinShell::startWebView(Done done) {
           (*finish)(std::move(configured));
           return S_OK;
         }
-        (*finish)({});
+        allowNotifications([finish] { (*finish)({}); });
         return S_OK;
       });
   auto environmentDone = makeCallback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
@@ -94,6 +94,29 @@ Result<void> WinShell::configureWebView() {
   }
   resize();
   return {};
+}
+
+// The page's Notification shows the desktop's notifications: the interface's
+// origin holds the permission from the start, so the page need not ask (a
+// runtime without profile permissions asks through PermissionRequested,
+// which page_events_win.cpp allows for that origin). Calls `then` once the
+// runtime has taken it.
+void WinShell::allowNotifications(std::function<void()> then) {
+  const auto v13 = webview_.as<ICoreWebView2_13>(IID_ICoreWebView2_13);
+  ComPtr<ICoreWebView2Profile> profile;
+  if (v13) v13->get_Profile(profile.put());
+  const auto profile4 = profile.as<ICoreWebView2Profile4>(IID_ICoreWebView2Profile4);
+  if (!profile4) return then();
+  auto shared = std::make_shared<std::function<void()>>(std::move(then));
+  const HRESULT hr = profile4->SetPermissionState(
+      COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, win::widen(uiOrigin()).c_str(), COREWEBVIEW2_PERMISSION_STATE_ALLOW,
+      makeCallback<ICoreWebView2SetPermissionStateCompletedHandler>(IID_ICoreWebView2SetPermissionStateCompletedHandler,
+                                                                    [shared](HRESULT) -> HRESULT {
+                                                                      (*shared)();
+                                                                      return S_OK;
+                                                                    })
+          .get());
+  if (FAILED(hr)) (*shared)();
 }
 
 // Custom schemes: every request to https://<scheme>.localhost/ comes to

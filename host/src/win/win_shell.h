@@ -76,6 +76,7 @@ class WinShell final : public ShellBase {
   // Settings, scripts, request filters and the page's events of a new web view.
   Result<void> configureWebView();
   Result<void> addRequestFilters();
+  void allowNotifications(std::function<void()> then);
   Result<void> watchBrowserProcess();
   // The browser process died: a new web view in the same window.
   void recreateWebView();
