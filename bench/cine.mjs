@@ -13,6 +13,8 @@
 // its rate is the asked one and the ratio to the native decoder only says how
 // much room is left; where it falls behind, the ratio compares the decoders.
 //
+// Last, the web process's peak memory (VmHWM) beside its idle size.
+//
 // Usage: node bench/cine.mjs [--frames N] [--only name,name]
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -22,7 +24,7 @@ import { REPO, startApp, waitFor } from "../tests/e2e/harness.mjs";
 import { loadStudyManually } from "../tests/e2e/helpers.mjs";
 import { PYDICOM_PRELUDE } from "../tests/e2e/pydicom-prelude.mjs";
 import { numberOption } from "./lib-options.mjs";
-import { ratio } from "./lib-first-image.mjs";
+import { memoryOf, ratio, webProcess } from "./lib-first-image.mjs";
 
 const FRAMES = numberOption("--frames", 90);
 const FRAME_TIME_MS = 1000 / 60;
@@ -200,6 +202,9 @@ async function main() {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "zel-cine-home-"));
   const app = await startApp({ env: { HOME: home } });
   try {
+    const web = webProcess(app.display);
+    if (!web) throw new Error("no web process found for the app");
+    const idle = memoryOf(web);
     await loadStudyManually(app, study);
     await app.waitFor(`return document.querySelectorAll(".text-card").length === ${SYNTAXES.length};`, { timeout: 300000 });
     for (const [i, { name, description, decoder }] of SYNTAXES.entries()) {
@@ -214,6 +219,15 @@ async function main() {
           (run.inOrder ? "" : "; FRAMES OUT OF ORDER"),
       );
     }
+    // Every file's frames end up in the image cache (within its 1 GiB), the
+    // read-ahead within its own 256 MiB of them.
+    const after = memoryOf(web);
+    const mb = (kb) => (kb / 1024).toFixed(0);
+    console.log(
+      `web process: idle ${mb(idle.rssKb)} MB before the study, peak ${mb(after.hwmKb)} MB after playing every file ` +
+        `(${mb(after.hwmKb - idle.rssKb)} MB above idle; decoded frames of all files: ` +
+        `${((SYNTAXES.length * FRAMES * 512 * 512 * 2) / 1024 ** 2).toFixed(0)} MB at most)`,
+    );
   } finally {
     await app.stop();
     fs.rmSync(home, { recursive: true, force: true });

@@ -189,7 +189,7 @@ describe("reading keys", () => {
   async function openSeries({ card, description, file }) {
     await app.click(await app.find(`.text-card:nth-of-type(${card})`));
     return until(
-      (s) => s.description?.startsWith(description) && s.imageId?.includes(`/${file}`) && wl(s),
+      (s) => s.description?.startsWith(description) && s.imageId?.includes(file) && wl(s),
       `the series "${description}" on its first image`,
     );
   }

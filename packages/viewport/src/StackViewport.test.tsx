@@ -4,7 +4,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { fake } from "./fakeCore.testkit";
 
-vi.mock("@zel/imaging", async () => ({ core: (await import("./fakeCore.testkit")).fake.core }));
+vi.mock("@zel/imaging", async () => ({
+  core: (await import("./fakeCore.testkit")).fake.core,
+  fitScale: (await vi.importActual<typeof import("@zel/imaging/src/render/transform")>("@zel/imaging/src/render/transform")).fitScale,
+}));
 
 import type { ReactNode } from "react";
 import { createToolLibrary, type ToolLibrary } from "@zel/tools";

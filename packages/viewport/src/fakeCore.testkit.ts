@@ -27,7 +27,7 @@ function makeFake() {
     IMAGE_LOAD_PROGRESS: "imageloadprogress",
   };
   const events = new EventTarget();
-  const enabled = new Map<HTMLElement, { image?: Img; viewport?: any }>();
+  const enabled = new Map<HTMLElement, { image?: Img; viewport?: any; canvas?: { width: number; height: number } }>();
   const loads = new Map<string, { resolve: (i: Img) => void; reject: (e: unknown) => void; promise: Promise<Img>; loaded: boolean }>();
   const meta = new Map<string, Record<string, Record<string, unknown>>>();
   const dropped = new Set<string>();
@@ -50,7 +50,7 @@ function makeFake() {
     EVENTS,
     events,
     config: { toolStyle: { font: "16px Inter", lineWidth: 2, color: "#2CD150", activeColor: "#2CD150", touchProximity: 40 } },
-    enable: (element: HTMLElement) => void enabled.set(element, {}),
+    enable: (element: HTMLElement) => void enabled.set(element, { canvas: { width: 400, height: 200 } }),
     disable: (element: HTMLElement) => {
       enabled.delete(element);
       fire(events, EVENTS.ELEMENT_DISABLED, { element });

@@ -256,6 +256,19 @@ describe("reading keys", () => {
     expect(controller.getState().cine).toBeUndefined();
   });
 
+  it("a fitted view stays fitted when turned a quarter; a zoomed one keeps its zoom", async () => {
+    await openCt();
+    // A 32 × 64 image on a 400 × 200 canvas: fitted at 200 / 64, and turned at 400 / 64.
+    fake.core.setViewport(element, { scale: 200 / 64 });
+    press("r");
+    expect(viewport().scale).toBeCloseTo(400 / 64, 9);
+    press("r");
+    expect(viewport().scale).toBeCloseTo(200 / 64, 9);
+    fake.core.setViewport(element, { scale: 5 });
+    press("r");
+    expect(viewport()).toMatchObject({ scale: 5, rotation: 270 });
+  });
+
   it("Escape closes the guide first, then leaves measuring mode, and only then resets the view", async () => {
     await openCt();
     press("r");

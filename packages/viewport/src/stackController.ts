@@ -377,15 +377,16 @@ export class StackController {
         return true;
       }
       case "ownWindow":
-        if (image.color) return false;
         this.core.setViewport(element, { voi: { windowWidth: image.windowWidth, windowCenter: image.windowCenter }, voiLUT: image.voiLUT });
         return true;
       case "invert":
         this.core.setViewport(element, { invert: !viewport.invert });
         return true;
-      case "rotate":
-        this.core.setViewport(element, { rotation: (((viewport.rotation + action.degrees) % 360) + 360) % 360 });
+      case "rotate": {
+        const rotation = (((viewport.rotation + action.degrees) % 360) + 360) % 360;
+        this.core.setViewport(element, { rotation, ...this.refitForRotation(viewport, image, rotation) });
         return true;
+      }
       case "flip":
         this.core.setViewport(element, screenFlip(viewport, action.axis));
         return true;
@@ -402,6 +403,21 @@ export class StackController {
       default:
         return false;
     }
+  }
+
+  /**
+   * A view that fits the image keeps fitting it when turned a quarter: the
+   * image's width then lies along the canvas's height. A zoomed or panned
+   * view keeps its scale.
+   */
+  private refitForRotation(viewport: Viewport, image: Image, rotation: number): { scale?: number } {
+    const canvas = this.core.getEnabledElement(this.element).canvas;
+    if (!canvas || canvas.width <= 0 || canvas.height <= 0) return {};
+    const fitFor = (degrees: number) =>
+      Math.round(degrees / 90) % 2 === 0 ? fitScale(canvas.width, canvas.height, image) : fitScale(canvas.height, canvas.width, image);
+    const fitted = Math.abs(viewport.scale - fitFor(viewport.rotation)) <= 1e-9 * viewport.scale;
+    if (!fitted || viewport.translation.x !== 0 || viewport.translation.y !== 0) return {};
+    return { scale: fitFor(rotation) };
   }
 
   /** The reset key: the image's own view, and nothing left of what the keys set. */
@@ -456,6 +472,7 @@ export class StackController {
       },
       { now: () => performance.now(), setTimeout: (cb, ms) => setTimeout(cb, ms), clearTimeout: (h) => clearTimeout(h as number) },
       rate,
+      () => this.update({ cine: { playing: false, rate: player.getRate() } }),
     );
     this.cine = player;
     return player;
