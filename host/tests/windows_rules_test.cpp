@@ -2,6 +2,10 @@
 // the Linux suite as well as under Wine.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "core/backend/navigation.h"
 #include "core/backend/startup.h"
 #include "core/paths/utf16.h"
@@ -11,6 +15,27 @@
 
 namespace zel {
 namespace {
+
+// The table the page's path module runs too (packages/host/src/path.ts).
+TEST(WindowsPaths, AgreeWithThePagesPathTable) {
+  std::ifstream in(std::string(ZEL_CASES_DIR) + "/path_rules.json");
+  ASSERT_TRUE(in) << "path_rules.json not found";
+  const nlohmann::json table = nlohmann::json::parse(in);
+  ASSERT_FALSE(table.at("roots").empty());
+  for (const auto& row : table.at("roots")) {
+    const std::string path = row.at("path");
+    EXPECT_EQ(windowsRootLength(path), row.at("windowsRoot").get<size_t>()) << path;
+    EXPECT_EQ(isAbsolutePath(path, PathStyle::Windows), row.at("absoluteWindows").get<bool>()) << path;
+    EXPECT_EQ(isAbsolutePath(path, PathStyle::Posix), row.at("absolutePosix").get<bool>()) << path;
+  }
+  ASSERT_FALSE(table.at("joins").empty());
+  for (const auto& row : table.at("joins")) {
+    const PathStyle style = row.at("style") == "windows" ? PathStyle::Windows : PathStyle::Posix;
+    EXPECT_EQ(joinEntryPath(row.at("folder").get<std::string>(), row.at("name").get<std::string>(), style),
+              row.at("path").get<std::string>())
+        << row.dump();
+  }
+}
 
 TEST(WindowsPaths, RootsAndAbsolutePaths) {
   struct Case {

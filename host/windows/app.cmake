@@ -6,6 +6,8 @@ set(ZEL_WIN_OUT_DIR ${ZEL_OUT_DIR}/windows)
 file(READ ${CMAKE_CURRENT_SOURCE_DIR}/src/core/manifest.h ZEL_MANIFEST_TEXT)
 string(REGEX MATCH "\\.productName = \"([^\"]+)\"" _ "${ZEL_MANIFEST_TEXT}")
 set(ZEL_PRODUCT ${CMAKE_MATCH_1})
+string(REGEX MATCH "\\.title = \"([^\"]+)\"" _ "${ZEL_MANIFEST_TEXT}")
+set(ZEL_WINDOW_TITLE ${CMAKE_MATCH_1})
 string(REGEX MATCH "\\.version = \"([0-9]+)\\.([0-9]+)\\.([0-9]+)\"" _ "${ZEL_MANIFEST_TEXT}")
 set(ZEL_VERSION "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
 set(ZEL_VERSION_COMMAS "${CMAKE_MATCH_1},${CMAKE_MATCH_2},${CMAKE_MATCH_3}")
@@ -66,6 +68,7 @@ if(ZEL_TESTS)
   add_executable(zel_tests_win ${ZEL_TEST_SOURCES})
   target_link_libraries(zel_tests_win PRIVATE zel_win GTest::gtest GTest::gtest_main)
   target_compile_definitions(zel_tests_win PRIVATE ZEL_SHARED_CASES="${CMAKE_CURRENT_SOURCE_DIR}/tests/cases/host_rules.json"
+                                                 ZEL_CASES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/cases"
                                                  ZEL_WINDOWS_EXE="$<TARGET_FILE:zel-pacs-offline>")
   target_link_libraries(zel_tests_win PRIVATE version)
   add_dependencies(zel_tests_win zel-pacs-offline)
@@ -85,5 +88,18 @@ if(ZEL_TESTS)
              COMMAND ${CMAKE_COMMAND} -DWINE=${CMAKE_CROSSCOMPILING_EMULATOR} -DEXE=$<TARGET_FILE:zel-pacs-offline>
                      -DPRODUCT=${ZEL_PRODUCT} -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/win/start_without_runtime.cmake)
     set_tests_properties(windows-start-without-runtime PROPERTIES ENVIRONMENT "${ZEL_WINE_ENV}" DEPENDS windows-unit)
+    # The same start on a display: the message box that tells the user.
+    find_program(ZEL_XVFB_RUN xvfb-run)
+    find_program(ZEL_XDOTOOL xdotool)
+    if(ZEL_XVFB_RUN AND ZEL_XDOTOOL)
+      add_test(NAME windows-runtime-missing-box
+               COMMAND ${ZEL_XVFB_RUN} -a -s "-screen 0 1024x768x24" ${CMAKE_CURRENT_SOURCE_DIR}/tests/win/runtime_missing_box.sh
+                       ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:zel-pacs-offline> ${ZEL_PRODUCT} ${ZEL_WINDOW_TITLE})
+      list(FILTER ZEL_WINE_ENV EXCLUDE REGEX "^DISPLAY=")
+      set_tests_properties(windows-runtime-missing-box PROPERTIES ENVIRONMENT "${ZEL_WINE_ENV}"
+                                                                  DEPENDS windows-start-without-runtime)
+    else()
+      message(STATUS "windows-runtime-missing-box not set up: it needs xvfb-run and xdotool")
+    endif()
   endif()
 endif()

@@ -225,6 +225,22 @@ describe("loading through a DICOMDIR", () => {
     }
   });
 
+  it("on Windows finds the files of an IMAGENES folder below its study's DICOMDIR however the folder is written", async () => {
+    const disc = tree({
+      "Estudio/DICOMDIR": directoryOf([
+        ["IMAGENES\\IM000001", abd("1")],
+        ["IMAGENES\\IM000002", abd("2")],
+      ]),
+      "Estudio/IMAGENES/IM000001": file(abd("1")),
+      "Estudio/IMAGENES/IM000002": file(abd("2")),
+    });
+    const host = new RecordingHost({ osType: "Windows_NT", home: "C:\\Users\\ana", drives: { "E:": disc } });
+    // The DICOMDIR is found in "E:\\Estudio", the files listed below "e:/Estudio/IMAGENES".
+    const session = await loadStudy(host, "e:/Estudio/IMAGENES");
+    expect(session?.parsedDicomFiles).toHaveLength(2);
+    expect(host.read).toEqual(["E:\\Estudio\\DICOMDIR", "e:/Estudio/IMAGENES\\IM000001"]);
+  });
+
   it("shows a file with its own values where they contradict its record", async () => {
     const root = tree({
       DICOMDIR: directoryOf([

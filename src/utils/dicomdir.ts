@@ -6,7 +6,7 @@
 // directory does not describe are read as the folder scan reads them, so the
 // result is the one a scan of the same folder gives.
 
-import { baseName, type FileEntry, type HostServices, joinPath, pathStyleOf, samePath, trimTrailingSeparators } from "@zel/host";
+import { baseName, componentsBelow, type FileEntry, type HostServices, joinPath, samePath } from "@zel/host";
 import { type DirectoryFile, directoryFiles, mayHoldFrames } from "@zel/imaging/dicom";
 import { PACS_IMAGE_FOLDER_NAME } from "../common/constants";
 import { type FileReading, type PacsFileOffline, parseBytes, serieIdOf } from "./dicomRecord";
@@ -37,17 +37,7 @@ export function discName(name: string): string {
 
 /** The path of `path` below `folder`, one disc name per component; undefined when it is not below it. */
 function keyBelow(folder: string, path: string): string | undefined {
-  const style = pathStyleOf(folder);
-  const separator = style === "windows" ? /[\\/]/ : /\//;
-  const base = trimTrailingSeparators(folder, style);
-  if (!path.startsWith(base)) return undefined;
-  let rest = path.slice(base.length);
-  if (!separator.test(base.slice(-1))) {
-    if (!separator.test(rest.slice(0, 1))) return undefined;
-    rest = rest.slice(1);
-  }
-  const components = rest.split(separator).filter((c) => c !== "");
-  return components.length > 0 ? components.map(discName).join("/") : undefined;
+  return componentsBelow(folder, path)?.map(discName).join("/");
 }
 
 const isDirectory = (entry: FileEntry, folder: string) => !entry.children && keyBelow(folder, entry.path) === DICOMDIR_NAME;
@@ -116,7 +106,7 @@ export async function readThroughDirectory(
     if (key !== undefined && !byKey.has(key)) byKey.set(key, index);
   });
   const listed = new Set(tree.map((entry) => keyBelow(directory.folder, entry.path)));
-  const chosen = directory.folder === folder ? "" : keyBelow(directory.folder, folder) + "/";
+  const chosen = samePath(directory.folder, folder) ? "" : keyBelow(directory.folder, folder) + "/";
 
   const described = new Map<number, DirectoryFile>();
   const missing: SkippedFile[] = [];

@@ -16,6 +16,10 @@ export const LEFT_OUT = {
       file: "windows-parity.test.mjs",
       reason: "compares the Windows build with the Linux one; the Windows back end's run starts both",
     },
+    {
+      file: "windows-runtime.test.mjs",
+      reason: "the WebView2 runtime's own objects (request filters, the parent window, its browser process) through the stand-in",
+    },
   ],
   windows: [
     { file: "package.test.mjs", reason: "checks the Debian package and its installed desktop entry" },

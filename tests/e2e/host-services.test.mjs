@@ -222,6 +222,9 @@ describe("host services", () => {
       ["file-drop-cancelled", "file-drop"],
     );
     assert.deepEqual(events.find((e) => e[0] === "file-drop")[1], folders.map(hostPath));
-    for (const e of events.filter((e) => e[0] === "file-drop-hover")) assert.deepEqual(e[1], folders.map(hostPath));
+    // WebView2 hands the host the dropped files only with the drop: a hover
+    // there names no paths.
+    const hovered = BACKEND === "windows" ? [] : folders.map(hostPath);
+    for (const e of events.filter((e) => e[0] === "file-drop-hover")) assert.deepEqual(e[1], hovered);
   });
 });

@@ -253,16 +253,19 @@ describe("reading keys", () => {
     `);
   const draws = () => app.execute(`return window.__zelDraws.draws;`);
 
-  // Plays the stack from its first image, one loop to warm up and three
-  // measured, then pauses. The rate is the page's own: the time between the
-  // draws that start the second and the fifth loop.
+  // Plays the stack from its first image: one loop to warm up, then at least
+  // three measured, as many as make 2.4 s (so that a pause of the page of up
+  // to a third of a second, on a busy machine, keeps the rate within 15 %),
+  // then pauses. The rate is the page's own: the draw times of
+  // the images that start the second loop and the one after the last.
   async function playLoops(frames, frameTime) {
     const first = await state();
     const frameOf = (id) => Number(/&frame=(\d+)$/.exec(id)?.[1] ?? 0);
     assert.equal(frameOf(first.imageId), 0);
+    const measuredLoops = Math.max(3, Math.ceil(2400 / (frames * frameTime)));
+    const loops = 1 + measuredLoops;
     await recordDraws();
     await press(" ");
-    const loops = 4;
     const recorded = await waitFor((d) => d.length >= loops * frames + 1, `${loops} loops of ${frames} frames`, 60000, {
       state: draws,
       interval: 100,

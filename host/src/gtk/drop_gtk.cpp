@@ -45,9 +45,7 @@ std::vector<std::string> pathsOf(GtkSelectionData* selection) {
   return paths;
 }
 
-void report(DropState* s, DropKind kind, const std::vector<std::string>& paths) {
-  if (const DropHandler& handler = s->shell->dropHandler()) handler(kind, paths);
-}
+void report(DropState* s, DropKind kind, const std::vector<std::string>& paths) { s->shell->reportDrop(kind, paths); }
 
 void cancelPendingLeave(DropState* s) {
   if (s->leaveIdle) g_source_remove(s->leaveIdle);

@@ -1,6 +1,7 @@
-// The WebKitGTK shell's operations: what the core registers before the
-// window exists, the page's messages, the navigation lock, script dialogs,
-// page-process exits, script evaluation and the hand-off between threads.
+// The WebKitGTK shell's operations: the page's messages, the navigation
+// lock, script dialogs, page-process exits, script evaluation and the
+// hand-off to the main loop. What the core registers, background jobs and
+// the shared rules are the base's (core/backend/shell_base.h).
 // The window itself is window_gtk.cpp; scheme requests are scheme_gtk.cpp.
 #include "gtk_shell.h"
 
@@ -14,13 +15,12 @@
 
 namespace zel {
 
-using gtk::inBackground;
-using gtk::onMainThread;
 using gtk::scheduleOnMain;
 
-GtkShell::GtkShell() = default;
+GtkShell::GtkShell() : ShellBase(std::string(kUiOrigin)) {}
 
 GtkShell::~GtkShell() {
+  closeDown();
   if (context_) g_object_unref(context_);
 }
 
@@ -35,24 +35,16 @@ Result<void> GtkShell::init() {
   return {};
 }
 
-void GtkShell::registerScheme(const std::string& scheme, SchemeHandler handler) {
-  schemes_[scheme] = std::move(handler);
-}
-
-void GtkShell::addInitScript(const std::string& source) { initScripts_.push_back(source); }
-
-void GtkShell::onMessage(MessageHandler handler) { messageHandler_ = std::move(handler); }
-
-void GtkShell::onFileDrop(DropHandler handler) { dropHandler_ = std::move(handler); }
-
 void GtkShell::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto* self = static_cast<GtkShell*>(data);
   JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!self->messageHandler_ || !jsc_value_is_string(value)) return;
+  if (!jsc_value_is_string(value) || !self->view_) return;
   char* text = jsc_value_to_string(value);
   std::string message(text ? text : "");
   g_free(text);
-  self->messageHandler_(message);
+  // The init scripts run in the top frame only; its document is the view's.
+  const char* source = webkit_web_view_get_uri(self->view_);
+  self->deliverPageMessage(source ? source : "", message);
 }
 
 // The main frame stays on the UI scheme: web addresses go to the desktop's
@@ -86,17 +78,23 @@ gboolean GtkShell::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision
 
 gboolean GtkShell::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
   auto* self = static_cast<GtkShell*>(data);
-  const char* message = webkit_script_dialog_get_message(dialog);
+  const char* raw = webkit_script_dialog_get_message(dialog);
+  const std::string message = raw ? raw : "";
   switch (webkit_script_dialog_get_dialog_type(dialog)) {
     case WEBKIT_SCRIPT_DIALOG_ALERT:
-      self->messageDialog(message ? message : "");
+      self->scriptDialog(ScriptDialogKind::Alert, message);
       return TRUE;
     case WEBKIT_SCRIPT_DIALOG_CONFIRM:
-      webkit_script_dialog_confirm_set_confirmed(dialog, self->confirmDialog(message ? message : ""));
+      webkit_script_dialog_confirm_set_confirmed(dialog, self->scriptDialog(ScriptDialogKind::Confirm, message));
       return TRUE;
-    default:
-      return FALSE;  // prompt and before-unload keep the engine's own dialogs
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      webkit_script_dialog_confirm_set_confirmed(dialog, self->scriptDialog(ScriptDialogKind::BeforeUnload, message));
+      return TRUE;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+      self->scriptDialog(ScriptDialogKind::Prompt, message);
+      return TRUE;  // no text set: the page's prompt gets null
   }
+  return FALSE;
 }
 
 void GtkShell::onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
@@ -105,9 +103,8 @@ void GtkShell::onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTermi
   if (reason == WEBKIT_WEB_PROCESS_CRASHED) why = WebProcessExit::Crashed;
   if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) why = WebProcessExit::OutOfMemory;
   std::fprintf(stderr, "zel: the page's process ended (%s)\n", std::string(exitReasonName(why)).c_str());
-  if (!self->webProcessHandler_) return;
   // Loaded from the main loop, once the engine has finished with the signal.
-  if (std::optional<std::string> url = self->webProcessHandler_(why)) {
+  if (std::optional<std::string> url = self->pageProcessGone(why)) {
     g_object_ref(view);
     scheduleOnMain([view, url = std::move(*url)] {
       webkit_web_view_load_uri(view, url.c_str());
@@ -127,19 +124,6 @@ void GtkShell::evaluateScript(const std::string& script) {
 }
 
 void GtkShell::run() { gtk_main(); }
-
-void GtkShell::runInBackground(std::function<Outcome()> work, Complete done) {
-  auto result = std::make_shared<Outcome>();
-  inBackground(
-      [work = std::move(work), result] {
-        try {
-          *result = work();
-        } catch (const std::exception& e) {
-          *result = Outcome::failure(e.what());
-        }
-      },
-      [done = std::move(done), result] { done(std::move(*result)); });
-}
 
 void GtkShell::postToMain(std::function<void()> fn) { scheduleOnMain(std::move(fn)); }
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/backend/shell.h"
+#include "core/backend/shell_base.h"
 
 namespace zel {
 
-class GtkShell final : public Shell {
+class GtkShell final : public ShellBase {
  public:
   GtkShell();
   ~GtkShell() override;
@@ -19,17 +19,11 @@ class GtkShell final : public Shell {
   // Opens the display; fails when there is none.
   Result<void> init();
 
-  void registerScheme(const std::string& scheme, SchemeHandler handler) override;
-  void addInitScript(const std::string& source) override;
-  void onMessage(MessageHandler handler) override;
-  void onFileDrop(DropHandler handler) override;
-  void onWebProcessGone(WebProcessHandler handler) override { webProcessHandler_ = std::move(handler); }
   void setCacheDir(const std::string& dir) override { cacheDir_ = dir; }
   Result<void> createWindow(const WindowConfig& config, const std::string& dataDir,
                             const std::string& startUrl) override;
   void evaluateScript(const std::string& script) override;
   void run() override;
-  void runInBackground(std::function<Outcome()> work, Complete done) override;
   void postToMain(std::function<void()> fn) override;
 
   // desktop_gtk.cpp
@@ -41,7 +35,6 @@ class GtkShell final : public Shell {
 
   GtkWindow* window() const { return window_; }
   WebKitWebView* view() const { return view_; }
-  const DropHandler& dropHandler() const { return dropHandler_; }
 
  private:
   static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data);
@@ -50,11 +43,6 @@ class GtkShell final : public Shell {
   static gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data);
   static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data);
 
-  std::map<std::string, SchemeHandler> schemes_;
-  std::vector<std::string> initScripts_;
-  MessageHandler messageHandler_;
-  DropHandler dropHandler_;
-  WebProcessHandler webProcessHandler_;
   std::string cacheDir_;
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;

@@ -11,8 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "main_loop.h"
-
 namespace zel::gtk {
 namespace {
 
@@ -51,7 +49,7 @@ void finishWithBytes(WebKitURISchemeRequest* request, const SchemeResponse& r, s
 // A span that runs to the end of its file is streamed from the open file; a
 // span that stops earlier is read from it off the main thread first. Takes
 // over the reference on request.
-void finishWithFile(WebKitURISchemeRequest* request, SchemeResponse r) {
+void finishWithFile(ShellBase& shell, WebKitURISchemeRequest* request, SchemeResponse r) {
   const FileSpan span = *r.file;
   if (GInputStream* stream = streamToEnd(span)) {
     finishWithStream(request, r, stream, static_cast<gint64>(span.length));
@@ -61,7 +59,7 @@ void finishWithFile(WebKitURISchemeRequest* request, SchemeResponse r) {
   }
   auto body = std::make_shared<std::string>();
   auto ok = std::make_shared<bool>(false);
-  inBackground(
+  shell.background(
       [span, body, ok] { *ok = span.file->readAt(span.offset, span.length, *body) && body->size() == span.length; },
       [request, r = std::move(r), body, ok]() mutable {
         if (*ok) {
@@ -74,12 +72,12 @@ void finishWithFile(WebKitURISchemeRequest* request, SchemeResponse r) {
 }
 
 // Takes over the reference on request.
-void finishRequest(WebKitURISchemeRequest* request, std::optional<SchemeResponse> response) {
+void finishRequest(ShellBase& shell, WebKitURISchemeRequest* request, std::optional<SchemeResponse> response) {
   if (!response) {
     finishError(request, "no such entry");
     g_object_unref(request);
   } else if (response->file) {
-    finishWithFile(request, std::move(*response));
+    finishWithFile(shell, request, std::move(*response));
   } else {
     std::string body = std::move(response->body);
     finishWithBytes(request, *response, std::move(body));
@@ -102,9 +100,19 @@ GInputStream* streamToEnd(const FileSpan& span) {
   return g_unix_input_stream_new(fd, TRUE);
 }
 
-void onSchemeRequest(WebKitURISchemeRequest* request, gpointer handler) {
+void registerSchemes(ShellBase& shell, WebKitWebContext* context) {
+  for (const auto& entry : shell.schemes()) {
+    webkit_web_context_register_uri_scheme(context, entry.first.c_str(), &onSchemeRequest,
+                                           new SchemeRoute{&shell, entry.first},
+                                           [](gpointer p) { delete static_cast<SchemeRoute*>(p); });
+  }
+}
+
+void onSchemeRequest(WebKitURISchemeRequest* request, gpointer route) {
+  auto* to = static_cast<SchemeRoute*>(route);
   SchemeRequest req;
   req.url = webkit_uri_scheme_request_get_uri(request);
+  if (const char* method = webkit_uri_scheme_request_get_http_method(request)) req.method = method;
   if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
     soup_message_headers_foreach(
         headers,
@@ -116,40 +124,14 @@ void onSchemeRequest(WebKitURISchemeRequest* request, gpointer handler) {
         &req.headers);
   }
   g_object_ref(request);
-  // The reply may come later and from any thread; it is applied once, on the
-  // main loop. A reply that is never given still releases the request.
-  struct Pending {
-    WebKitURISchemeRequest* request = nullptr;
-    Pending() = default;
-    Pending(const Pending&) = delete;
-    Pending& operator=(const Pending&) = delete;
-    ~Pending() {
-      if (request) {
-        WebKitURISchemeRequest* r = request;
-        auto fail = [r] {
-          finishError(r, "no answer");
-          g_object_unref(r);
-        };
-        if (onMainThread())
-          fail();
-        else
-          scheduleOnMain(fail);
-      }
-    }
-  };
-  auto pending = std::make_shared<Pending>();
-  pending->request = request;
-  SchemeReply reply = [pending](std::optional<SchemeResponse> response) {
-    WebKitURISchemeRequest* r = pending->request;
-    if (!r) return;  // answered already
-    pending->request = nullptr;
-    if (onMainThread()) {
-      finishRequest(r, std::move(response));
-    } else {
-      scheduleOnMain([r, response = std::move(response)]() mutable { finishRequest(r, std::move(response)); });
-    }
-  };
-  (*static_cast<SchemeHandler*>(handler))(req, std::move(reply));
+  ShellBase* shell = to->shell;
+  const bool known = shell->dispatchSchemeRequest(to->scheme, req, [shell, request](std::optional<SchemeResponse> r) {
+    finishRequest(*shell, request, std::move(r));
+  });
+  if (!known) {
+    finishError(request, "no such scheme");
+    g_object_unref(request);
+  }
 }
 
 }  // namespace zel::gtk

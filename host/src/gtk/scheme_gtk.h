@@ -4,15 +4,27 @@
 #include <gio/gio.h>
 #include <webkit2/webkit2.h>
 
-#include "core/backend/shell.h"
+#include <string>
+
+#include "core/backend/shell_base.h"
 
 namespace zel::gtk {
 
+// What a registered scheme's callback is given: the shell that dispatches
+// its requests, and the scheme's name.
+struct SchemeRoute {
+  ShellBase* shell = nullptr;
+  std::string scheme;
+};
+
+// Registers every scheme of the shell with the context.
+void registerSchemes(ShellBase& shell, WebKitWebContext* context);
+
 // The URI-scheme callback WebKit calls for every request of a registered
-// scheme; `handler` is the SchemeHandler* registered with it. The request is
-// answered exactly once, on the main loop, whenever and from whichever thread
-// the handler replies.
-void onSchemeRequest(WebKitURISchemeRequest* request, gpointer handler);
+// scheme; `route` is the SchemeRoute* registered with it. The shell's rules
+// apply (core/backend/shell_base.h): answered once, on the main loop; a
+// request never answered fails.
+void onSchemeRequest(WebKitURISchemeRequest* request, gpointer route);
 
 // A stream of the span's bytes from `offset` to the end of its file, read
 // from the file the span carries (a duplicate of its descriptor, positioned

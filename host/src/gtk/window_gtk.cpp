@@ -81,9 +81,7 @@ Result<void> GtkShell::createWindow(const WindowConfig& config, const std::strin
   webkit_web_context_set_sandbox_enabled(context_, TRUE);
   const bool readBytes = enableReadBytesExtension(context_);
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  for (auto& [scheme, handler] : schemes_) {
-    webkit_web_context_register_uri_scheme(context_, scheme.c_str(), &gtk::onSchemeRequest, &handler, nullptr);
-  }
+  gtk::registerSchemes(*this, context_);
   // The page's Notification shows the desktop's notifications: the interface's
   // origin holds the permission from the start, so no request is needed.
   if (WebKitSecurityOrigin* ui = webkit_security_origin_new_for_uri((std::string(kUiOrigin) + "/").c_str())) {
@@ -113,7 +111,7 @@ Result<void> GtkShell::createWindow(const WindowConfig& config, const std::strin
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   g_signal_connect(content, "script-message-received::zel", G_CALLBACK(&GtkShell::onScriptMessage), this);
   webkit_user_content_manager_register_script_message_handler(content, "zel");
-  for (const std::string& source : initScripts_) {
+  for (const std::string& source : initScripts()) {
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);

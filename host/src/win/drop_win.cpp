@@ -1,80 +1,50 @@
-// Files dragged onto the window: an OLE drop target that reads the paths of
-// the dragged items (CF_HDROP) and reports hover, drop and leave.
-#include <windows.h>
-
-#include <shellapi.h>
-
-#include <vector>
-
-#include "com.h"
+// Files dropped onto the page. The runtime keeps its own drop target on its
+// window, so the page's drop script (host/src/init/50-drops.js) takes the
+// drag and posts the dropped File objects beside its notice
+// (postMessageWithAdditionalObjects); their paths are read here and raised
+// as the same drop events as on every system. A page cannot see a path
+// before the drop, so a hover carries none.
 #include "wide.h"
 #include "win_shell.h"
 
 namespace zel {
 namespace {
 
-std::vector<std::string> droppedPaths(IDataObject* data) {
+using win::ComPtr;
+
+std::vector<std::string> droppedPaths(ICoreWebView2WebMessageReceivedEventArgs* args) {
   std::vector<std::string> paths;
-  if (!data) return paths;
-  FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-  STGMEDIUM medium{};
-  if (FAILED(data->GetData(&format, &medium))) return paths;
-  if (auto* drop = static_cast<HDROP>(::GlobalLock(medium.hGlobal))) {
-    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-      const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
-      std::wstring path(length + 1, L'\0');
-      ::DragQueryFileW(drop, i, path.data(), length + 1);
-      path.resize(length);
-      paths.push_back(win::narrowLossy(path));
+  ComPtr<ICoreWebView2WebMessageReceivedEventArgs2> args2;
+  args->QueryInterface(IID_ICoreWebView2WebMessageReceivedEventArgs2, reinterpret_cast<void**>(args2.put()));
+  if (!args2) return paths;
+  ComPtr<ICoreWebView2ObjectCollectionView> objects;
+  if (FAILED(args2->get_AdditionalObjects(objects.put())) || !objects) return paths;
+  UINT32 count = 0;
+  objects->get_Count(&count);
+  for (UINT32 i = 0; i < count; ++i) {
+    ComPtr<IUnknown> object;
+    if (FAILED(objects->GetValueAtIndex(i, object.put())) || !object) continue;
+    const auto file = object.as<ICoreWebView2File>(IID_ICoreWebView2File);
+    LPWSTR path = nullptr;
+    if (file && SUCCEEDED(file->get_Path(&path)) && path) {
+      std::string text = win::takeString(path);
+      if (!text.empty()) paths.push_back(std::move(text));
     }
-    ::GlobalUnlock(medium.hGlobal);
   }
-  ::ReleaseStgMedium(&medium);
   return paths;
 }
 
-class DropTarget final : public win::ComObject<IDropTarget> {
- public:
-  explicit DropTarget(WinShell& shell) : shell_(shell) {}
-
-  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
-    const std::vector<std::string> paths = droppedPaths(data);
-    accepting_ = !paths.empty();
-    *effect = accepting_ ? DROPEFFECT_COPY : DROPEFFECT_NONE;
-    if (accepting_ && shell_.dropHandler()) shell_.dropHandler()(DropKind::Hover, paths);
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
-    *effect = accepting_ ? DROPEFFECT_COPY : DROPEFFECT_NONE;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE DragLeave() override {
-    if (accepting_ && shell_.dropHandler()) shell_.dropHandler()(DropKind::Cancelled, {});
-    accepting_ = false;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
-    const std::vector<std::string> paths = droppedPaths(data);
-    *effect = paths.empty() ? DROPEFFECT_NONE : DROPEFFECT_COPY;
-    if (shell_.dropHandler()) {
-      shell_.dropHandler()(paths.empty() ? DropKind::Cancelled : DropKind::Drop, paths);
-    }
-    accepting_ = false;
-    return S_OK;
-  }
-
- private:
-  bool answers(REFIID riid) const override { return IsEqualIID(riid, IID_IDropTarget); }
-
-  WinShell& shell_;
-  bool accepting_ = false;
-};
-
 }  // namespace
 
-win::ComPtr<IDropTarget> makeDropTarget(WinShell& shell) {
-  return win::ComPtr<IDropTarget>::adopt(new DropTarget(shell));
+void WinShell::onDropNotice(DropKind kind, ICoreWebView2WebMessageReceivedEventArgs* args) {
+  if (!fileDrops_) return;
+  if (kind != DropKind::Drop) {
+    postToMain([this, kind] { reportDrop(kind, {}); });
+    return;
+  }
+  std::vector<std::string> paths = droppedPaths(args);
+  const DropKind reported = paths.empty() ? DropKind::Cancelled : DropKind::Drop;
+  postToMain([this, reported, paths = std::move(paths)] { reportDrop(reported, paths); });
 }
 
 }  // namespace zel

@@ -2,6 +2,8 @@
 // Text at the Windows API boundary: the host speaks UTF-8, the API UTF-16.
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,13 @@ inline std::optional<std::string> narrow(std::wstring_view text) {
 
 inline std::string narrowLossy(std::wstring_view text) {
   return utf16ToUtf8Lossy(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
+// A text the callee allocated with CoTaskMemAlloc, as UTF-8; freed here.
+inline std::string takeString(LPWSTR text) {
+  std::string out = text ? narrowLossy(text) : "";
+  if (text) ::CoTaskMemFree(text);
+  return out;
 }
 
 // The system's message for a Win32 error code, as "<message> (os error <code>)".

@@ -1,10 +1,12 @@
 // Any posted message: parsing must not crash, and dispatch must answer a
-// request with a valid key exactly once and never answer anything else.
+// request with a valid key exactly once and never answer anything else;
+// reading it as a drop notice must not crash either.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "core/backend/page_rules.h"
 #include "core/channel/message_channel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -35,5 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       parsed.kind == zel::MessageKind::Request && parsed.request.key && keys.isValid(*parsed.request.key);
   if (replies != (accepted ? 1 : 0)) std::abort();
   if (replies && (last.find('\n') != std::string::npos || last.find("\xE2\x80\xA8") != std::string::npos)) std::abort();
+  // The drop script's notices are read from the same messages: a notice is
+  // never a request, and never carries anything but its kind.
+  if (zel::dropNotice(text) && accepted) std::abort();
   return 0;
 }

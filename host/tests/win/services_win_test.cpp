@@ -11,8 +11,8 @@
 #include "core/paths/windows_paths.h"
 #include "core/protocols/file_protocol.h"
 #include "core/services/services.h"
+#include "win/body_stream.h"
 #include "win/desktop_win.h"
-#include "win/span_stream.h"
 #include "win/wide.h"
 
 namespace zel {

@@ -15,6 +15,16 @@ export type {
 export { assetUrlToPath, convertFileSrc, isAssetUrl } from "./convertFileSrc";
 export { parseContentRange } from "./contentRange";
 export { learnHostSystem, rememberOsType, usesWindowsFileUrls } from "./hostSystem";
-export { baseName, isAbsolutePath, isPathSeparator, joinPath, pathStyleOf, samePath, trimTrailingSeparators, type PathStyle } from "./path";
+export {
+  baseName,
+  componentsBelow,
+  isAbsolutePath,
+  isPathSeparator,
+  joinPath,
+  pathStyleOf,
+  samePath,
+  trimTrailingSeparators,
+  type PathStyle,
+} from "./path";
 export { HostError } from "./hostError";
 export { webViewHostServices, hasFastReadBytes, readBytesInPage } from "./webview";

@@ -1,7 +1,17 @@
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import { baseName, isAbsolutePath, joinPath, pathStyleOf, samePath, trimTrailingSeparators, windowsRootLength, type PathStyle } from "./path";
+import {
+  baseName,
+  componentsBelow,
+  isAbsolutePath,
+  joinPath,
+  pathStyleOf,
+  samePath,
+  trimTrailingSeparators,
+  windowsRootLength,
+  type PathStyle,
+} from "./path";
 
 const shared: {
   roots: { path: string; windowsRoot: number; absoluteWindows: boolean; absolutePosix: boolean }[];
@@ -58,6 +68,24 @@ describe("path rules", () => {
   it.each(shared.joins)("joins $folder and $name ($style)", ({ folder, name, style, path }) => {
     expect(joinPath(folder, name, style)).toBe(path);
     expect(joinPath(folder, name)).toBe(path); // the form read from the folder
+  });
+
+  it.each([
+    ["/d/Estudio", "/d/Estudio/DICOM/IM1", ["DICOM", "IM1"]],
+    ["/d/Estudio/", "/d/Estudio//IM1", ["IM1"]],
+    ["/d/Estudio", "/d/Estudio", undefined],
+    ["/d/Estudio", "/d/Estudio2/IM1", undefined],
+    ["/d/Estudio", "/d/estudio/IM1", undefined],
+    ["/d/a\\b", "/d/a\\b/IM1", ["IM1"]],
+    ["C:\\Estudio", "C:\\Estudio\\DICOM\\IM1", ["DICOM", "IM1"]],
+    ["C:/Estudio/", "c:\\ESTUDIO\\DICOM/IM1", ["DICOM", "IM1"]],
+    ["E://", "E://DICOMDIR", ["DICOMDIR"]],
+    ["E:\\", "E://DICOM\\IM1", ["DICOM", "IM1"]],
+    ["E:\\", "F:\\DICOM", undefined],
+    ["\\\\server\\share", "\\\\SERVER\\share\\x", ["x"]],
+    ["C:\\Estudio", "C:\\Estudio_2\\IM1", undefined],
+  ])("below %j, %j is %j", (folder, path, components) => {
+    expect(componentsBelow(folder, path)).toEqual(components);
   });
 
   it.each([

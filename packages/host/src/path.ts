@@ -99,3 +99,32 @@ export function samePath(a: string, b: string): boolean {
   const canonical = (p: string) => trimTrailingSeparators(p, "windows").replaceAll("/", "\\").toUpperCase();
   return canonical(a) === canonical(b);
 }
+
+/** A path as its root (in the form samePath compares) and its non-empty components. */
+function splitPath(path: string, style: PathStyle): { root: string; components: string[] } {
+  const root = path.slice(0, rootLength(path, style));
+  const components = path
+    .slice(root.length)
+    .split(style === "windows" ? /[\\/]/ : "/")
+    .filter((c) => c !== "");
+  if (style === "posix") return { root, components };
+  // "C:\" and "c:/" name one root, as do "\\server\share\" and "//SERVER/share".
+  const canonical = root.replaceAll("/", "\\").toUpperCase();
+  return { root: canonical.replace(/\\+$/, "") || canonical, components };
+}
+
+/**
+ * The components of `path` below `folder`, or undefined when `path` is not
+ * inside it (or is the folder itself). Compared as samePath compares: in the
+ * Windows form "/" and "\" alike and letter case not counting, so that a path
+ * from a listing is found below the folder however the folder was written.
+ */
+export function componentsBelow(folder: string, path: string): string[] | undefined {
+  const style: PathStyle = pathStyleOf(folder) === "windows" || pathStyleOf(path) === "windows" ? "windows" : "posix";
+  const base = splitPath(folder, style);
+  const inside = splitPath(path, style);
+  const same = (a: string, b: string) => (style === "windows" ? a.toUpperCase() === b.toUpperCase() : a === b);
+  if (base.root !== inside.root || inside.components.length <= base.components.length) return undefined;
+  if (!base.components.every((c, i) => same(c, inside.components[i]))) return undefined;
+  return inside.components.slice(base.components.length);
+}

@@ -4,7 +4,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { fake } from "./fakeCore.testkit";
 
-vi.mock("@zel/imaging", async () => ({ core: (await import("./fakeCore.testkit")).fake.core }));
+vi.mock("@zel/imaging", async () => ({
+  core: (await import("./fakeCore.testkit")).fake.core,
+  fitScale: (await vi.importActual<typeof import("@zel/imaging/src/render/transform")>("@zel/imaging/src/render/transform")).fitScale,
+}));
 
 import type { ReactNode } from "react";
 import { createToolLibrary, type ToolLibrary } from "@zel/tools";
@@ -269,5 +272,49 @@ describe("closing", () => {
     expect(fake.enabled.has(el)).toBe(false);
     expect(tools.getStack(el)).toBeUndefined();
     expect(tools.loadHandlerManager.getStartLoadHandler(el)).toBeUndefined();
+  });
+});
+
+describe("reading keys on the page", () => {
+  const key = (k: string, extra: KeyboardEventInit = {}) => act(() => void fireEvent.keyDown(window, { key: k, ...extra }));
+
+  it("turns the markers with the view, shows the loop's and measuring mode's status, the ruler's length and the key guide in Spanish", async () => {
+    const { initI18n } = await import("@zel/i18n");
+    initI18n();
+    fake.meta.set("s0", {
+      imagePlaneModule: { imageOrientationPatient: [1, 0, 0, 0, 1, 0], pixelSpacing: [0.5, 0.5] },
+      cineModule: { frameTime: 100 },
+    });
+    render(<StackViewport imageIds={ids(3)} tools={VIEWER_TOOLS} />, { wrapper: Kit });
+    await arrive("s0");
+    key("r");
+    expect([screen.getByTestId("marker-top").textContent, screen.getByTestId("marker-left").textContent]).toEqual(["R", "P"]);
+    key(" ");
+    expect(screen.getByTestId("viewport-status").textContent).toBe("Reproduciendo 10 img/s");
+    key(" ");
+    key("m");
+    expect(screen.getByTestId("viewport-status").textContent).toBe("En pausa 10 img/sMedición: arrastre para medir");
+    const pointer = (target: EventTarget, type: string, x: number, buttons: number) =>
+      act(() => {
+        const evt = new MouseEvent(type, { bubbles: true, clientX: x, clientY: 5, buttons });
+        Object.assign(evt, { pointerId: 1, pointerType: "mouse" });
+        target.dispatchEvent(evt);
+      });
+    pointer(element(), "pointerdown", 10, 1);
+    pointer(document, "pointermove", 110, 1);
+    pointer(document, "pointerup", 110, 0);
+    expect(screen.getByTestId("viewport-ruler").textContent).toBe("50.0 mm");
+    key("?");
+    const guide = screen.getByTestId("key-guide");
+    expect(guide.querySelector("tr")?.textContent).toBe("↑ ↓imagen anterior o siguiente");
+    expect(guide.querySelectorAll("tr")).toHaveLength(12);
+    // Escape: the guide first, then measuring mode, then the view.
+    key("Escape");
+    expect(screen.queryByTestId("key-guide")).toBeNull();
+    key("Escape");
+    key("Escape");
+    expect(screen.queryByTestId("viewport-status")).toBeNull();
+    expect(screen.queryByTestId("viewport-ruler")).toBeNull();
+    expect(screen.getByTestId("marker-top").textContent).toBe("A");
   });
 });

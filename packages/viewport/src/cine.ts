@@ -95,6 +95,8 @@ export class CinePlayer {
     private readonly stack: CineStack,
     private readonly clock: CineClock,
     private rate: number,
+    /** Told when the loop ends by itself (on an image that cannot be shown). */
+    private readonly onEnded: () => void = () => undefined,
   ) {}
 
   isPlaying(): boolean {
@@ -159,6 +161,7 @@ export class CinePlayer {
           // The loop ends on the image that cannot be shown, which shows why.
           this.stop();
           this.stack.show(index);
+          this.onEnded();
           return;
         }
         // Shown as soon as it is there; the next one a whole interval later.

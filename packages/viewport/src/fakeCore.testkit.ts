@@ -27,8 +27,8 @@ function makeFake() {
     IMAGE_LOAD_PROGRESS: "imageloadprogress",
   };
   const events = new EventTarget();
-  const enabled = new Map<HTMLElement, { image?: Img; viewport?: any }>();
-  const loads = new Map<string, { resolve: (i: Img) => void; reject: (e: unknown) => void; promise: Promise<Img> }>();
+  const enabled = new Map<HTMLElement, { image?: Img; viewport?: any; canvas?: { width: number; height: number } }>();
+  const loads = new Map<string, { resolve: (i: Img) => void; reject: (e: unknown) => void; promise: Promise<Img>; loaded: boolean }>();
   const meta = new Map<string, Record<string, Record<string, unknown>>>();
   const dropped = new Set<string>();
   const fire = (target: EventTarget, type: string, detail: unknown) => target.dispatchEvent(new CustomEvent(type, { detail }));
@@ -50,7 +50,7 @@ function makeFake() {
     EVENTS,
     events,
     config: { toolStyle: { font: "16px Inter", lineWidth: 2, color: "#2CD150", activeColor: "#2CD150", touchProximity: 40 } },
-    enable: (element: HTMLElement) => void enabled.set(element, {}),
+    enable: (element: HTMLElement) => void enabled.set(element, { canvas: { width: 400, height: 200 } }),
     disable: (element: HTMLElement) => {
       enabled.delete(element);
       fire(events, EVENTS.ELEMENT_DISABLED, { element });
@@ -71,8 +71,13 @@ function makeFake() {
           resolve = res;
           reject = rej;
         });
-        entry = { resolve, reject, promise };
-        loads.set(imageId, entry);
+        const made = { resolve, reject, promise, loaded: false };
+        promise.then(
+          () => (made.loaded = true),
+          () => undefined,
+        );
+        entry = made;
+        loads.set(imageId, made);
       }
       return entry.promise;
     },
@@ -100,7 +105,7 @@ function makeFake() {
     pageToPixel: (_e: HTMLElement, x: number, y: number) => ({ x, y }),
     pixelToCanvas: (_e: HTMLElement, x: number, y: number) => ({ x, y }),
     /** Loaded images stay "cached" until a test drops them. */
-    imageCache: { has: (imageId: string) => loads.has(imageId) && !dropped.has(imageId) },
+    imageCache: { isLoaded: (imageId: string) => !!loads.get(imageId)?.loaded && !dropped.has(imageId) },
     metaData: { get: (module: string, imageId: string) => meta.get(imageId)?.[module] },
   };
   const image = (imageId: string, own: Partial<Img> = {}): Img => ({

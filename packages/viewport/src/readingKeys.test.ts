@@ -237,7 +237,8 @@ describe("cine player", () => {
 
   it("follows the user's scroll, changes its rate at once, and ends on an image that fails", () => {
     const h = harness(6, [0, 1, 2, 3, 4]);
-    const player = new CinePlayer(h.stack, h.clock, 10);
+    let ended = 0;
+    const player = new CinePlayer(h.stack, h.clock, 10, () => ended++);
     player.start();
     h.advance(100);
     h.setCurrent(3);
@@ -249,7 +250,7 @@ describe("cine player", () => {
     ]);
     h.advance(200);
     h.arrive(5, false);
-    expect(player.isPlaying()).toBe(false);
+    expect([player.isPlaying(), ended]).toEqual([false, 1]);
     // The failing image is asked for once more, so that its failure shows.
     expect(h.shown.at(-1)![0]).toBe(5);
   });

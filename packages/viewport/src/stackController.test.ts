@@ -256,6 +256,19 @@ describe("reading keys", () => {
     expect(controller.getState().cine).toBeUndefined();
   });
 
+  it("a fitted view stays fitted when turned a quarter; a zoomed one keeps its zoom", async () => {
+    await openCt();
+    // A 32 × 64 image on a 400 × 200 canvas: fitted at 200 / 64, and turned at 400 / 64.
+    fake.core.setViewport(element, { scale: 200 / 64 });
+    press("r");
+    expect(viewport().scale).toBeCloseTo(400 / 64, 9);
+    press("r");
+    expect(viewport().scale).toBeCloseTo(200 / 64, 9);
+    fake.core.setViewport(element, { scale: 5 });
+    press("r");
+    expect(viewport()).toMatchObject({ scale: 5, rotation: 270 });
+  });
+
   it("Escape closes the guide first, then leaves measuring mode, and only then resets the view", async () => {
     await openCt();
     press("r");
@@ -333,6 +346,28 @@ describe("reading keys", () => {
     await Promise.resolve();
     await Promise.resolve();
     expect(controller.getState().rulerLines).toEqual([]);
+  });
+
+  it("Space loops through the stack at the file's rate, one image per frame time, and stops on Space", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "performance"] });
+    try {
+      await openCt(3);
+      // The images after the first are loaded ahead as soon as it is shown.
+      await arrive("c1");
+      await arrive("c2");
+      press(" ");
+      const shown: string[] = [];
+      for (let i = 0; i < 4; i++) {
+        await vi.advanceTimersByTimeAsync(100);
+        shown.push(controller.getState().displayedImageId!);
+      }
+      expect(shown).toEqual(["c1", "c2", "c0", "c1"]);
+      press(" ");
+      await vi.advanceTimersByTimeAsync(500);
+      expect(controller.getState()).toMatchObject({ displayedImageId: "c1", cine: { playing: false, rate: 10 } });
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("Space does nothing on a single image", async () => {

@@ -179,8 +179,6 @@ export class StackController {
   private freshViewPending = false;
   private lastImage: ShownImage | undefined;
   private cine: CinePlayer | undefined;
-  /** Ids of the stack's images known to be loaded (the image cache says whether they still are). */
-  private readonly loaded = new Set<string>();
   /** Ruler lines by image id, in the order they were drawn. */
   private readonly lines = new Map<string, RulerLine[]>();
   private lineCount = 0;
@@ -242,7 +240,6 @@ export class StackController {
       const { width, height, windowWidth, windowCenter } = image;
       this.lastImage = { width, height, windowWidth, windowCenter };
       const stack = this.tools.getStack(element);
-      this.loaded.add(image.imageId);
       this.update({
         displayedImageId: image.imageId,
         imageIdIndex: Math.max(0, stack ? stack.imageIds.indexOf(image.imageId) : 0),
@@ -380,15 +377,16 @@ export class StackController {
         return true;
       }
       case "ownWindow":
-        if (image.color) return false;
         this.core.setViewport(element, { voi: { windowWidth: image.windowWidth, windowCenter: image.windowCenter }, voiLUT: image.voiLUT });
         return true;
       case "invert":
         this.core.setViewport(element, { invert: !viewport.invert });
         return true;
-      case "rotate":
-        this.core.setViewport(element, { rotation: (((viewport.rotation + action.degrees) % 360) + 360) % 360 });
+      case "rotate": {
+        const rotation = (((viewport.rotation + action.degrees) % 360) + 360) % 360;
+        this.core.setViewport(element, { rotation, ...this.refitForRotation(viewport, image, rotation) });
         return true;
+      }
       case "flip":
         this.core.setViewport(element, screenFlip(viewport, action.axis));
         return true;
@@ -407,6 +405,21 @@ export class StackController {
     }
   }
 
+  /**
+   * A view that fits the image keeps fitting it when turned a quarter: the
+   * image's width then lies along the canvas's height. A zoomed or panned
+   * view keeps its scale.
+   */
+  private refitForRotation(viewport: Viewport, image: Image, rotation: number): { scale?: number } {
+    const canvas = this.core.getEnabledElement(this.element).canvas;
+    if (!canvas || canvas.width <= 0 || canvas.height <= 0) return {};
+    const fitFor = (degrees: number) =>
+      Math.round(degrees / 90) % 2 === 0 ? fitScale(canvas.width, canvas.height, image) : fitScale(canvas.height, canvas.width, image);
+    const fitted = Math.abs(viewport.scale - fitFor(viewport.rotation)) <= 1e-9 * viewport.scale;
+    if (!fitted || viewport.translation.x !== 0 || viewport.translation.y !== 0) return {};
+    return { scale: fitFor(rotation) };
+  }
+
   /** The reset key: the image's own view, and nothing left of what the keys set. */
   private resetView(): void {
     this.clearKeyState();
@@ -417,7 +430,6 @@ export class StackController {
   private clearKeyState(): void {
     this.cine?.stop();
     this.cine = undefined;
-    this.loaded.clear();
     this.setMeasuring(false);
     this.lines.clear();
     this.lineCount = 0;
@@ -442,19 +454,16 @@ export class StackController {
       {
         length: () => stackNow()?.imageIds.length ?? 0,
         current: () => stackNow()?.currentImageIdIndex ?? 0,
-        // Known loaded and still in the cache: an image the cache dropped may have given its pixels back.
+        // Loaded and still kept: the scroll to it then draws it at once.
         isReady: (index) => {
           const id = idAt(index);
-          return id !== undefined && this.loaded.has(id) && this.core.imageCache.has(id);
+          return id !== undefined && this.core.imageCache.isLoaded(id);
         },
         load: (index, onDone) => {
           const id = idAt(index);
           if (id === undefined) return onDone(false);
           this.core.loadAndCacheImage(id).then(
-            () => {
-              this.loaded.add(id);
-              onDone(true);
-            },
+            () => onDone(true),
             () => onDone(false),
           );
         },
@@ -463,6 +472,7 @@ export class StackController {
       },
       { now: () => performance.now(), setTimeout: (cb, ms) => setTimeout(cb, ms), clearTimeout: (h) => clearTimeout(h as number) },
       rate,
+      () => this.update({ cine: { playing: false, rate: player.getRate() } }),
     );
     this.cine = player;
     return player;

@@ -21,6 +21,7 @@ struct WindowConfig;  // manifest.h
 struct SchemeRequest {
   std::string url;                             // the full URL, percent-encoded as the engine sent it
   std::map<std::string, std::string> headers;  // names lower-cased
+  std::string method = "GET";                  // as the engine sent it (upper case)
 };
 
 // A body is either bytes in memory or a byte span of a file that the back

@@ -25,6 +25,18 @@ describe("image cache", () => {
     expect(cache.cacheSizeInBytes).toBe(80);
   });
 
+  it("says an image is loaded only once its load completed, and no more once dropped", () => {
+    const cache = new ImageCache(100);
+    const image = img("a", 60);
+    const promise = Promise.resolve(image);
+    cache.putPending("a", promise);
+    expect([cache.has("a"), cache.isLoaded("a")]).toEqual([true, false]);
+    cache.complete("a", promise, image);
+    expect(cache.isLoaded("a")).toBe(true);
+    add(cache, "b", 60);
+    expect([cache.isLoaded("a"), cache.isLoaded("b")]).toEqual([false, true]);
+  });
+
   it("uses a bound of 1 GiB and keeps a single image larger than it", () => {
     const cache = new ImageCache();
     expect(cache.maxBytes).toBe(1024 ** 3);

@@ -41,6 +41,11 @@ export class ImageCache {
     return this.entries.has(imageId);
   }
 
+  /** Whether the image is loaded and kept: asking for it now is answered without a new load. */
+  isLoaded(imageId: string): boolean {
+    return this.entries.get(imageId)?.image !== undefined;
+  }
+
   /** Returns the pending or loaded promise and marks the entry most recently used. */
   get(imageId: string): Promise<Image> | undefined {
     const entry = this.entries.get(imageId);
