@@ -27,7 +27,7 @@ import os from "node:os";
 import path from "node:path";
 import { startApp } from "../tests/e2e/harness.mjs";
 import { chooseFolder, clickButton, FROM_COMPUTER, MANUAL_UPLOAD } from "../tests/e2e/helpers.mjs";
-import { buildDiscSimulator, discStudy, mountDisc, PROFILES } from "./lib-disc.mjs";
+import { buildDiscSimulator, discStudy, mountDisc } from "./lib-disc.mjs";
 import { LOAD_MARKS_IN_PAGE, desktop, gdcmscanner, ratio } from "./lib-first-image.mjs";
 import { flagOption, listOption, numberOption } from "./lib-options.mjs";
 
@@ -41,6 +41,7 @@ const HEAD_BYTES = 8 * 1024;
 const SERIES = Math.min(3, SLICES); // make-big-study's series
 const TIMEOUT_MS = 900000;
 
+const PROFILES = buildDiscSimulator();
 for (const p of RUN_PROFILES) if (!PROFILES[p]) throw new Error(`unknown profile ${p}: one of ${Object.keys(PROFILES)}`);
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -145,8 +146,7 @@ async function driveReads(source, profile) {
   }
 }
 
-const sim = buildDiscSimulator();
-console.log(`disc simulator: ${sim}; load average ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} cores`);
+console.log(`load average ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} cores`);
 const disc = discStudy(SLICES);
 const firstSeriesBytes = disc.sizes.slice(0, Math.ceil(SLICES / SERIES)).reduce((a, b) => a + b, 0);
 const studyBytes = disc.sizes.reduce((a, b) => a + b, 0);

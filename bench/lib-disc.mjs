@@ -12,17 +12,14 @@ import { REPO, bigStudy } from "./lib-first-image.mjs";
 const SIM_OUT = path.join(REPO, ".testdata/disc-sim");
 const SIM = path.join(SIM_OUT, "disc-sim");
 
-/** The drive profiles of bench/disc-sim/disc-model.c, for the figures' labels and floors. */
-export const PROFILES = {
-  cd: { label: "CD", seekMs: 100, bytesPerMs: 6000 },
-  dvd: { label: "DVD", seekMs: 100, bytesPerMs: 15000 },
-  usb: { label: "USB 2 stick", seekMs: 1, bytesPerMs: 30000 },
-};
-
-/** Builds the simulator (and its model's table test) when its sources changed. */
+/**
+ * Builds the simulator (and its model's table test) when its sources
+ * changed; resolves with its drive profiles by name: { label, seekMs, bytesPerMs }.
+ * @returns {Record<string, { label: string, seekMs: number, bytesPerMs: number }>}
+ */
 export function buildDiscSimulator() {
   execFileSync("make", ["-s", "-C", path.join(REPO, "bench/disc-sim"), `OUT=${SIM_OUT}`, "all"], { stdio: "inherit" });
-  return SIM;
+  return JSON.parse(execFileSync(SIM, ["--profiles"], { encoding: "utf8" }));
 }
 
 /**

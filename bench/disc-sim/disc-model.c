@@ -2,15 +2,16 @@
 
 #include <string.h>
 
-static const struct disc_profile PROFILES[] = {
-    {"cd", 100.0, 6000.0},    // 6 MB/s (about 40x), 100 ms a seek
-    {"dvd", 100.0, 15000.0},  // 15 MB/s (about 11x)
-    {"usb", 1.0, 30000.0},    // a USB 2 stick
+const struct disc_profile DISC_PROFILES[] = {
+    {"cd", "CD", 100.0, 6000.0},           // 6 MB/s (about 40x), 100 ms a seek
+    {"dvd", "DVD", 100.0, 15000.0},        // 15 MB/s (about 11x)
+    {"usb", "USB 2 stick", 1.0, 30000.0},  // a USB 2 stick
+    {0},
 };
 
 const struct disc_profile *disc_profile_named(const char *name) {
-  for (unsigned i = 0; i < sizeof PROFILES / sizeof PROFILES[0]; i++)
-    if (strcmp(PROFILES[i].name, name) == 0) return &PROFILES[i];
+  for (const struct disc_profile *p = DISC_PROFILES; p->name; p++)
+    if (strcmp(p->name, name) == 0) return p;
   return 0;
 }
 

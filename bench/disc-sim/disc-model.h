@@ -8,12 +8,16 @@
 
 struct disc_profile {
   const char *name;
+  const char *label;
   double seek_ms;       // moving the head anywhere but forward a short way
   double bytes_per_ms;  // sustained transfer
 };
 
 // The profile named `name` ("cd", "dvd", "usb"), or NULL.
 const struct disc_profile *disc_profile_named(const char *name);
+
+// Every profile, then {0}.
+extern const struct disc_profile DISC_PROFILES[];
 
 // Milliseconds to read `length` bytes at `start` with the head at `head`
 // (the end of the previous read). Reading on from where the head is costs

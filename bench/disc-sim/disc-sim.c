@@ -15,6 +15,7 @@
 //
 // Usage: disc-sim [--profile cd|dvd|usb] [--seek-ms MS] [--mb-per-s RATE]
 //                 [--stats FILE] [--trace FILE] SOURCE MOUNTPOINT
+//        disc-sim --profiles   (prints the profiles as JSON)
 // Runs in the foreground until unmounted (fusermount3 -u) or sent SIGTERM;
 // then writes its counters as JSON to FILE (--stats).
 #define FUSE_USE_VERSION 31
@@ -149,7 +150,9 @@ static int lay_out(uint64_t *next) {
     for (int i = 0; i < n; i++) {
       struct stat st;
       name_bytes += strlen(names[i]->d_name) + 2;  // ISO 9660 names end in ";1"
-      if (child_path(child, dir, names[i]->d_name) && source_path(full, child) && stat(full, &st) == 0) {
+      // A disc holds files and directories only: links and the like stay off it.
+      if (child_path(child, dir, names[i]->d_name) && source_path(full, child) && lstat(full, &st) == 0 &&
+          (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) {
         struct extent *e = add(child, S_ISDIR(st.st_mode));
         e->length = S_ISDIR(st.st_mode) ? 0 : (uint64_t)st.st_size;
       }
@@ -307,13 +310,23 @@ static const struct fuse_operations OPERATIONS = {
 
 static int usage(void) {
   fprintf(stderr,
-          "usage: disc-sim [--profile cd|dvd|usb] [--seek-ms MS] "
-          "[--mb-per-s RATE] [--stats FILE] [--trace FILE] "
-          "SOURCE MOUNTPOINT\n");
+          "usage: disc-sim [--profile cd|dvd|usb] [--seek-ms MS] [--mb-per-s RATE] [--stats FILE] [--trace FILE] "
+          "SOURCE MOUNTPOINT\n"
+          "       disc-sim --profiles\n");
   return 2;
 }
 
+static int print_profiles(void) {
+  printf("{");
+  for (const struct disc_profile *p = DISC_PROFILES; p->name; p++)
+    printf("%s\"%s\":{\"label\":\"%s\",\"seekMs\":%g,\"bytesPerMs\":%g}", p == DISC_PROFILES ? "" : ",", p->name,
+           p->label, p->seek_ms, p->bytes_per_ms);
+  printf("}\n");
+  return 0;
+}
+
 int main(int argc, char **argv) {
+  if (argc == 2 && strcmp(argv[1], "--profiles") == 0) return print_profiles();
   disc.profile = *disc_profile_named("cd");
   int i = 1;
   for (; i + 1 < argc && strncmp(argv[i], "--", 2) == 0; i += 2) {

@@ -169,9 +169,13 @@ TEST(WindowsAddresses, NavigationStaysOnTheInterfaceOrigin) {
   const Nav navigations[] = {
       {"https://zel.localhost/", false, NavigationVerdict::Allow},
       {"https://zel.localhost/viewer", false, NavigationVerdict::Allow},
-      {"https://zel.localhost/", true, NavigationVerdict::OpenInBrowser},  // never a second window
+      {"https://zel.localhost/", true, NavigationVerdict::Refuse},  // never a second window, nor the browser
       {"https://zel.localhost.evil.example/", false, NavigationVerdict::OpenInBrowser},
-      {"https://asset.localhost/C:/Users/ana/x.html", false, NavigationVerdict::OpenInBrowser},
+      // the host's own schemes in their https form name local files, not the web
+      {"https://asset.localhost/C:/Users/ana/x.html", false, NavigationVerdict::Refuse},
+      {"https://ASSET.localhost/Z:\\etc\\hostname", false, NavigationVerdict::Refuse},
+      {"https://asset.localhost/C:/Users/ana/x.html", true, NavigationVerdict::Refuse},
+      {"https://asset.localhost.evil.example/", false, NavigationVerdict::OpenInBrowser},
       {"zel://localhost/", false, NavigationVerdict::Refuse},
       {"file:///C:/Windows/win.ini", false, NavigationVerdict::Refuse},
       {"about:blank", false, NavigationVerdict::Allow},

@@ -1,12 +1,15 @@
 // Loading through a DICOMDIR gives the store a folder scan gives, reading far
 // fewer files: each folder is loaded with its DICOMDIR, then again without it.
-import { renameSync } from "node:fs";
+import { cpSync, mkdtempSync, renameSync } from "node:fs";
+import { tmpdir } from "node:os";
+import nodePath from "node:path";
 import { type FileBytes, learnHostSystem, rememberOsType } from "@zel/host";
 import { NodeHostServices } from "@zel/host/node";
 import { type DirectoryRecordEntry, type ElementEntry, dicomdirFile, studyImageFile, writeDicom } from "@zel/imaging/testing/dicomWriter";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { discName } from "./dicomdir";
 import { loadStudy } from "./loadStudy";
+import { corpusDir } from "./testing/corpus";
 import { type TreeLayout, makeTree, removeTree } from "./testing/tree";
 
 const CT = "1.2.840.10008.5.1.4.1.1.2";
@@ -283,6 +286,30 @@ describe("loading through a DICOMDIR", () => {
     expect(withDirectory.session).toEqual(scanned.session);
     expect(withDirectory.session!.seriesData[0].description).toBe("Abd");
     expect(withDirectory.read).toEqual(["DICOMDIR", "IM1", "IM2"]);
+  });
+});
+
+describe("a DICOMDIR made by dcmmkdir", () => {
+  it.each([
+    ["the study folder", ""],
+    ["its IMAGENES folder", "/IMAGENES"],
+  ])("gives the store of the folder scan for %s, reading only the files a card needs", async (_what, below) => {
+    const root = mkdtempSync(nodePath.join(tmpdir(), "zel-disc-"));
+    roots.push(root);
+    cpSync(nodePath.join(corpusDir(), "disc/Estudio_Demo"), nodePath.join(root, "Estudio_Demo"), { recursive: true });
+    const { withDirectory, scanned } = await bothWays(
+      nodePath.join(root, "Estudio_Demo") + below,
+      nodePath.join(root, "Estudio_Demo/DICOMDIR"),
+    );
+    expect(withDirectory.session).toEqual(scanned.session);
+    expect(scanned.session!.seriesData.map((s) => [s.description, s.serieLength])).toEqual([
+      ["Torax 5mm", 2],
+      ["Abdomen 5mm", 3],
+      ["Multiframe 3 frames", 3],
+    ]);
+    // Each series' first file, the multi-frame file, the report (not an image record) and the text file.
+    expect(withDirectory.read).toEqual(["DICOMDIR", "IM000001", "IM000004", "IM000006", "IM000007", "LEEME.txt"]);
+    expect(withDirectory.errors).toEqual(scanned.errors);
   });
 });
 

@@ -40,6 +40,8 @@ export interface HeadReadState {
 export interface ParseInput {
   bytes: Uint8Array;
   dataSet?: DataSet;
+  /** The file's size, when the bytes are not all of it. */
+  total?: number;
 }
 
 interface PixelDataLayout {
@@ -125,7 +127,7 @@ async function completeFromHead(
   layout: PixelDataLayout,
 ): Promise<ParseInput> {
   const end = layout.dataOffset + layout.length;
-  if (end === total || (end > total && !layout.explicit)) return { bytes: head, dataSet: layout.dataSet };
+  if (end === total || (end > total && !layout.explicit)) return { bytes: head, dataSet: layout.dataSet, total };
   if (end > total) return whole(host, file);
   const standIn = new Uint8Array(total);
   standIn.set(head);
@@ -135,5 +137,5 @@ async function completeFromHead(
     if (!tail || tail.size !== total || tail.bytes.length !== total - tailStart) return whole(host, file);
     standIn.set(tail.bytes, tailStart);
   }
-  return { bytes: standIn };
+  return { bytes: standIn, total };
 }

@@ -75,6 +75,16 @@ describe("loadStudy", () => {
     expect(await loadStudy(new NodeHostServices(), `${root}/${picked}`)).toBeUndefined();
   });
 
+  it("lists each folder once, though the metadata lookup and the scan both look into the chosen one", async () => {
+    const root = tree({ "Estudio_L/.meta/study_metadata.json": metadataOf("M", "IM1"), "Estudio_L/IMAGENES/IM1": studyImageFile() });
+    const host = new NodeHostServices();
+    const listed = vi.spyOn(host, "readDir");
+    expect((await loadStudy(host, `${root}/Estudio_L`))?.currentSerieId).toBe("M");
+    const paths = listed.mock.calls.map(([path]) => path);
+    expect(paths.filter((p) => p === `${root}/Estudio_L`)).toHaveLength(1);
+    expect(new Set(paths).size).toBe(paths.length);
+  });
+
   it("uses the first folder of a list, as a drop gives them", async () => {
     const root = tree({ "a/IM1": studyImageFile({ seriesUid: "A" }), "b/IM1": studyImageFile({ seriesUid: "B" }) });
     expect((await loadStudy(new NodeHostServices(), [`${root}/a`, `${root}/b`]))?.currentSerieId).toBe("A");

@@ -3,7 +3,8 @@
 // every candidate), then the session the viewer opens. Screens call this and
 // store what it gives; nothing here touches the page.
 
-import type { FileEntry, HostServices } from "@zel/host";
+import { convertFileSrc, type FileEntry, type HostServices } from "@zel/host";
+import { rememberFileHeader } from "@zel/imaging";
 import { findStudyDirectory, readThroughDirectory } from "./dicomdir";
 import { findMetaData, getIterableFolders, type MetadataFile } from "./metadata";
 import { generateWADOPathFromFile, logSkippedFiles } from "./reader";
@@ -29,17 +30,37 @@ export interface LoadStudyOptions {
 }
 
 /**
+ * The host as one load sees it: each folder listed once, whoever asks (the
+ * metadata lookup and the scan both list the chosen folder; on a disc every
+ * listing reads the folder's directory records again).
+ */
+function listingOnce<T extends StudyHost>(host: T): T {
+  const listings = new Map<string, Promise<FileEntry[]>>();
+  const once: T = Object.create(host);
+  once.readDir = (path: string) => {
+    let listing = listings.get(path);
+    if (!listing) {
+      listing = host.readDir(path);
+      listings.set(path, listing);
+    }
+    return listing;
+  };
+  return once;
+}
+
+/**
  * Loads a folder (the first one of a list, as a drop gives them) and resolves
  * with its session, or with undefined when it holds nothing to show or cannot
  * be listed. Never rejects: a metadata file that cannot be used costs the
  * series from it, not the images.
  */
 export async function loadStudy(
-  host: StudyHost,
+  studyHost: StudyHost,
   location: string | readonly string[],
   options: LoadStudyOptions = {},
 ): Promise<Session | undefined> {
   const { signal, onProgress } = options;
+  const host = listingOnce(studyHost);
   let metadata: MetadataFile | null | undefined;
   try {
     metadata = await findMetaData(host, location);
@@ -58,6 +79,8 @@ export async function loadStudy(
       onProgress: (read, total) => {
         if (!signal?.aborted) onProgress?.({ read, total });
       },
+      // The viewer's first read of a file is then its pixels, not its header again.
+      onHeader: (file, dataSet, size) => rememberFileHeader(convertFileSrc(file.path), dataSet, size),
     };
     const directory = await findStudyDirectory(host, folder, tree);
     if (signal?.aborted) return undefined;

@@ -1,7 +1,7 @@
 import type { FileBytes } from "@zel/host";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { FileBytesSource } from "./headerRead";
-import { readStudyFiles } from "./readPool";
+import { readStudyFiles, SLOW_READ_MS } from "./readPool";
 import { writeDicom, studyImageFile } from "@zel/imaging/testing/dicomWriter";
 
 /** Files held in memory; a path that is not there cannot be read. */
@@ -52,5 +52,32 @@ describe("readStudyFiles", () => {
       onProgress: () => stop.abort(),
     });
     expect(result).toEqual({ images: [], skipped: [] });
+  });
+
+  it.each([
+    ["a slow medium one at a time, in path order, after its first reads", SLOW_READ_MS + 10, 1],
+    ["a fast one side by side", 1, 8],
+  ])("reads %s", async (_what, readMs, widthAfter) => {
+    // A clock that each read moves on by readMs, so the pace is what the medium would show.
+    let clock = 0;
+    vi.spyOn(performance, "now").mockImplementation(() => clock);
+    const names = Array.from({ length: 40 }, (_, i) => `IM${String(i).padStart(3, "0")}`);
+    const files = memoryHost(Object.fromEntries(names.map((n) => [`/s/${n}`, studyImageFile({ seriesUid: "S" })])));
+    let inFlight = 0;
+    const issued: [string, number][] = [];
+    const host: FileBytesSource = {
+      async readBytes(path, offset, length) {
+        issued.push([path, ++inFlight]);
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        clock += readMs;
+        inFlight--;
+        return files.readBytes(path, offset, length);
+      },
+    };
+    const { images } = await readStudyFiles(host, entries(...names));
+    expect(images).toHaveLength(40);
+    const later = issued.slice(16);
+    expect(Math.max(...later.map(([, n]) => n))).toBe(widthAfter);
+    if (widthAfter === 1) expect(later.map(([path]) => path)).toEqual(names.slice(16).map((n) => `/s/${n}`));
   });
 });

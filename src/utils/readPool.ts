@@ -5,7 +5,8 @@
 import type { FileEntry } from "@zel/host";
 import { withFrame } from "@zel/imaging";
 import { HEAD_BYTES } from "@zel/imaging/dicom";
-import { type FileReading, type PacsFileOffline, recordFromBytes, type SkipReason } from "./dicomRecord";
+import type { DataSet } from "dicom-parser";
+import { type FileReading, type PacsFileOffline, parseBytes, recordFromDataSet, type SkipReason } from "./dicomRecord";
 import { type FileBytesSource, type HeadReadState, type ParseInput, readForParse } from "./headerRead";
 import type { MetadataFile } from "./metadata";
 
@@ -20,6 +21,8 @@ export interface ReadOptions {
   headBytes?: number;
   /** Stops the read: no further file is read and the result is empty. */
   signal?: AbortSignal;
+  /** Given the parsed header of every file that holds an image, with the file's size. */
+  onHeader?: (file: FileEntry, dataSet: DataSet, size: number) => void;
 }
 
 export interface SkippedFile {
@@ -33,6 +36,29 @@ export interface StudyFiles {
   images: PacsFileOffline[];
   /** The files that gave no image, in scan order. */
   skipped: SkippedFile[];
+}
+
+/** A file read taking longer than this, as the median of the first reads, marks a slow medium (an optical drive). */
+export const SLOW_READ_MS = 30;
+const PACE_SAMPLE = 8;
+
+/**
+ * How long the first reads of a load take. On an optical disc one head
+ * serves every read and a read that does not go on from the last one costs
+ * a seek: reads issued side by side interleave files and seek, where one at
+ * a time, in the order of the sorted paths (the order a disc lays its files
+ * out), reads on. A disk or a stick answers in a few milliseconds and keeps
+ * its parallel reads.
+ */
+class MediumPace {
+  private readonly times: number[] = [];
+  slow = false;
+
+  took(ms: number): void {
+    if (this.times.length >= PACE_SAMPLE) return;
+    this.times.push(ms);
+    if (this.times.length === PACE_SAMPLE) this.slow = [...this.times].sort((a, b) => a - b)[PACE_SAMPLE >> 1] > SLOW_READ_MS;
+  }
 }
 
 /** Replaces every multi-frame record by one record per frame, in place of the file, in frame order. */
@@ -59,28 +85,40 @@ export async function readFiles(
   metadata?: MetadataFile | null,
   options: ReadOptions = {},
 ): Promise<FileReading[] | undefined> {
-  const { onProgress, concurrency = 8, headerOnly = true, headBytes = HEAD_BYTES, signal } = options;
+  const { onProgress, onHeader, concurrency = 8, headerOnly = true, headBytes = HEAD_BYTES, signal } = options;
   const state: HeadReadState = { rangesWork: headerOnly, headBytes: Math.max(1, headBytes) };
   const readings: FileReading[] = new Array(files.length);
   let next = 0;
   let done = 0;
+  const medium = new MediumPace();
 
-  const worker = async () => {
-    while (next < files.length && !signal?.aborted) {
+  const worker = async (id: number) => {
+    while (next < files.length && !signal?.aborted && (id === 0 || !medium.slow)) {
       const index = next++;
       const file = files[index];
       let input: ParseInput;
+      const started = performance.now();
       try {
         input = await readForParse(host, file, state);
       } catch {
         input = { bytes: new Uint8Array(0) };
       }
-      readings[index] = recordFromBytes(input, file, metadata);
+      medium.took(performance.now() - started);
+      let dataSet: DataSet | undefined;
+      try {
+        dataSet = input.dataSet ?? parseBytes(input.bytes);
+      } catch (error) {
+        readings[index] = { skipped: { kind: "unreadable", error: error as Error } };
+      }
+      if (dataSet) {
+        readings[index] = recordFromDataSet(dataSet, file, metadata);
+        if ("image" in readings[index]) onHeader?.(file, dataSet, input.total ?? input.bytes.length);
+      }
       done++;
       if (!signal?.aborted) onProgress?.(done, files.length);
     }
   };
-  await Promise.all(Array.from({ length: Math.min(Math.max(1, concurrency), files.length) }, worker));
+  await Promise.all(Array.from({ length: Math.min(Math.max(1, concurrency), files.length) }, (_, id) => worker(id)));
   return signal?.aborted ? undefined : readings;
 }
 

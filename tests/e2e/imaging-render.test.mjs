@@ -25,6 +25,8 @@ const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
 // with the Windows path on Windows.
 const escaped = (p) => p.replace(/[%#?]/g, (c) => "%" + c.charCodeAt(0).toString(16).toUpperCase());
 const assetUrl = (p) => (BACKEND === "windows" ? "https://asset.localhost/" + escaped(hostPath(p)) : "asset://localhost" + escaped(p));
+// The loader's first request of a file it has no header for: its first MiB.
+const FIRST_READ = `bytes=0-${1024 * 1024 - 1}`;
 const idOf = (p, frame) => "wadouri:" + assetUrl(p) + (frame === undefined ? "" : `&frame=${frame}`);
 
 // Runs in the page: shows an image on a fresh element and reads the canvas back.
@@ -263,16 +265,15 @@ describe("fetching through the local file protocol", () => {
     await app?.close();
   });
 
-  it("reads a file's header once for two ids that differ only in the frame, then each frame's bytes alone", async () => {
+  it("reads a file once for two ids that differ only in the frame, header and frames in its first read", async () => {
+    // The file is smaller than the loader's first read (1 MiB): one request brings all of it.
     const file = path.join(tmp, "mf16.dcm");
     fs.copyFileSync(path.join(CORPUS, "ts/mf16_explicit_le.dcm"), file);
     const [first, fourth] = await app.executeAsync(LOAD, [[idOf(file), idOf(file, 3)]]);
     assert.ok(first.ok && fourth.ok);
     const ranges = (await app.execute("return window.__xhrRanges")).filter(([u]) => u === assetUrl(file)).map(([, r]) => r);
     const frame = 128 * 128;
-    const pixelStart = fs.statSync(file).size - 4 * 2 * frame;
-    const frameRange = (k) => `bytes=${pixelStart + k * 2 * frame}-${pixelStart + (k + 1) * 2 * frame - 1}`;
-    assert.deepEqual(ranges.sort(), ["bytes=0-8191", frameRange(0), frameRange(3)].sort());
+    assert.deepEqual(ranges, [FIRST_READ]);
     const reference = readInt16(path.join(CORPUS, "ts/mf16_explicit_le.pixels.raw"));
     assert.deepEqual(first.pixels, Array.from(reference.subarray(0, frame)));
     assert.deepEqual(fourth.pixels, Array.from(reference.subarray(3 * frame, 4 * frame)));
@@ -289,15 +290,30 @@ describe("fetching through the local file protocol", () => {
   });
 
   it("fails on a 206 partial answer to a whole-file request and a later request tries again", async () => {
-    // Encapsulated pixel data is read whole, after the header.
+    // Encapsulated pixel data is read whole, after the header: a file larger
+    // than the first read (trailing padding after its pixel data) needs that second request.
     const file = path.join(tmp, "partial.dcm");
-    fs.copyFileSync(path.join(CORPUS, "ts/mf16_rle.dcm"), file);
+    const padding = Buffer.alloc(12 + 1200 * 1024);
+    padding.writeUInt16LE(0xfffc, 0);
+    padding.writeUInt16LE(0xfffc, 2);
+    padding.write("OB", 4, "latin1");
+    padding.writeUInt32LE(1200 * 1024, 8);
+    fs.writeFileSync(file, Buffer.concat([fs.readFileSync(path.join(CORPUS, "ts/mf16_rle.dcm")), padding]));
     await app.execute("window.__rangeOnce.add(arguments[0])", [assetUrl(file)]);
     const [partial] = await app.executeAsync(LOAD, [[idOf(file)]]);
     assert.deepEqual(partial, { ok: false, status: 206 });
     const [whole] = await app.executeAsync(LOAD, [[idOf(file)]]);
     assert.ok(whole.ok);
     const ranges = (await app.execute("return window.__xhrRanges")).filter(([u]) => u === assetUrl(file)).map(([, r]) => r);
-    assert.deepEqual(ranges, ["bytes=0-8191", "bytes=0-99", "bytes=0-8191", null]);
+    // Each load: the first MiB (the protocol answers it in parts), then the whole file.
+    const head = (r) => r !== null && r.endsWith(`-${1024 * 1024 - 1}`);
+    assert.equal(ranges[0], FIRST_READ);
+    assert.deepEqual(
+      ranges.filter((r) => !head(r)),
+      ["bytes=0-99", null],
+    );
+    const secondLoad = ranges.indexOf("bytes=0-99") + 1;
+    assert.equal(ranges[secondLoad], FIRST_READ);
+    assert.ok(ranges.slice(secondLoad, -1).every(head));
   });
 });

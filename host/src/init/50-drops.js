@@ -15,6 +15,14 @@
   function notice(kind) {
     webview.postMessage(JSON.stringify({ zelDrop: kind }));
   }
+  // The effect shown to the source: a copy (nothing is moved or linked), unless
+  // the source allows only another.
+  function effectFor(allowed) {
+    if (!allowed || allowed === "all" || allowed === "uninitialized" || allowed.indexOf("copy") >= 0) return "copy";
+    if (allowed.toLowerCase().indexOf("move") >= 0) return "move";
+    if (allowed.indexOf("link") >= 0) return "link";
+    return "none";
+  }
   // dragenter and dragleave come in pairs for every element crossed; the
   // drag is over the page while more have entered than left.
   let depth = 0;
@@ -35,7 +43,7 @@
       if (!carriesFiles(event)) return;
       event.preventDefault();
       event.stopImmediatePropagation();
-      event.dataTransfer.dropEffect = "copy";
+      event.dataTransfer.dropEffect = effectFor(event.dataTransfer.effectAllowed);
     },
     true,
   );

@@ -3,6 +3,7 @@
 // scripts and request filters; made again when the browser process dies.
 #include <cstdio>
 
+#include "core/backend/page_recovery.h"
 #include "core/paths/windows_paths.h"
 #include "wide.h"
 #include "win_shell.h"
@@ -157,9 +158,10 @@ void WinShell::recreateWebView() {
     recreating_ = false;
     if (!started) {
       std::fprintf(stderr, "zel: cannot make the web view again: %s\n", started.error().text.c_str());
+      messageDialog(kPageGaveUpText);  // the window would stay blank without a word
       return;
     }
-    if (windowVisible_ && !::IsIconic(window_)) controller_->put_IsVisible(TRUE);
+    controller_->put_IsVisible(windowVisible_ && !minimised_ ? TRUE : FALSE);
     if (std::optional<std::string> url = pageProcessGone(WebProcessExit::Crashed)) {
       webview_->Navigate(win::widen(*url).c_str());
     }

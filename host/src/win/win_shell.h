@@ -94,7 +94,8 @@ class WinShell final : public ShellBase {
   bool oleReady_ = false;
   HWND messageWindow_ = nullptr;
   HWND window_ = nullptr;
-  bool windowVisible_ = true;                         // the config's, restored after a minimise
+  bool windowVisible_ = true;  // the config's, restored after a minimise
+  bool minimised_ = false;
   double minW_ = 0, minH_ = 0, maxW_ = 0, maxH_ = 0;  // logical; 0 = none
   bool fileDrops_ = false;
   bool transparent_ = false;

@@ -86,8 +86,9 @@ void WinShell::resize() {
 // A minimised window's web view is hidden, so the runtime stops drawing it
 // and may lower its use of resources; it is shown again on restore.
 void WinShell::showMinimised(bool minimised) {
-  if (!controller_ || !windowVisible_) return;
-  controller_->put_IsVisible(minimised ? FALSE : TRUE);
+  if (minimised == minimised_) return;
+  minimised_ = minimised;
+  if (controller_ && windowVisible_) controller_->put_IsVisible(minimised ? FALSE : TRUE);
 }
 
 Result<void> WinShell::createNativeWindow(const WindowConfig& config) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/manifest.h"
+#include "core/paths/windows_paths.h"
 #include "core/services/services.h"
 
 namespace zel {
@@ -14,13 +15,24 @@ bool isUiAddress(std::string_view url, std::string_view origin) {
   return url.size() == origin.size() || url[origin.size()] == '/';
 }
 
+// An address of the host's own schemes in the https form a web view reaches
+// them by on Windows ("https://asset.localhost/C:/..."): it looks like a web
+// address but names the host itself, so it is no business of the desktop's
+// browser; only the interface's origin loads, in the main frame.
+bool isOwnSchemeAddress(std::string_view url) {
+  for (const std::string_view scheme : {kUiScheme, std::string_view("asset")}) {
+    if (isOnOrigin(url, filteredOrigin(scheme))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 NavigationVerdict decideNavigation(std::string_view url, bool newWindow, std::string_view uiOrigin) {
   if (!newWindow && (isUiAddress(url, uiOrigin) || url == "about:blank" || url == "about:srcdoc")) {
     return NavigationVerdict::Allow;
   }
-  return isWebUrl(url) ? NavigationVerdict::OpenInBrowser : NavigationVerdict::Refuse;
+  return isWebUrl(url) && !isOwnSchemeAddress(url) ? NavigationVerdict::OpenInBrowser : NavigationVerdict::Refuse;
 }
 
 }  // namespace zel

@@ -14,9 +14,11 @@ enum class NavigationVerdict {
 };
 
 // The decision for a navigation (or, with `newWindow`, a request for a new
-// window) to `url`. Web addresses go to the desktop's browser; only the
-// interface's origin (the UI scheme's own, or on Windows its https form
-// "https://zel.localhost") and the two blank documents load in the view.
+// window) to `url`. Web addresses go to the desktop's browser, except those
+// of the host's own schemes in their https form ("https://asset.localhost/...",
+// refused); only the interface's origin (the UI scheme's own, or on Windows
+// its https form "https://zel.localhost") and the two blank documents load in
+// the view.
 NavigationVerdict decideNavigation(std::string_view url, bool newWindow, std::string_view uiOrigin = kUiOrigin);
 
 }  // namespace zel

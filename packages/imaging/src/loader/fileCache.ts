@@ -1,7 +1,7 @@
 import type { DataSet, Element } from "dicom-parser";
 import { checkFrameSize, getFrameInfo, getNumberOfFrames, nativeFrameSpan } from "../decode";
 import { readFileSpan, requestFileBytes } from "./fileRequest";
-import { HEAD_BYTES, MAX_HEAD_BYTES } from "../headRead";
+import { MAX_HEAD_BYTES } from "../headRead";
 import { type DicomParser, hasDicmPrefix, parseWith } from "../parse";
 import { TAG } from "../tags";
 
@@ -16,6 +16,15 @@ export const DEFAULT_FILE_CACHE_BYTES = 256 * 1024 * 1024;
 export const DEFAULT_HEADER_CACHE_BYTES = 32 * 1024 * 1024;
 /** Rough cost of one parsed element's objects, beside its bytes. */
 const ELEMENT_COST = 200;
+/**
+ * The first read of a file whose header nobody has read yet. A slice of a CT
+ * or MR study (half a megabyte at 512²) comes whole, pixels and header in
+ * one read; a larger file gives its header, and its frames are read on
+ * their own. On a disc a second read of a file can cost a seek.
+ */
+export const FIRST_READ_BYTES = MAX_HEAD_BYTES;
+/** A remembered data set of up to this many bytes is kept whole rather than parsed again for its header alone. */
+const KEPT_HEAD_BYTES = 64 * 1024;
 
 export type { DicomParser } from "../parse";
 
@@ -115,6 +124,29 @@ export class FileCache {
 
   get size(): number {
     return this.files.size;
+  }
+
+  /**
+   * Takes a file's header as another reader parsed it (the study reader reads
+   * every header before the viewer opens), so that the first read of the
+   * file for a frame fetches the frame alone. `dataSet` may hold the whole
+   * file: only the attributes before its pixel data are kept. A file already
+   * held or being read, or a header this cache cannot use, is left as it is.
+   */
+  remember(url: string, dataSet: DataSet, total: number): void {
+    if (this.files.has(url) || this.loading.has(url) || !parser) return;
+    let entry: CachedFile;
+    try {
+      // A head read for the header is kept as it is; more than that is cut down to the header.
+      const header = dataSet.byteArray.length <= KEPT_HEAD_BYTES ? dataSet : headerOf(dataSet);
+      entry = this.describe(url, header, total);
+    } catch {
+      return; // the loader's own read reports the fault
+    }
+    this.files.set(url, entry);
+    this.bytes += cost(entry);
+    this.headerBytes += entry.headerCost;
+    this.trim(entry);
   }
 
   /** The header of a file already read, if any (marks it recently used). */
@@ -221,7 +253,7 @@ export class FileCache {
 
   /** The header from the head of the file, asking for more as long as it does not reach the pixel data. */
   private async readHeader(url: string, imageId: string): Promise<{ header: DataSet; total: number; whole?: Uint8Array }> {
-    let size = HEAD_BYTES;
+    let size = FIRST_READ_BYTES;
     for (;;) {
       const head = await readFileSpan(url, imageId, { start: 0, length: size });
       if (head.bytes.length >= head.total) {
@@ -286,6 +318,11 @@ export class FileCache {
 }
 
 export const fileCache = new FileCache();
+
+/** Takes the header another reader parsed of the file at `url` (see FileCache.remember). */
+export function rememberFileHeader(url: string, dataSet: DataSet, total: number): void {
+  fileCache.remember(url, dataSet, total);
+}
 
 /** The header of a file already read, if any. */
 export function getLoadedDataSet(url: string): DataSet | undefined {

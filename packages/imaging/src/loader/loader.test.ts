@@ -3,11 +3,11 @@ import * as dicomParser from "dicom-parser";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { core } from "../core";
 import { EVENTS, events } from "../events";
-import { imageFile, type ElementEntry } from "../testing/dicomWriter";
+import { imageFile, type ElementEntry, writeDicom } from "../testing/dicomWriter";
 import { enhancedFile } from "../testing/enhancedFile";
 import { FakeXhr, flush } from "../testing/fakeXhr";
 import { attachFileLoader } from ".";
-import { fileCache, getLoadedDataSet } from "./fileCache";
+import { FIRST_READ_BYTES, fileCache, getLoadedDataSet, rememberFileHeader } from "./fileCache";
 import { buildGreyLut } from "../pixels/lut";
 
 let n = 0;
@@ -489,36 +489,72 @@ describe("enhanced multi-frame files", () => {
 });
 
 describe("reading only what is needed", () => {
-  const frameLength = 64 * 64 * 2;
+  // Two 512² 16-bit frames: more than the first read, so the header comes first and each frame on its own.
+  const frameLength = 512 * 512 * 2;
   const bigFile = imageFile({
-    rows: 64,
-    columns: 64,
+    rows: 512,
+    columns: 512,
     frames: 2,
-    pixels: Array.from({ length: 64 * 64 * 2 }, (_, i) => (i * 7) % 4096),
+    pixels: Array.from({ length: 512 * 512 * 2 }, (_, i) => (i * 7) % 4096),
     extra: [["00100010", "PN", "Span^Test"]],
   });
   const pixelStart = bigFile.length - 2 * frameLength;
-  // A range longer than a third of the file is answered with its first 3000 bytes, the rest is asked again.
-  const inTwo = (start: number, end: number) => [
-    [start, end],
-    [start + 3000, end],
-  ];
+  const firstRead = FIRST_READ_BYTES - 1;
+  // A range longer than a third of the file is answered with its first 400000 bytes, the rest is asked again.
+  const cut = 400000;
+  const inPieces = (start: number, end: number) => {
+    const out = [[start, end]];
+    for (let at = start + cut; at <= end; at += cut) out.push([at, end]);
+    return out;
+  };
 
   it("reads a native frame's bytes alone after the header, in as many requests as the protocol needs", async () => {
     const url = uniqueUrl();
-    FakeXhr.serve(new Map([[url, bigFile]]), 3000);
+    FakeXhr.serve(new Map([[url, bigFile]]), cut);
     const image = await core.loadAndCacheImage(`wadouri:${url}&frame=1`);
-    const first = 64 * 64;
+    const first = 512 * 512;
     expect(Array.from(image.getPixelData()).slice(0, 3)).toEqual([0, 1, 2].map((k) => ((first + k) * 7) % 4096));
     // The head, then the frame alone; never the whole file.
     const start = pixelStart + frameLength;
     const end = start + frameLength - 1;
-    expect(FakeXhr.for(url).map((r) => r.range)).toEqual([...inTwo(0, 8 * 1024 - 1), ...inTwo(start, end)]);
+    expect(FakeXhr.for(url).map((r) => r.range)).toEqual([...inPieces(0, firstRead), ...inPieces(start, end)]);
     expect(core.metaData.get("patientModule", `wadouri:${url}`)).toMatchObject({ patientName: "Span^Test" });
     // Another frame finds the header in the cache.
     FakeXhr.requests = [];
     await core.loadAndCacheImage(`wadouri:${url}&frame=0`);
-    expect(FakeXhr.for(url).map((r) => r.range)).toEqual(inTwo(pixelStart, pixelStart + frameLength - 1));
+    expect(FakeXhr.for(url).map((r) => r.range)).toEqual(inPieces(pixelStart, pixelStart + frameLength - 1));
+  });
+
+  it("reads a file smaller than the first read once, header and pixels together", async () => {
+    const url = uniqueUrl();
+    FakeXhr.serve(new Map([[url, fourFrames]]));
+    const image = await core.loadAndCacheImage(`wadouri:${url}&frame=2`);
+    expect(Array.from(image.getPixelData())).toEqual([20, 21, 22, 23]);
+    expect(FakeXhr.for(url).map((r) => r.range)).toEqual([[0, firstRead]]);
+  });
+
+  it("starts from a header another reader parsed: the first read is the frame's", async () => {
+    const url = uniqueUrl();
+    FakeXhr.serve(new Map([[url, bigFile]]), cut);
+    // As the study reader hands it over: parsed from the file's first bytes, up to its pixel data.
+    rememberFileHeader(url, dicomParser.parseDicom(bigFile.slice(0, pixelStart + 16), { untilTag: "x7fe00010" }), bigFile.length);
+    const image = await core.loadAndCacheImage(`wadouri:${url}&frame=1`);
+    expect(Array.from(image.getPixelData()).slice(0, 2)).toEqual([0, 1].map((k) => ((512 * 512 + k) * 7) % 4096));
+    expect(FakeXhr.for(url).map((r) => r.range)).toEqual(inPieces(pixelStart + frameLength, pixelStart + 2 * frameLength - 1));
+    expect(core.metaData.get("patientModule", `wadouri:${url}`)).toMatchObject({ patientName: "Span^Test" });
+  });
+
+  it("ignores a header it cannot use, and one of a file it holds already", async () => {
+    const url = uniqueUrl();
+    FakeXhr.serve(new Map([[url, fourFrames]]));
+    rememberFileHeader(url, dicomParser.parseDicom(writeDicom([["00100010", "PN", "No^Pixels"]])), 10);
+    // A header without pixel data describes no frame: the loader reads the file itself.
+    expect(fileCache.header(url)?.string("x00100010")).toBe("No^Pixels");
+    fileCache.remove(url);
+    await core.loadAndCacheImage(`wadouri:${url}`);
+    const held = fileCache.header(url);
+    rememberFileHeader(url, dicomParser.parseDicom(bigFile), bigFile.length);
+    expect(fileCache.header(url)).toBe(held);
   });
 
   // Files of any size: `head`, then zeros up to `total` bytes, answered by range only.
@@ -563,7 +599,7 @@ describe("reading only what is needed", () => {
     const url = uniqueUrl();
     serveHead(url, head, head.length + pixelLength);
     await expect(core.loadAndCacheImage(`wadouri:${url}`)).rejects.toThrow(message);
-    expect(FakeXhr.for(url).map((r) => r.range)).toEqual([[0, 8 * 1024 - 1]]);
+    expect(FakeXhr.for(url).map((r) => r.range)).toEqual([[0, FIRST_READ_BYTES - 1]]);
   });
 });
 
