@@ -187,7 +187,7 @@ test-e2e:
 e2e-windows: windows apt-test-deps host-tests corpus
 	ZEL_BACKEND=windows node tests/e2e/run.mjs
 
-bench: build host-tests corpus
+bench: build host-tests corpus windows
 	@for b in bench/*.mjs; do \
 	  case "$$b" in bench/lib-*) continue;; esac; \
 	  echo "== $$b"; node "$$b"; \

@@ -12,6 +12,9 @@
 // the local file protocol alone (ZEL_NO_WEB_EXTENSION=1, the path before the
 // host's fast byte path), in the same run, for the ratio between the two.
 //
+// The large study's first image is also timed in the Windows program under
+// Wine with the stand-in WebView2 runtime, beside the Linux program's.
+//
 // Usage: node bench/first-image.mjs [--slices N] [--small M] [--runs R]
 import fs from "node:fs";
 import path from "node:path";
@@ -62,6 +65,31 @@ async function firstImage(folder, env = {}) {
   }
 }
 
+/**
+ * The same load in the Windows program under Wine and Xvfb with the stand-in
+ * WebView2 runtime over Chromium (tests/e2e/windows-app.mjs): milliseconds
+ * from Return in Wine's folder dialog to the first drawn image. Wine and the
+ * bridge add their own cost, so the ratio to the Linux program is for
+ * information only.
+ */
+async function firstImageOnWindows(folder) {
+  const { startWindowsApp } = await import("../tests/e2e/windows-app.mjs");
+  const desk = desktop();
+  const app = await startWindowsApp({ env: desk.env });
+  try {
+    await clickButton(app, MANUAL_UPLOAD);
+    await app.run(`window.__firstImageAt = 0;
+      document.addEventListener("imagerendered", () => { if (!window.__firstImageAt) window.__firstImageAt = Date.now(); }, true);`);
+    await clickButton(app, FROM_COMPUTER);
+    const chosenAt = await chooseFolder(app, folder, { typingDelay: 5 });
+    const drawnAt = await app.waitFor(`return window.__firstImageAt;`, { timeout: 300000 });
+    return drawnAt - chosenAt;
+  } finally {
+    await app.stop();
+    fs.rmSync(desk.root, { recursive: true, force: true });
+  }
+}
+
 async function measure(slices, { withProtocol = false } = {}) {
   const study = bigStudy(slices);
   const images = path.join(study, "IMAGENES");
@@ -87,6 +115,9 @@ async function measure(slices, { withProtocol = false } = {}) {
 
 const small = await measure(SMALL);
 const big = await measure(SLICES, { withProtocol: true });
+const windowsRuns = [];
+for (let i = 0; i < RUNS; i++) windowsRuns.push(await firstImageOnWindows(bigStudy(SLICES)));
+const windowsMs = median(windowsRuns);
 
 for (const m of [small, big]) {
   console.log(
@@ -100,6 +131,10 @@ for (const m of [small, big]) {
 console.log(
   `first image, ${SLICES} slices, through the file protocol alone: ${big.protocolMs} ms   ` +
     `speed-up of the fast byte path ${ratio(big.protocolMs, big.ms)}× (goal ≥ 1.5×)`,
+);
+console.log(
+  `first image, ${SLICES} slices, Windows program under Wine with the stand-in runtime: ${windowsMs} ms   ` +
+    `Linux program: ${big.ms} ms   ratio ${ratio(windowsMs, big.ms)} (for information: Wine and the bridge add cost)`,
 );
 console.log(
   `memory of the load, ${SLICES} vs ${SMALL} slices: ${mb(big.growthKb)} vs ${mb(small.growthKb)}   ratio ${ratio(big.growthKb, small.growthKb)} (1.00 = does not grow)`,

@@ -13,16 +13,51 @@ const NATIVE_X_AND_GTK = "drives the GTK window, its dialogs or WebKit's process
 export const LEFT_OUT = {
   linux: [
     {
+      file: "windows-parity.test.mjs",
+      reason: "compares the Windows build with the Linux one; the Windows back end's run starts both",
+    },
+    {
       file: "windows-runtime.test.mjs",
       reason: "the WebView2 runtime's own objects (request filters, the parent window, its browser process) through the stand-in",
     },
   ],
   windows: [
     { file: "package.test.mjs", reason: "checks the Debian package and its installed desktop entry" },
-    { file: "window.test.mjs", reason: `the shipped Linux executable's window and start-up (${NATIVE_X_AND_GTK})` },
+    ...[
+      "opens one 800×600 window titled Zel Viewer showing the start page",
+      "exits with status 0 when its window is closed",
+      "reports a start-up failure on standard error and exits with a failure status",
+    ].map((test) => ({
+      file: "window.test.mjs",
+      test,
+      reason: `the shipped Linux executable run on its own (${NATIVE_X_AND_GTK}); the Windows program's start without a runtime is a test of ctest under Wine`,
+    })),
+    {
+      file: "window.test.mjs",
+      test: "links the dark favicon and manifest",
+      reason: "takes the dark scheme from GTK's theme; the stand-in runtime does not model Windows' colour settings",
+    },
     {
       file: "read-bytes.test.mjs",
       reason: "the fast byte path hands the Linux web process file descriptors; Windows has no such path",
+    },
+    ...[
+      "reads a file for two ids that differ only in the frame with no request of the protocol",
+      "fails with the host's error for a missing file and loads it when asked again once it exists",
+    ].map((test) => ({
+      file: "imaging-render.test.mjs",
+      test,
+      reason: "the Linux build's fast byte path; Windows reads through the local file protocol",
+    })),
+    {
+      file: "hostile-folders.test.mjs",
+      test: "leaves out a name that is not valid UTF-8 with one console line naming its folder",
+      reason: "a name of bytes that are not UTF-8 exists only on a Linux file system; Wine gives it another name",
+    },
+    {
+      file: "hostile-folders.test.mjs",
+      test: "reads a file whose name holds a newline as itself",
+      reason: "a Windows file name cannot hold a newline; Wine gives such a Linux name another name",
     },
     {
       file: "frame.test.mjs",
@@ -44,15 +79,12 @@ export function filesLeftOut() {
 /** describe and it for one test file: its listed tests are skipped with their reason. */
 export function suite(fileUrl) {
   const file = fileURLToPath(fileUrl);
-  const skipped = new Map(
-    entriesFor(file)
-      .filter((e) => e.test)
-      .map((e) => [e.test, e.reason]),
-  );
+  const listed = entriesFor(file).filter((e) => e.test);
   /** @type {typeof nodeIt} */
   const it = /** @type {any} */ (
     (name, ...rest) => {
-      const reason = skipped.get(name);
+      // A listed name covers the tests it begins (one test run with several arguments).
+      const reason = listed.find((e) => name === e.test || name.startsWith(e.test + " ("))?.reason;
       if (!reason) return nodeIt(name, ...rest);
       return nodeIt(name, { skip: `not on ${BACKEND}: ${reason}` }, () => {});
     }

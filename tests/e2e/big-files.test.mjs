@@ -120,7 +120,7 @@ describe("folders with a huge file beside one good image", () => {
     }
     await loadStudyManually(app, folder);
     return until(
-      (s) => s.path === "/viewer" && s.cards.length === cards && (s.imageId ?? "").endsWith("/IM000001") && s.panel === null,
+      (s) => s.path === "/viewer" && s.cards.length === cards && /[\\/]IM000001$/.test(s.imageId ?? "") && s.panel === null,
       "the good image",
     );
   }

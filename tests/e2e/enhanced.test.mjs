@@ -59,6 +59,8 @@ describe("enhanced multi-frame files in the viewer", () => {
 
   // Every key is followed by a wait for what it shows.
   function key(name) {
+    // The Windows build's page is not in an X window: the key goes to the page.
+    if (app.backend === "windows") return app.bridge.input.key({ Up: "ArrowUp", Down: "ArrowDown" }[name] ?? name);
     app.xdotool("windowfocus", "--sync", app.windowId());
     app.xdotool("key", name);
   }

@@ -9,6 +9,7 @@
 //                                     runs the Windows program under Wine (windows-app.mjs) and
 //                                     app.backend, app.windowClass say which one runs
 //   startXvfb({ width, height })      → { display, stop() } on a free display number
+//   startLinuxApp(options)            startApp's Linux form whatever the back end
 //   startApp({ env, xvfb })           the automation build through WebKitWebDriver:
 //                                     env is added to the environment of the driver and
 //                                     so of the app (HOME, XDG_* ...). Resolves when the
@@ -247,6 +248,12 @@ export async function startApp(options = {}) {
     const { startWindowsApp } = await import("./windows-app.mjs");
     return startWindowsApp(options);
   }
+  return startLinuxApp(options);
+}
+
+/** The Linux automation build whatever the back end (a test comparing the two starts both). */
+/** @param {{ env?: Record<string, string>, xvfb?: Xvfb, timeout?: number }} [options] */
+export async function startLinuxApp(options = {}) {
   const { env = {}, xvfb, timeout = 60000 } = options;
   const x = xvfb ?? (await startXvfb());
   const port = await freePort();

@@ -21,6 +21,10 @@
 //                                     Wine's folder dialog, the path in its Z:\ form
 //   loadStudyManually(app, folder, { typingDelay })  home → manual modal → folder dialog → `folder`
 //   MANUAL_UPLOAD, FROM_COMPUTER      texts of the two buttons of that flow (Spanish, as the viewer starts)
+//   pressKey(app, key)                a key (DOM name) pressed in the program's window
+//   namesFile(imageId, file)          whether an image id names the file (either system's paths)
+//   walkStudy(app, folder)            loads `folder` by hand and steps through every image of every
+//                                     series: { cards, images: [{ imageId, size, digest, corners }] }
 //   dropOnWindow(app, paths, { cancelFirst, timeout })  drags `paths` from a helper window (as a
 //                                     file manager would, host/out/tools/drag_source) and releases
 //                                     them over the app's window; with cancelFirst it first drags
@@ -140,6 +144,62 @@ export async function loadStudyManually(app, folder, options) {
   await clickButton(app, MANUAL_UPLOAD);
   await clickButton(app, FROM_COMPUTER);
   return chooseFolder(app, folder, options);
+}
+
+/** Whether an image id names `file` whole: after "/" (Linux paths) or "\\" (Windows paths). */
+export function namesFile(imageId, file) {
+  return !!imageId && (imageId.includes(`/${file}`) || imageId.includes(`\\${file}`));
+}
+
+// A key pressed in the program's window (DOM key names: "ArrowDown", "Home" ...).
+// The Windows build's page is not in an X window: there the key goes to the page.
+export async function pressKey(app, key) {
+  if (app.backend === "windows") return app.bridge.input.key(key);
+  app.xdotool("windowfocus", "--sync", app.windowId());
+  app.xdotool("key", { ArrowUp: "Up", ArrowDown: "Down", ArrowLeft: "Left", ArrowRight: "Right" }[key] ?? key);
+}
+
+// Everything the viewer shows of a study: the cards, and for every image of
+// every series (stepped through with the Down key) its id, a digest of the
+// drawn pixels and the overlay's corners.
+export async function walkStudy(app, folder) {
+  await loadStudyManually(app, folder);
+  await app.waitFor(`return location.pathname === "/viewer" && !!document.querySelector(".stack-viewport__corner--bottom-left");`, {
+    timeout: 120000,
+  });
+  const cards = await app.execute(`return [...document.querySelectorAll(".text-card")].map((c) => c.textContent);`);
+  const images = [];
+  for (let card = 0; card < cards.length; card++) {
+    await app.execute(`document.querySelectorAll(".text-card")[arguments[0]].click();`, [card]);
+    const total = Number(
+      await app.waitFor(
+        `const card = document.querySelectorAll(".text-card")[args[0]];
+         const line = [...(document.querySelector(".stack-viewport__corner--bottom-left")?.children ?? [])].map((l) => l.textContent).find((l) => l.startsWith("Img: ") && / 1\\/\\d+$/.test(l));
+         return card.getAttribute("aria-pressed") === "true" && line ? line.split("/").pop() : false;`,
+        { args: [card], timeout: 30000 },
+      ),
+    );
+    for (let i = 1; i <= total; i++) {
+      if (i > 1) await pressKey(app, "ArrowDown");
+      images.push(
+        await app.waitFor(
+          `const element = document.querySelector(".stack-viewport__element");
+           const corner = (p) => [...(document.querySelector(".stack-viewport__corner--" + p)?.children ?? [])].map((l) => l.textContent);
+           if (!corner("bottom-left").some((l) => l.startsWith("Img: ") && l.endsWith(" " + args[0] + "/" + args[1]))) return false;
+           await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+           const canvas = element.querySelector("canvas");
+           const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+           let digest = 0;
+           for (let k = 0; k < data.length; k++) digest = (Math.imul(digest, 31) + data[k]) | 0;
+           const image = window.cornerstone.getEnabledElement(element).image;
+           return { imageId: image?.imageId ?? null, size: [canvas.width, canvas.height], digest,
+                    corners: ["top-left", "top-right", "bottom-left", "bottom-right"].map(corner) };`,
+          { args: [i, total], timeout: 30000 },
+        ),
+      );
+    }
+  }
+  return { cards, images };
 }
 
 // The page's record of the window's drop events, kept from the first call on

@@ -175,17 +175,21 @@ describe("host services", () => {
       `const call = (m, c, a) => window.__ZEL_INVOKE__(m, c, a).catch((e) => "error: " + e);
        return [await call("Path", "homeDir", {}), await call("Os", "type", {}),
                await call("Fs", "readDir", { path: args[0], options: {} }),
-               await call("Fs", "readTextFile", { path: args[0] + "/meta.json" }),
-               await call("Fs", "readDir", { path: args[0] + "/meta.json", options: {} })];`,
-      [path.join(FILES, "folder")],
+               await call("Fs", "readTextFile", { path: args[1] }),
+               await call("Fs", "readDir", { path: args[1], options: {} })];`,
+      [hostPath(path.join(FILES, "folder")), hostPath(path.join(FILES, "folder", "meta.json"))],
     );
-    assert.deepEqual(got.slice(0, 4), [
-      env.HOME + "/",
-      "Linux",
-      [{ path: path.join(FILES, "folder", "meta.json"), name: "meta.json" }],
+    // On Windows the home folder is the Wine user's profile, not the test's HOME.
+    assert.deepEqual(got.slice(1, 4), [
+      WINDOWS ? "Windows_NT" : "Linux",
+      [{ path: hostPath(path.join(FILES, "folder", "meta.json")), name: "meta.json" }],
       "\ufeff{}",
     ]);
-    assert.equal(got[4], "error: failed to execute API: Not a directory (os error 20)");
+    if (WINDOWS) assert.match(got[0], /^C:\\users\\[^\\]+\\$/);
+    else assert.equal(got[0], env.HOME + "/");
+    // The system's own text: Wine's code for a file listed as a folder is not Windows' own.
+    if (WINDOWS) assert.match(got[4], /^error: failed to execute API: .+ \(os error \d+\)$/);
+    else assert.equal(got[4], "error: failed to execute API: Not a directory (os error 20)");
   });
 
   it("returns the folder typed into the dialog, and null when it is cancelled", async () => {

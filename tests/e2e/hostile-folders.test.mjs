@@ -4,7 +4,8 @@
 // image always shows; an odd entry is either read as itself or left out with a
 // console line. Then the page's process is killed while the viewer is open:
 // the host brings the home screen back with the restart notice.
-import { after, before, describe, it } from "node:test";
+import { after, before } from "node:test";
+import { suite } from "./backends.mjs";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -12,6 +13,8 @@ import os from "node:os";
 import path from "node:path";
 import { REPO, startApp } from "./harness.mjs";
 import { MANUAL_UPLOAD, clickButton, dropOnWindow, waitFor, webProcessesOf } from "./helpers.mjs";
+
+const { describe, it } = suite(import.meta.url);
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
 const IMAGES = path.join(CORPUS, "study/Estudio_Demo/IMAGENES");
@@ -111,12 +114,14 @@ describe("a folder beside one good image", () => {
   });
 });
 
-/** Whether the X screen shows a pixel within `tolerance` of the colour (ImageMagick's import of the root window). */
-function screenHasColour(colour, tolerance = 16) {
+/** Whether the X screen shows a pixel within `tolerance` of the colour (ImageMagick's import of the
+ * root window); on Windows, where the page is not in an X window, the page as the runtime shows it. */
+async function screenHasColour(colour, tolerance = 16) {
   const [r, g, b] = colour;
-  const rgb = execFileSync("import", ["-display", app.display, "-window", "root", "-depth", "8", "rgb:-"], {
-    maxBuffer: 1 << 26,
-  });
+  const rgb =
+    app.backend === "windows"
+      ? execFileSync("convert", ["png:-", "-depth", "8", "rgb:-"], { input: await app.bridge.screenshot(), maxBuffer: 1 << 26 })
+      : execFileSync("import", ["-display", app.display, "-window", "root", "-depth", "8", "rgb:-"], { maxBuffer: 1 << 26 });
   for (let i = 0; i + 2 < rgb.length; i += 3) {
     if (Math.abs(rgb[i] - r) <= tolerance && Math.abs(rgb[i + 1] - g) <= tolerance && Math.abs(rgb[i + 2] - b) <= tolerance) {
       return true;
@@ -134,10 +139,14 @@ describe("when the page's process dies", () => {
   it("brings back the home screen with the restart notice within seconds", async () => {
     await load(folders.loop);
     await shownSeries();
-    assert.equal(screenHasColour(WARNING_BORDER), false, "no warning on screen before");
-    const victims = webProcessesOf(app);
-    assert.ok(victims.length > 0, "the app's web process was found");
+    assert.equal(await screenHasColour(WARNING_BORDER), false, "no warning on screen before");
+    const windows = app.backend === "windows";
+    const victims = windows ? [] : webProcessesOf(app);
+    assert.ok(windows || victims.length > 0, "the app's web process was found");
     const killedAt = performance.now();
+    // Under the stand-in runtime Chromium ends the page's renderer, which the
+    // program hears of as ProcessFailed.
+    if (windows) await app.bridge.crashRenderer();
     for (const pid of victims) process.kill(pid, "SIGKILL");
     await waitFor(
       () => app.output().includes("CONSOLE WARN The viewer was restarted after its page process ended (crashed)"),
@@ -146,6 +155,7 @@ describe("when the page's process dies", () => {
     );
     await waitFor(() => screenHasColour(WARNING_BORDER), "the notice on screen", 5000);
     assert.ok(performance.now() - killedAt < 20000);
+    if (windows) return;
     // A new page process serves the restarted page.
     const now = webProcessesOf(app);
     assert.ok(now.length > 0 && now.every((pid) => !victims.includes(pid)));

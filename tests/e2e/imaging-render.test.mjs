@@ -7,18 +7,24 @@
 // scale 1 with pixel replication, so the canvas holds exactly the drawn values.
 // The drawing checks hand the file's bytes to the page as a blob: URL, so they
 // test drawing alone; the fetching checks go through the asset protocol.
-import { after, before, describe, it } from "node:test";
+import { after, before } from "node:test";
+import { suite } from "./backends.mjs";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { startApp } from "./harness.mjs";
+import { BACKEND, hostPath, startApp } from "./harness.mjs";
+
+const { describe, it } = suite(import.meta.url);
 
 const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
-const assetUrl = (p) => "asset://localhost" + p.replace(/[%#?]/g, (c) => "%" + c.charCodeAt(0).toString(16).toUpperCase());
+// The local file URL of a path: "asset://localhost/..." on Linux, the https form
+// with the Windows path on Windows.
+const escaped = (p) => p.replace(/[%#?]/g, (c) => "%" + c.charCodeAt(0).toString(16).toUpperCase());
+const assetUrl = (p) => (BACKEND === "windows" ? "https://asset.localhost/" + escaped(hostPath(p)) : "asset://localhost" + escaped(p));
 // The loader's first request of a file it has no header for: its first MiB.
 const FIRST_READ = `bytes=0-${1024 * 1024 - 1}`;
 const idOf = (p, frame) => "wadouri:" + assetUrl(p) + (frame === undefined ? "" : `&frame=${frame}`);

@@ -248,6 +248,9 @@ describe("manual loading", () => {
     await cancelDialog(app);
     await afterHostAndFrames(app); // the page has the dialog's answer
     assert.equal(await app.modalState(), "default");
+    // Chromium's pointer stays where WebDriver clicked while Wine's dialog was
+    // up, so the button shows its hover colour: move it off first.
+    if (app.backend === "windows") await app.bridge.input.mouse({ type: "mouseMoved", x: 1, y: 1 });
     const panel = await panelRect(app);
     await app.shotShowing("dialog-cancelled", (shot) => hasColour(shot, panel, [7, 98, 255], 40), "the upload button is on screen");
   });

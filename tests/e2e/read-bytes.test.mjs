@@ -9,7 +9,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { APP_AUTOMATION, REPO, startApp } from "./harness.mjs";
-import { loadStudyManually, waitFor } from "./helpers.mjs";
+import { waitFor, walkStudy } from "./helpers.mjs";
 import { readBytesTable } from "./read-bytes-table.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
@@ -206,52 +206,6 @@ describe("the page's fast byte path", () => {
 });
 
 describe("a study with and without the fast byte path", () => {
-  // Everything the viewer shows of a study: the cards, and for every image of
-  // every series (stepped through with the Down key) its id, a digest of the
-  // drawn pixels and the overlay's corners.
-  async function walkStudy(app, folder) {
-    await loadStudyManually(app, folder);
-    await app.waitFor(`return location.pathname === "/viewer" && !!document.querySelector(".stack-viewport__corner--bottom-left");`, {
-      timeout: 120000,
-    });
-    const cards = await app.execute(`return [...document.querySelectorAll(".text-card")].map((c) => c.textContent);`);
-    const images = [];
-    for (let card = 0; card < cards.length; card++) {
-      await app.execute(`document.querySelectorAll(".text-card")[arguments[0]].click();`, [card]);
-      const total = Number(
-        await app.waitFor(
-          `const card = document.querySelectorAll(".text-card")[args[0]];
-           const line = [...(document.querySelector(".stack-viewport__corner--bottom-left")?.children ?? [])].map((l) => l.textContent).find((l) => l.startsWith("Img: ") && / 1\\/\\d+$/.test(l));
-           return card.getAttribute("aria-pressed") === "true" && line ? line.split("/").pop() : false;`,
-          { args: [card], timeout: 30000 },
-        ),
-      );
-      for (let i = 1; i <= total; i++) {
-        if (i > 1) {
-          app.xdotool("windowfocus", "--sync", app.windowId());
-          app.xdotool("key", "Down");
-        }
-        images.push(
-          await app.waitFor(
-            `const element = document.querySelector(".stack-viewport__element");
-             const corner = (p) => [...(document.querySelector(".stack-viewport__corner--" + p)?.children ?? [])].map((l) => l.textContent);
-             if (!corner("bottom-left").some((l) => l.startsWith("Img: ") && l.endsWith(" " + args[0] + "/" + args[1]))) return false;
-             await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-             const canvas = element.querySelector("canvas");
-             const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-             let digest = 0;
-             for (let k = 0; k < data.length; k++) digest = (Math.imul(digest, 31) + data[k]) | 0;
-             const image = window.cornerstone.getEnabledElement(element).image;
-             return { imageId: image?.imageId ?? null, size: [canvas.width, canvas.height], digest,
-                      corners: ["top-left", "top-right", "bottom-left", "bottom-right"].map(corner) };`,
-            { args: [i, total], timeout: 30000 },
-          ),
-        );
-      }
-    }
-    return { cards, images };
-  }
-
   it("gives the same cards, pixels and overlay", async () => {
     const folder = path.join(CORPUS, "study/Estudio_Demo");
     const seen = {};

@@ -10,7 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { REPO, startApp } from "./harness.mjs";
-import { loadStudyManually, steadyFor, waitFor } from "./helpers.mjs";
+import { loadStudyManually, namesFile, steadyFor, waitFor } from "./helpers.mjs";
 import { PYDICOM_PRELUDE } from "./pydicom-prelude.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
@@ -189,7 +189,7 @@ describe("reading keys", () => {
   async function openSeries({ card, description, file }) {
     await app.click(await app.find(`.text-card:nth-of-type(${card})`));
     return until(
-      (s) => s.description?.startsWith(description) && s.imageId?.includes(file) && wl(s),
+      (s) => s.description?.startsWith(description) && namesFile(s.imageId, file) && wl(s),
       `the series "${description}" on its first image`,
     );
   }

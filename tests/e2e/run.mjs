@@ -61,7 +61,12 @@ if (prefix) {
 
 const text = fs.existsSync(tap) ? fs.readFileSync(tap, "utf8") : "";
 const count = (key) => Number(new RegExp(`^# ${key} (\\d+)$`, "m").exec(text)?.[1] ?? 0);
-console.log(`\n${BACKEND} back end: ${count("pass")} passed, ${count("fail")} failed, ${count("skipped")} skipped (output in ${OUTPUT})`);
+const cancelled = count("cancelled");
+console.log(
+  `\n${BACKEND} back end: ${count("pass")} passed, ${count("fail")} failed, ` +
+    (cancelled ? `${cancelled} cancelled (a hook before them failed), ` : "") +
+    `${count("skipped")} skipped (output in ${OUTPUT})`,
+);
 const left = LEFT_OUT[BACKEND] ?? [];
 if (left.length) {
   console.log(`Left out on ${BACKEND}:`);

@@ -40,6 +40,11 @@ async function openViewerApp() {
     const g = geometry();
     return [Math.round(Number(g.X) + rect.x + rect.width / 2 + dx), Math.round(Number(g.Y) + rect.y + rect.height / 2 + dy)];
   };
+  // Page point of an element's centre (the Windows build's page is not in an X window).
+  const pagePoint = async (css) => {
+    const rect = await app.rect(await app.find(css));
+    return [Math.round(rect.x + rect.width / 2), Math.round(rect.y + rect.height / 2)];
+  };
   // How many events of a type the page has received (counted from the first
   // call on), so that an input can be waited for until the page has it: the web
   // view merges wheel turns that queue up, and a release ends a drag.
@@ -66,19 +71,46 @@ async function openViewerApp() {
     },
     loadStudy: (folder) => loadStudyManually(app, folder),
     async wheel(css, direction) {
-      const [x, y] = await screenPoint(css);
       const before = await received("wheel");
+      if (app.backend === "windows") {
+        const [x, y] = await pagePoint(css);
+        await app.bridge.input.mouse({ type: "mouseWheel", x, y, deltaY: direction > 0 ? 120 : -120 });
+        await untilReceived("wheel", before);
+        return;
+      }
+      const [x, y] = await screenPoint(css);
       app.xdotool("mousemove", String(x), String(y));
       app.xdotool("click", direction > 0 ? "5" : "4");
       await untilReceived("wheel", before);
     },
     key(name) {
+      if (app.backend === "windows") return app.bridge.input.key(name);
       app.xdotool("windowfocus", "--sync", app.windowId());
       app.xdotool("key", { ArrowUp: "Up", ArrowDown: "Down" }[name] ?? name);
     },
     async drag(css, buttons, dx, dy) {
-      const [x, y] = await screenPoint(css);
       const before = await received("pointerup");
+      if (app.backend === "windows") {
+        const [x, y] = await pagePoint(css);
+        const bit = { left: 1, right: 2, middle: 4 };
+        let held = 0;
+        for (const b of buttons) {
+          held |= bit[b];
+          await app.bridge.input.mouse({ type: "mousePressed", x, y, button: b, buttons: held, clickCount: 1 });
+        }
+        const steps = 5;
+        for (let i = 1; i <= steps; i++) {
+          const at = { x: x + Math.round((dx * i) / steps), y: y + Math.round((dy * i) / steps) };
+          await app.bridge.input.mouse({ type: "mouseMoved", ...at, button: buttons[0], buttons: held });
+        }
+        for (const b of [...buttons].reverse()) {
+          held &= ~bit[b];
+          await app.bridge.input.mouse({ type: "mouseReleased", x: x + dx, y: y + dy, button: b, buttons: held, clickCount: 1 });
+        }
+        await untilReceived("pointerup", before);
+        return;
+      }
+      const [x, y] = await screenPoint(css);
       app.xdotool("mousemove", String(x), String(y));
       for (const b of buttons) app.xdotool("mousedown", X_BUTTON[b]);
       const steps = 5;

@@ -1,15 +1,23 @@
 // The shipped executable under Xvfb: one window, its size and title, the start
 // page from the embedded table, arguments ignored, exit status on close; and,
 // through the automation build, the page side of the host channel.
-import { after, before, describe, it } from "node:test";
+import { after, before } from "node:test";
+import { suite } from "./backends.mjs";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { REPO, runExecutable, startApp } from "./harness.mjs";
+import { BACKEND, REPO, hostPath, runExecutable, startApp } from "./harness.mjs";
 import { waitFor } from "./helpers.mjs";
+
+const { describe, it } = suite(import.meta.url);
+
+// The interface's start page: on its own scheme on Linux, on the https form
+// of its origin in WebView2.
+const WINDOWS = BACKEND === "windows";
+const UI_START = WINDOWS ? "https://zel.localhost/" : "zel://localhost/";
 
 const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-window-"));
 const HOME_ENV = { HOME: path.join(T, "home"), XDG_DATA_HOME: path.join(T, "data"), XDG_CACHE_HOME: path.join(T, "cache") };
@@ -102,7 +110,7 @@ describe("the page in the automation build", () => {
       served: await (await fetch("/")).text(),
       type: (await fetch("/viewer")).headers.get("content-type"),
     };`);
-    assert.equal(page.url, "zel://localhost/");
+    assert.equal(page.url, UI_START);
     assert.equal(page.title, "ZEL - PACS (Offline)");
     assert.equal(page.lang, "es");
     assert.equal(
@@ -196,12 +204,18 @@ describe("the page in the automation build", () => {
   it("keeps the main frame on the UI scheme", async () => {
     // Refused by the host ("zel: navigation to … refused"), or by the engine
     // itself for local files.
-    const refusals = () => app.output().match(/^zel: navigation to .* refused$|Not allowed to load local resource: /gm)?.length ?? 0;
-    for (const target of ["file:///etc/passwd", "data:text/html,<p>x</p>", "asset://localhost/etc/hostname"]) {
+    // Chromium refuses a page's top frame a data: URL itself.
+    const refusals = () =>
+      app
+        .output()
+        .match(/^zel: navigation to .* refused\r?$|Not allowed to load local resource: |Not allowed to navigate top frame to data URL/gm)
+        ?.length ?? 0;
+    const localFile = WINDOWS ? "https://asset.localhost/" + hostPath("/etc/hostname") : "asset://localhost/etc/hostname";
+    for (const target of ["file:///etc/passwd", "data:text/html,<p>x</p>", localFile]) {
       const before = refusals();
       await app.execute(`window.__zelStay = true; location.href = arguments[0];`, [target]);
       await waitFor(() => refusals() > before, `the host to refuse ${target}`, 10000);
-      assert.deepEqual(await app.execute(`return [location.href, window.__zelStay === true];`), ["zel://localhost/", true], target);
+      assert.deepEqual(await app.execute(`return [location.href, window.__zelStay === true];`), [UI_START, true], target);
     }
   });
 });

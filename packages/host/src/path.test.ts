@@ -98,6 +98,10 @@ describe("path rules", () => {
     ["\\\\server\\share\\x", "//SERVER/share/x", true],
     ["C:\\Users\\ana", "C:\\Users\\ana2", false],
     ["C:\\x", "D:\\x", false],
+    ["C:\\a\\\\b", "C:/a/b", true],
+    ["/a//b/", "/a/b", true],
+    ["/", "//", true],
+    ["E:\\", "E:", false],
   ])("%j and %j are the same path: %s", (a, b, same) => {
     expect(samePath(a, b)).toBe(same);
     expect(samePath(b, a)).toBe(same);

@@ -89,16 +89,22 @@ export function baseName(path: string, style: PathStyle = pathStyleOf(path)): st
 }
 
 /**
- * Whether two paths name the same folder or file as text: separators at the
- * end do not count; in the Windows form "/" and "\" are the same separator and
- * letter case does not count (as the file systems there compare names).
+ * Whether two paths name the same folder or file as text: the same root and
+ * the same components, so separators at the end or doubled do not count; in
+ * the Windows form "/" and "\" are the same separator and letter case does
+ * not count (as the file systems there compare names).
  */
 export function samePath(a: string, b: string): boolean {
-  const windows = pathStyleOf(a) === "windows" || pathStyleOf(b) === "windows";
-  if (!windows) return trimTrailingSeparators(a, "posix") === trimTrailingSeparators(b, "posix");
-  const canonical = (p: string) => trimTrailingSeparators(p, "windows").replaceAll("/", "\\").toUpperCase();
-  return canonical(a) === canonical(b);
+  const style = styleOfPair(a, b);
+  const [x, y] = [splitPath(a, style), splitPath(b, style)];
+  return x.root === y.root && x.components.length === y.components.length && x.components.every((c, i) => sameName(c, y.components[i], style));
 }
+
+/** Two paths are compared by the Windows rules when either is in the Windows form. */
+const styleOfPair = (a: string, b: string): PathStyle => (pathStyleOf(a) === "windows" || pathStyleOf(b) === "windows" ? "windows" : "posix");
+
+/** Names compare with letter case on POSIX systems, without it on Windows. */
+const sameName = (a: string, b: string, style: PathStyle) => (style === "windows" ? a.toUpperCase() === b.toUpperCase() : a === b);
 
 /** A path as its root (in the form samePath compares) and its non-empty components. */
 function splitPath(path: string, style: PathStyle): { root: string; components: string[] } {
@@ -110,7 +116,10 @@ function splitPath(path: string, style: PathStyle): { root: string; components: 
   if (style === "posix") return { root, components };
   // "C:\" and "c:/" name one root, as do "\\server\share\" and "//SERVER/share".
   const canonical = root.replaceAll("/", "\\").toUpperCase();
-  return { root: canonical.replace(/\\+$/, "") || canonical, components };
+  const trimmed = canonical.replace(/\\+$/, "");
+  // A drive's root keeps its separator: "C:" alone is that drive's current folder.
+  if (/^[A-Z]:$/.test(trimmed) && trimmed !== canonical) return { root: trimmed + "\\", components };
+  return { root: trimmed || canonical, components };
 }
 
 /**
@@ -120,11 +129,10 @@ function splitPath(path: string, style: PathStyle): { root: string; components: 
  * from a listing is found below the folder however the folder was written.
  */
 export function componentsBelow(folder: string, path: string): string[] | undefined {
-  const style: PathStyle = pathStyleOf(folder) === "windows" || pathStyleOf(path) === "windows" ? "windows" : "posix";
+  const style = styleOfPair(folder, path);
   const base = splitPath(folder, style);
   const inside = splitPath(path, style);
-  const same = (a: string, b: string) => (style === "windows" ? a.toUpperCase() === b.toUpperCase() : a === b);
   if (base.root !== inside.root || inside.components.length <= base.components.length) return undefined;
-  if (!base.components.every((c, i) => same(c, inside.components[i]))) return undefined;
+  if (!base.components.every((c, i) => sameName(c, inside.components[i], style))) return undefined;
   return inside.components.slice(base.components.length);
 }

@@ -1,19 +1,16 @@
 // @vitest-environment jsdom
 // The two journeys of the home screen on real folders: the study logic runs
 // unmocked over the Node host services (same semantics as the native host).
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import nodePath from "node:path";
-import { MemoryRouter, Route, Routes, useLocation } from "react-router-dom";
 import { NodeHostServices } from "@zel/host/node";
 import { es, initI18n } from "@zel/i18n";
-import { ToastContainer, ToastProvider } from "@zel/vantrel";
-import { HostProvider } from "../../common/host";
 import { useImageIdsStore } from "../../common/store";
 import { corpusDir } from "../../utils/testing/corpus";
-import { Home } from "./Home";
+import { currentRoute, renderHomeApp } from "./testing/homeApp";
 
 initI18n();
 const T = es.offline;
@@ -46,28 +43,8 @@ function useHome(home: string) {
   host = new NodeHostServices({ home, openDialog: async () => dialogAnswer });
 }
 
-function Where() {
-  return <div data-testid="where">{useLocation().pathname}</div>;
-}
-
-function renderApp() {
-  render(
-    <HostProvider host={host}>
-      <ToastProvider>
-        <ToastContainer placement="top" />
-        <MemoryRouter initialEntries={["/"]}>
-          <Routes>
-            <Route path="/" element={<Home />} />
-            <Route path="/viewer" element={null} />
-          </Routes>
-          <Where />
-        </MemoryRouter>
-      </ToastProvider>
-    </HostProvider>,
-  );
-}
-
-const where = () => screen.getByTestId("where").textContent;
+const renderApp = () => renderHomeApp(host);
+const where = currentRoute;
 const openManual = () => {
   fireEvent.click(screen.getByText(T.homeCtaUpload));
   return screen.getByRole("dialog", { name: T.homeUploadTitle });

@@ -15,6 +15,8 @@
 //     debuggerAddress()     "127.0.0.1:<port>" of the newest Chromium (for chromedriver)
 //     drop(linuxPaths, { x, y, cancelFirst })  drags the files from outside onto the page
 //                           (first over it and away again with cancelFirst)
+//     input.key(domKey), input.mouse({ type, x, y, button, buttons, deltaY })  input to the page
+//     screenshot()          a PNG of the page, taken through the DevTools protocol
 //     crashRenderer()       ends the page's renderer process
 //     killBrowser()         ends the newest Chromium's browser process
 //     stop()                closes every Chromium and the listener
@@ -334,6 +336,19 @@ export async function startBridge({ log = () => {} } = {}) {
     send({ event: "newWindow", view: opener.id, target: info.targetId, uri: info.url, userInitiated: true });
   }
 
+  // COREWEBVIEW2_PERMISSION_KIND and _STATE → Browser.setPermission.
+  async function setPermission({ view: id, kind, origin, state }) {
+    const names = { 3: "geolocation", 4: "notifications" };
+    const settings = ["prompt", "granted", "denied"];
+    if (!names[kind] || !settings[state]) {
+      fault("unimplemented", `SetPermissionState for permission kind ${kind}, state ${state}`);
+      return { error: "not modelled" };
+    }
+    const view = views.get(id);
+    await environments.get(view.env).browser.Browser.setPermission({ permission: { name: names[kind] }, setting: settings[state], origin });
+    return {};
+  }
+
   async function onMessage(message) {
     const view = views.get(message.view);
     const reply = (body) => send({ reply: message.id, ...body });
@@ -344,6 +359,8 @@ export async function startBridge({ log = () => {} } = {}) {
         return reply(await createController(message.env, message.width, message.height));
       case "fault":
         return fault(message.kind, message.detail);
+      case "permission":
+        return reply(await setPermission(message));
       case "fulfil":
       case "continueRequest":
       case "failRequest":
@@ -504,11 +521,41 @@ export async function startBridge({ log = () => {} } = {}) {
       lastDrop = { paths: paths.map((p) => path.resolve(p)) };
       const at = { x: x ?? Math.floor(view.bounds.width / 2), y: y ?? Math.floor(view.bounds.height / 2) };
       const data = { items: [], files: lastDrop.paths, dragOperationsMask: 1 };
-      const steps = [...(cancelFirst ? ["dragEnter", "dragOver", "dragCancel"] : []), "dragEnter", "dragOver", "drop"];
-      for (const type of steps) {
-        await view.client.Input.dispatchDragEvent({ type, ...at, data });
+      // A drag given up goes over the page and out of it again (Chromium fires
+      // dragleave for the move out, not for dragCancel itself).
+      const away = { x: view.bounds.width + 5000, y: view.bounds.height + 5000 };
+      /** @type {[string, { x: number, y: number }][]} */
+      const steps = [
+        ...(cancelFirst ? /** @type {[string, { x: number, y: number }][]} */ ([["dragEnter", at], ["dragOver", at], ["dragOver", away], ["dragCancel", away]]) : []),
+        ["dragEnter", at],
+        ["dragOver", at],
+        ["drop", at],
+      ];
+      for (const [type, point] of steps) {
+        await view.client.Input.dispatchDragEvent({ type, ...point, data });
       }
       return true;
+    },
+    // Input to the page as the runtime's window would pass it on: the Wine
+    // window holds no page, so X input cannot reach it.
+    input: {
+      /** @param {string} key a DOM key name: "Home", "ArrowUp", "a" ... */
+      async key(key) {
+        const codes = { Home: 36, End: 35, ArrowUp: 38, ArrowDown: 40, ArrowLeft: 37, ArrowRight: 39, Escape: 27, Enter: 13, PageUp: 33, PageDown: 34 };
+        const code = codes[key] ?? key.toUpperCase().charCodeAt(0);
+        const text = key.length === 1 ? key : undefined;
+        const common = { key, code: key.length === 1 ? `Key${key.toUpperCase()}` : key, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code };
+        await newest.client.Input.dispatchKeyEvent({ type: text ? "keyDown" : "rawKeyDown", ...common, ...(text ? { text } : {}) });
+        await newest.client.Input.dispatchKeyEvent({ type: "keyUp", ...common });
+      },
+      /** @param {{ type: string, x: number, y: number, button?: string, buttons?: number, deltaY?: number }} event */
+      async mouse(event) {
+        await newest.client.Input.dispatchMouseEvent({ button: "none", buttons: 0, clickCount: 0, deltaX: 0, deltaY: 0, ...event });
+      },
+    },
+    /** What the page shows, as a PNG (the Wine window holds no page to capture). */
+    async screenshot() {
+      return Buffer.from((await newest.client.Page.captureScreenshot({ format: "png" })).data, "base64");
     },
     async crashRenderer() {
       await newest.client.Page.crash().catch(() => {});

@@ -58,6 +58,33 @@ class Settings final : public Object<Stub_ICoreWebView2Settings> {
        contextMenus_ = TRUE, hostObjects_ = TRUE, zoomControl_ = TRUE, errorPage_ = TRUE;
 };
 
+// The web view's profile, as far as permissions go: a state set for an
+// origin holds for its later requests without asking
+// (ICoreWebView2Profile4::SetPermissionState).
+// https://learn.microsoft.com/en-us/microsoft-edge/webview2/reference/win32/icorewebview2profile4
+class Profile final : public Object<Stub_ICoreWebView2Profile4> {
+ public:
+  explicit Profile(long long view) : Object(kChain_ICoreWebView2Profile4), view_(view) {}
+  HRESULT STDMETHODCALLTYPE SetPermissionState(COREWEBVIEW2_PERMISSION_KIND kind, LPCWSTR origin,
+                                               COREWEBVIEW2_PERMISSION_STATE state,
+                                               ICoreWebView2SetPermissionStateCompletedHandler* handler) override {
+    if (!origin) return E_INVALIDARG;
+    Ref<ICoreWebView2SetPermissionStateCompletedHandler> done(handler);
+    BridgeLink::instance().call({{"op", "permission"},
+                                 {"view", view_},
+                                 {"kind", static_cast<int>(kind)},
+                                 {"origin", narrow(origin)},
+                                 {"state", static_cast<int>(state)}},
+                                [done](const json& reply) {
+                                  if (done) done->Invoke(reply.contains("error") ? E_FAIL : S_OK);
+                                });
+    return S_OK;
+  }
+
+ private:
+  long long view_;
+};
+
 class WebView final : public Object<Stub_ICoreWebView2_22> {
  public:
   WebView(long long environment, long long id)
@@ -76,6 +103,12 @@ class WebView final : public Object<Stub_ICoreWebView2_22> {
   HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
     if (closed_) return kClosed;
     *settings = Ref<ICoreWebView2Settings>(settings_.get()).detach();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Profile(ICoreWebView2Profile** profile) override {
+    if (closed_) return kClosed;
+    if (!profile_) profile_ = make<Profile>(id_);
+    *profile = Ref<ICoreWebView2Profile>(profile_.get()).detach();
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override {
@@ -266,6 +299,7 @@ class WebView final : public Object<Stub_ICoreWebView2_22> {
   std::string source_ = "about:blank";
   UINT32 browserPid_ = 0;
   Ref<Settings> settings_;
+  Ref<Profile> profile_;
   std::vector<Filter> filters_;
   Handlers<ICoreWebView2NavigationStartingEventHandler> navigationStarting_, frameNavigationStarting_;
   Handlers<ICoreWebView2WebResourceRequestedEventHandler> resourceRequested_;
