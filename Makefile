@@ -1,5 +1,6 @@
 # make run    install what is missing, build, start the viewer
-# make test   install what is missing, build, run every test
+# make test   install what is missing, build, run every test (the end-to-end
+#             suite on both the Linux and the Windows program)
 # make build  build the interface and the host (host/out/), run nothing
 # make bench  run every benchmark under bench/
 # make lint   the static checks alone (types, ESLint, Prettier, clang-format,
@@ -58,15 +59,16 @@ all: build
 
 deps: apt-deps npm-deps
 
-# Installs only the Debian packages that are missing.
+# Installs only the Debian packages that are missing; waits for another
+# install that holds apt's lock (two builds side by side) instead of failing.
 define apt_install
 	@missing=""; for p in $(1); do \
 	  dpkg -s "$$p" >/dev/null 2>&1 || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update; \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y $$missing; \
 	fi
 endef
 
@@ -156,7 +158,7 @@ lint: build apt-test-deps
 	git ls-files 'host/src/core/*.cpp' 'host/src/gtk/*.cpp' host/src/main.cpp \
 	  | xargs -P $(TIDY_JOBS) -n 1 clang-tidy -p $(APP_BUILD) --quiet
 
-test: build lint host-tests package corpus test-host test-fuzz test-ui test-e2e test-windows
+test: build lint host-tests package corpus test-host test-fuzz test-ui test-e2e test-windows e2e-windows
 	@echo "All tests passed."
 
 test-host:
