@@ -1,7 +1,7 @@
 import type { FileBytes } from "@zel/host";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { FileBytesSource } from "./headerRead";
-import { readStudyFiles, SLOW_READ_MS } from "./readPool";
+import { FAST_MEDIUM_READS, readStudyFiles, SLOW_READ_MS } from "./readPool";
 import { writeDicom, studyImageFile } from "@zel/imaging/testing/dicomWriter";
 
 /** Files held in memory; a path that is not there cannot be read. */
@@ -56,12 +56,12 @@ describe("readStudyFiles", () => {
 
   it.each([
     ["a slow medium one at a time, in path order, after its first reads", SLOW_READ_MS + 10, 1],
-    ["a fast one side by side", 1, 8],
+    ["a fast one more side by side once its first reads show it fast", 1, FAST_MEDIUM_READS],
   ])("reads %s", async (_what, readMs, widthAfter) => {
     // A clock that each read moves on by readMs, so the pace is what the medium would show.
     let clock = 0;
     vi.spyOn(performance, "now").mockImplementation(() => clock);
-    const names = Array.from({ length: 40 }, (_, i) => `IM${String(i).padStart(3, "0")}`);
+    const names = Array.from({ length: 80 }, (_, i) => `IM${String(i).padStart(3, "0")}`);
     const files = memoryHost(Object.fromEntries(names.map((n) => [`/s/${n}`, studyImageFile({ seriesUid: "S" })])));
     let inFlight = 0;
     const issued: [string, number][] = [];
@@ -75,7 +75,9 @@ describe("readStudyFiles", () => {
       },
     };
     const { images } = await readStudyFiles(host, entries(...names));
-    expect(images).toHaveLength(40);
+    expect(images).toHaveLength(80);
+    // Until the pace is known, the first eight reads are all that is in flight.
+    expect(Math.max(...issued.slice(0, 8).map(([, n]) => n))).toBe(8);
     const later = issued.slice(16);
     expect(Math.max(...later.map(([, n]) => n))).toBe(widthAfter);
     if (widthAfter === 1) expect(later.map(([path]) => path)).toEqual(names.slice(16).map((n) => `/s/${n}`));

@@ -13,7 +13,7 @@ import type { MetadataFile } from "./metadata";
 export interface ReadOptions {
   /** Files read so far, of all candidates; called after each file. */
   onProgress?: (read: number, total: number) => void;
-  /** Reads in flight at once. */
+  /** The most reads in flight at once; until the first reads show a fast medium, at most as many as those first reads. */
   concurrency?: number;
   /** Read heads with ranges (default) or always whole files. */
   headerOnly?: boolean;
@@ -47,19 +47,28 @@ const PACE_SAMPLE = 8;
  * serves every read and a read that does not go on from the last one costs
  * a seek: reads issued side by side interleave files and seek, where one at
  * a time, in the order of the sorted paths (the order a disc lays its files
- * out), reads on. A disk or a stick answers in a few milliseconds and keeps
- * its parallel reads.
+ * out), reads on. A disk or a stick answers in a few milliseconds and gets
+ * more reads side by side: each read is a round trip to the host, and with
+ * only a few in flight the page waits on those trips (1000 headers from a
+ * local disk: 290 ms with 8 in flight, 210 ms with 32).
  */
 class MediumPace {
   private readonly times: number[] = [];
   slow = false;
+  /** Called once, when the first reads show a fast medium. */
+  onFast?: () => void;
 
   took(ms: number): void {
     if (this.times.length >= PACE_SAMPLE) return;
     this.times.push(ms);
-    if (this.times.length === PACE_SAMPLE) this.slow = [...this.times].sort((a, b) => a - b)[PACE_SAMPLE >> 1] > SLOW_READ_MS;
+    if (this.times.length < PACE_SAMPLE) return;
+    this.slow = [...this.times].sort((a, b) => a - b)[PACE_SAMPLE >> 1] > SLOW_READ_MS;
+    if (!this.slow) this.onFast?.();
   }
 }
+
+/** Reads in flight on a fast medium, unless the caller says otherwise. */
+export const FAST_MEDIUM_READS = 32;
 
 /** Replaces every multi-frame record by one record per frame, in place of the file, in frame order. */
 export function parseMultiframeFiles(records: readonly (PacsFileOffline & { frames: number })[]): PacsFileOffline[] {
@@ -85,7 +94,9 @@ export async function readFiles(
   metadata?: MetadataFile | null,
   options: ReadOptions = {},
 ): Promise<FileReading[] | undefined> {
-  const { onProgress, onHeader, concurrency = 8, headerOnly = true, headBytes = HEAD_BYTES, signal } = options;
+  const { onProgress, onHeader, concurrency = FAST_MEDIUM_READS, headerOnly = true, headBytes = HEAD_BYTES, signal } = options;
+  const fastWidth = Math.max(1, concurrency);
+  const width = Math.min(fastWidth, PACE_SAMPLE);
   const state: HeadReadState = { rangesWork: headerOnly, headBytes: Math.max(1, headBytes) };
   const readings: FileReading[] = new Array(files.length);
   let next = 0;
@@ -118,7 +129,18 @@ export async function readFiles(
       if (!signal?.aborted) onProgress?.(done, files.length);
     }
   };
-  await Promise.all(Array.from({ length: Math.min(Math.max(1, concurrency), files.length) }, (_, id) => worker(id)));
+  const workers: Promise<void>[] = [];
+  // Once the medium shows itself fast, more readers join those already at work.
+  medium.onFast = () => {
+    for (let id = workers.length; id < fastWidth && next < files.length; id++) workers.push(worker(id));
+  };
+  for (let id = 0; id < Math.min(width, files.length); id++) workers.push(worker(id));
+  // Readers that joined while the others worked are waited for too.
+  for (let waited = 0; waited < workers.length;) {
+    const batch = workers.slice(waited);
+    waited = workers.length;
+    await Promise.all(batch);
+  }
   return signal?.aborted ? undefined : readings;
 }
 
