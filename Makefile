@@ -19,7 +19,8 @@ SHELL := /bin/bash
 .SHELLFLAGS := -eu -o pipefail -c
 
 # Debian packages that building and running the viewer need (make build, make run).
-APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-dev nlohmann-json3-dev libgl1-mesa-dri
+APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-dev nlohmann-json3-dev libgl1-mesa-dri \
+	libegl-dev libgles-dev
 # What testing adds (make test, make bench): GoogleTest and clang for the unit
 # and fuzz tests; a virtual X display, xdotool and WebKitWebDriver for the
 # end-to-end tests; DCMTK, GDCM, pydicom and numpy to build and check the DICOM

@@ -15,10 +15,11 @@
 // The large study's first image is also timed in the Windows program under
 // Wine with the stand-in WebView2 runtime, beside the Linux program's.
 //
-// And once more with WebKit painting on the CPU (WEBKIT_SKIA_ENABLE_CPU_RENDERING):
-// this machine's only OpenGL is Mesa's software renderer, through which the
-// web process waits a few hundred milliseconds for the frame in flight when
-// the loading modal goes; a desktop with a GPU does not pay that wait.
+// And once more with WebKit painting through OpenGL (WEBKIT_SKIA_ENABLE_CPU_RENDERING=0):
+// this machine's only OpenGL is Mesa's software renderer, where the host has
+// WebKit paint on the CPU instead; through that OpenGL the web process waits
+// a few hundred milliseconds for the frame in flight when the loading modal
+// (its soft shadow) goes.
 //
 // Usage: node bench/first-image.mjs [--slices N] [--small M] [--runs R]
 import fs from "node:fs";
@@ -102,16 +103,16 @@ async function measure(slices, { withProtocol = false } = {}) {
   const native = [];
   const viewer = [];
   const protocol = [];
-  const cpuPainted = [];
+  const glPainted = [];
   for (let i = 0; i < RUNS; i++) {
     native.push(gdcmscanner(images));
     viewer.push(await firstImage(study));
     if (withProtocol) protocol.push(await firstImage(study, { ZEL_NO_WEB_EXTENSION: "1" }));
-    if (withProtocol) cpuPainted.push(await firstImage(study, { WEBKIT_SKIA_ENABLE_CPU_RENDERING: "1" }));
+    if (withProtocol) glPainted.push(await firstImage(study, { WEBKIT_SKIA_ENABLE_CPU_RENDERING: "0" }));
   }
   return {
     protocolMs: withProtocol ? median(protocol.map((v) => v.ms)) : undefined,
-    cpuPaintedMs: withProtocol ? median(cpuPainted.map((v) => v.ms)) : undefined,
+    glPaintedMs: withProtocol ? median(glPainted.map((v) => v.ms)) : undefined,
     slices,
     nativeMs: median(native.map((n) => n.ms)),
     nativeKb: median(native.map((n) => n.peakKb)),
@@ -141,8 +142,8 @@ console.log(
     `speed-up of the fast byte path ${ratio(big.protocolMs, big.ms)}× (goal ≥ 1.5×)`,
 );
 console.log(
-  `first image, ${SLICES} slices, WebKit painting on the CPU: ${big.cpuPaintedMs} ms   gdcmscanner: ${big.nativeMs.toFixed(0)} ms   ` +
-    `ratio ${ratio(big.cpuPaintedMs, big.nativeMs)} (through the software OpenGL: ${ratio(big.ms, big.nativeMs)})`,
+  `first image, ${SLICES} slices, WebKit painting through the software OpenGL: ${big.glPaintedMs} ms   ` +
+    `ratio to gdcmscanner ${ratio(big.glPaintedMs, big.nativeMs)} (on the CPU, the host's choice here: ${ratio(big.ms, big.nativeMs)})`,
 );
 console.log(
   `first image, ${SLICES} slices, Windows program under Wine with the stand-in runtime: ${windowsMs} ms   ` +

@@ -27,6 +27,7 @@ export const LEFT_OUT = {
       "opens one 800×600 window titled Zel Viewer showing the start page",
       "exits with status 0 when its window is closed",
       "reports a start-up failure on standard error and exits with a failure status",
+      "has WebKit paint on the CPU where the display's OpenGL is a software one, unless the environment chose",
     ].map((test) => ({
       file: "window.test.mjs",
       test,

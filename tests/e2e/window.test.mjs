@@ -33,6 +33,22 @@ function distinctLevels(display, id) {
   return Number(out.trim());
 }
 
+/** The environment of the web process showing on `display`, once it runs. */
+function webProcessEnvironment(display) {
+  for (const pid of fs.readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
+    try {
+      // The process itself, not the sandbox launcher (bwrap) that carries its name in its arguments.
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0")[0].endsWith("/WebKitWebProcess")) continue;
+      const pairs = fs.readFileSync(`/proc/${pid}/environ`, "utf8").split("\0").filter(Boolean);
+      const env = new Map(pairs.map((p) => [p.slice(0, p.indexOf("=")), p.slice(p.indexOf("=") + 1)]));
+      if (env.get("DISPLAY") === display) return env;
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return undefined;
+}
+
 async function openWindow(args) {
   const app = await runExecutable({ args, env: HOME_ENV });
   try {
@@ -80,6 +96,23 @@ describe("the shipped executable", () => {
       assert.equal(result.code, 0, JSON.stringify(result));
     } finally {
       await app.stop();
+    }
+  });
+
+  // This machine's only OpenGL is Mesa's llvmpipe (the harness asks for it
+  // under Xvfb), where WebKit paints faster on the CPU.
+  it("has WebKit paint on the CPU where the display's OpenGL is a software one, unless the environment chose", async () => {
+    for (const [given, painting] of [
+      [undefined, "1"],
+      ["0", "0"],
+    ]) {
+      const app = await runExecutable({ env: { ...HOME_ENV, ...(given ? { WEBKIT_SKIA_ENABLE_CPU_RENDERING: given } : {}) } });
+      try {
+        const env = await waitFor(() => webProcessEnvironment(app.display), "the web process", 45000);
+        assert.equal(env.get("WEBKIT_SKIA_ENABLE_CPU_RENDERING"), painting, `given ${given ?? "nothing"}`);
+      } finally {
+        await app.stop();
+      }
     }
   });
 

@@ -11,6 +11,7 @@
 #include "core/backend/navigation.h"
 #include "core/backend/page_recovery.h"
 #include "core/manifest.h"
+#include "cpu_painting_gtk.h"
 #include "main_loop.h"
 
 namespace zel {
@@ -32,6 +33,7 @@ Result<void> GtkShell::init() {
   g_set_prgname(id.c_str());
   if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open the display"};
   gdk_set_program_class(id.c_str());
+  paintOnCpuWhereOpenGlIsSoftware();
   return {};
 }
 
