@@ -1,7 +1,6 @@
 // Loading through a DICOMDIR gives the store a folder scan gives, reading far
 // fewer files: each folder is loaded with its DICOMDIR, then again without it.
-import { cpSync, mkdtempSync, renameSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { cpSync, renameSync } from "node:fs";
 import nodePath from "node:path";
 import { type FileBytes, learnHostSystem, rememberOsType } from "@zel/host";
 import { NodeHostServices } from "@zel/host/node";
@@ -10,7 +9,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { discName } from "./dicomdir";
 import { loadStudy } from "./loadStudy";
 import { corpusDir } from "./testing/corpus";
-import { type TreeLayout, makeTree, removeTree } from "./testing/tree";
+import { treesRemovedAfterEach } from "./testing/tree";
 
 const CT = "1.2.840.10008.5.1.4.1.1.2";
 const MULTIFRAME_SC = "1.2.840.10008.5.1.4.1.1.7.3";
@@ -90,7 +89,7 @@ const report = writeDicom([
   ["0020000e", "UI", "2.25.9"],
 ]);
 
-const roots: string[] = [];
+const tree = treesRemovedAfterEach();
 let errors: string[];
 let warnings: string[];
 beforeEach(() => {
@@ -99,16 +98,7 @@ beforeEach(() => {
   vi.spyOn(console, "error").mockImplementation((...args: unknown[]) => void errors.push(args.join(" ")));
   vi.spyOn(console, "warn").mockImplementation((...args: unknown[]) => void warnings.push(args.join(" ")));
 });
-afterEach(() => {
-  vi.restoreAllMocks();
-  roots.splice(0).forEach(removeTree);
-});
-
-function tree(layout: TreeLayout): string {
-  const root = makeTree(layout);
-  roots.push(root);
-  return root;
-}
+afterEach(() => vi.restoreAllMocks());
 
 /** Loads `folder` with the DICOMDIR at `directory`, then without it; both stores, with what each read and logged. */
 async function bothWays(folder: string, directory: string) {
@@ -294,8 +284,7 @@ describe("a DICOMDIR made by dcmmkdir", () => {
     ["the study folder", ""],
     ["its IMAGENES folder", "/IMAGENES"],
   ])("gives the store of the folder scan for %s, reading only the files a card needs", async (_what, below) => {
-    const root = mkdtempSync(nodePath.join(tmpdir(), "zel-disc-"));
-    roots.push(root);
+    const root = tree({});
     cpSync(nodePath.join(corpusDir(), "disc/Estudio_Demo"), nodePath.join(root, "Estudio_Demo"), { recursive: true });
     const { withDirectory, scanned } = await bothWays(
       nodePath.join(root, "Estudio_Demo") + below,

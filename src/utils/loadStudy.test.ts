@@ -3,9 +3,9 @@ import { NodeHostServices } from "@zel/host/node";
 import { studyImageFile } from "@zel/imaging/testing/dicomWriter";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { loadStudy } from "./loadStudy";
-import { type TreeLayout, makeTree, removeTree } from "./testing/tree";
+import { treesRemovedAfterEach } from "./testing/tree";
 
-const roots: string[] = [];
+const tree = treesRemovedAfterEach();
 let warnings: unknown[][];
 
 beforeEach(() => {
@@ -13,16 +13,7 @@ beforeEach(() => {
   vi.spyOn(console, "warn").mockImplementation((...args: unknown[]) => void warnings.push(args));
   vi.spyOn(console, "error").mockImplementation(() => {});
 });
-afterEach(() => {
-  vi.restoreAllMocks();
-  roots.splice(0).forEach(removeTree);
-});
-
-function tree(layout: TreeLayout): string {
-  const root = makeTree(layout);
-  roots.push(root);
-  return root;
-}
+afterEach(() => vi.restoreAllMocks());
 
 const metadataOf = (seriesId: string, file: string) =>
   JSON.stringify({

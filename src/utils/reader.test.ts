@@ -12,7 +12,7 @@ import { type PacsFileOffline, generateWADOPathFromFile, getDicomData, getSafeDi
 import { getSafeFiles } from "./scan";
 import { corpusDir } from "./testing/corpus";
 import { DEFLATED, IMPLICIT_LE, writeDicom, studyImageFile } from "@zel/imaging/testing/dicomWriter";
-import { type TreeLayout, makeTree, removeTree } from "./testing/tree";
+import { type TreeLayout, makeTree, removeTree, treesRemovedAfterEach } from "./testing/tree";
 
 /** Node host that records the file reads. */
 class RecordingHost extends NodeHostServices {
@@ -41,21 +41,17 @@ class RecordingHost extends NodeHostServices {
 
 let host: RecordingHost;
 let errors: string[];
-const roots: string[] = [];
+const tree = treesRemovedAfterEach();
 
 beforeEach(() => {
   host = new RecordingHost();
   errors = [];
   vi.spyOn(console, "error").mockImplementation((...args: unknown[]) => void errors.push(args.join(" ")));
 });
-afterEach(() => {
-  vi.restoreAllMocks();
-  roots.splice(0).forEach(removeTree);
-});
+afterEach(() => vi.restoreAllMocks());
 
 async function read(layout: TreeLayout, metadata?: MetadataFile | null, options = {}) {
-  const root = makeTree(layout);
-  roots.push(root);
+  const root = tree(layout);
   const files = await getSafeFiles(host, root);
   const records = await getSafeDicomFiles(host, files, metadata, options);
   return records.map((r) => ({ ...r, path: r.path.slice(root.length + 1) }));
@@ -193,8 +189,7 @@ describe("getSafeDicomFiles", () => {
   });
 
   it("logs and drops a file that vanished since the scan", async () => {
-    const root = makeTree({ IM1: studyImageFile(), IM2: studyImageFile() });
-    roots.push(root);
+    const root = tree({ IM1: studyImageFile(), IM2: studyImageFile() });
     const files = await getSafeFiles(host, root);
     removeTree(`${root}/IM1`);
     expect((await getSafeDicomFiles(host, files)).map((r) => r.name)).toEqual(["IM2"]);
@@ -317,8 +312,7 @@ describe("image ids", () => {
 
 describe("GetFileObjectFromURL", () => {
   it("gives a file's whole bytes with its name and path, and empty bytes when it cannot be read", async () => {
-    const root = makeTree({ IM1: "abc" });
-    roots.push(root);
+    const root = tree({ IM1: "abc" });
     expect(await GetFileObjectFromURL(host, { name: "IM1", path: `${root}/IM1` })).toEqual({
       name: "IM1",
       path: `${root}/IM1`,
@@ -341,8 +335,7 @@ describe("header-only reading", () => {
 
   it("decides from the head alone that a large file is not DICOM", async () => {
     // 2 GiB of zeros (sparse) and a large file of text beside one image.
-    const root = makeTree({ IM1: studyImageFile({ seriesUid: "1.9" }), "IM2.dcm": "", IM3: "x".repeat(3 * 1024 * 1024) });
-    roots.push(root);
+    const root = tree({ IM1: studyImageFile({ seriesUid: "1.9" }), "IM2.dcm": "", IM3: "x".repeat(3 * 1024 * 1024) });
     truncateSync(`${root}/IM2.dcm`, 2 * 1024 ** 3);
     const records = await getSafeDicomFiles(host, await getSafeFiles(host, root), undefined);
     expect(records.map((r) => r.name)).toEqual(["IM1"]);

@@ -1,18 +1,16 @@
 import { NodeHostServices } from "@zel/host/node";
 import { HostError, type FileEntry } from "@zel/host";
-import { afterEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { getSafeFiles, isNotADicomFile, isNotASafeFolder } from "./scan";
 import { MappedHostServices } from "./testing/mappedHost";
-import { type TreeLayout, makeTree, removeTree } from "./testing/tree";
+import { type TreeLayout, treesRemovedAfterEach } from "./testing/tree";
 
 const host = new NodeHostServices();
 
-const roots: string[] = [];
-afterEach(() => roots.splice(0).forEach(removeTree));
+const tree = treesRemovedAfterEach();
 
 async function scan(layout: TreeLayout, location = "") {
-  const root = makeTree(layout);
-  roots.push(root);
+  const root = tree(layout);
   const files = await getSafeFiles(host, root + location);
   return files.map((f) => f.path.slice(root.length + 1));
 }
@@ -51,8 +49,7 @@ describe("getSafeFiles", () => {
   });
 
   it("scans the first folder of a list and returns files without children", async () => {
-    const root = makeTree({ "A/IM1": "x", "B/IM2": "x" });
-    roots.push(root);
+    const root = tree({ "A/IM1": "x", "B/IM2": "x" });
     const all: FileEntry[] = [];
     const files = await getSafeFiles(host, [`${root}/A`, `${root}/B`], all);
     expect(files).toEqual([{ path: `${root}/A/IM1`, name: "IM1" }]);
@@ -67,8 +64,7 @@ describe("getSafeFiles", () => {
   });
 
   it("rejects with a sub-folder's listing error, without a partial list", async () => {
-    const root = makeTree({ "S/IM1": "x", "S/locked/IM2": "x" });
-    roots.push(root);
+    const root = tree({ "S/IM1": "x", "S/locked/IM2": "x" });
     const locked = new MappedHostServices({}, {}, { [`${root}/S/locked`]: "failed to execute API: Permission denied (os error 13)" });
     await expect(getSafeFiles(locked, `${root}/S`)).rejects.toEqual(new HostError("failed to execute API: Permission denied (os error 13)"));
   });
@@ -89,8 +85,7 @@ describe("folder links and loops", () => {
   });
 
   it("on Windows knows the scanned folder in its parent's listing however its path is written", async () => {
-    const root = makeTree({ "Estudio/IM1": "x", "Estudio/a/IM2": "x", "Estudio/a/back": { link: "Estudio" } });
-    roots.push(root);
+    const root = tree({ "Estudio/IM1": "x", "Estudio/a/IM2": "x", "Estudio/a/back": { link: "Estudio" } });
     const windows = new NodeHostServices({ osType: "Windows_NT", drives: { "C:": root } });
     // The parent lists "C:\\Estudio"; the folder was given in other letters and separators.
     expect((await getSafeFiles(windows, "c:/estudio/")).map((f) => f.path)).toEqual(["c:/estudio/a\\IM2", "c:/estudio/IM1"]);
@@ -106,15 +101,12 @@ describe("folder links and loops", () => {
   });
 
   it("follows a link to a folder outside the scanned one, and a scanned folder that is itself a link", async () => {
-    const outside = makeTree({ IM9: "x", back: { link: "." } });
-    roots.push(outside);
-    const root = makeTree({ "S/IM1": "x", "S/ext": { link: outside }, via: { link: "S" } });
-    roots.push(root);
+    const outside = tree({ IM9: "x", back: { link: "." } });
+    const root = tree({ "S/IM1": "x", "S/ext": { link: outside }, via: { link: "S" } });
     const rel = (files: FileEntry[]) => files.map((f) => f.path.slice(root.length + 1));
     expect(rel(await getSafeFiles(host, `${root}/S`))).toEqual(["S/ext/IM9", "S/IM1"]);
     // Entered through the link "via": the loop back to S is still recognised.
-    const again = makeTree({ "S/IM1": "x", "S/up": { link: "via" }, via: { link: "S" } });
-    roots.push(again);
+    const again = tree({ "S/IM1": "x", "S/up": { link: "via" }, via: { link: "S" } });
     expect((await getSafeFiles(host, `${again}/via`)).map((f) => f.path.slice(again.length + 1))).toEqual(["via/IM1"]);
   });
 });

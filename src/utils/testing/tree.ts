@@ -1,6 +1,7 @@
 import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import nodePath from "node:path";
+import { afterEach } from "vitest";
 
 /** Tree layout: "a/b/" makes a folder, "a/f" a file with the given bytes or text, {link} a symbolic link. */
 export type TreeLayout = Record<string, string | Uint8Array | null | { link: string }>;
@@ -24,4 +25,15 @@ export function makeTree(layout: TreeLayout, root = mkdtempSync(nodePath.join(os
 
 export function removeTree(root: string): void {
   rmSync(root, { recursive: true, force: true });
+}
+
+/** A tree maker for one test file: each tree it makes is removed after the test that made it. */
+export function treesRemovedAfterEach(): (layout: TreeLayout) => string {
+  const roots: string[] = [];
+  afterEach(() => roots.splice(0).forEach(removeTree));
+  return (layout) => {
+    const root = makeTree(layout);
+    roots.push(root);
+    return root;
+  };
 }
