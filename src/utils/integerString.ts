@@ -14,3 +14,20 @@ export function parseIntegerString(text: string | undefined): IntegerString {
 export function isNotANumber(value: IntegerString): boolean {
   return typeof value === "number" && Number.isNaN(value);
 }
+
+const isInteger = (value: IntegerString): value is number => typeof value === "number" && !Number.isNaN(value);
+
+/**
+ * Orders integer-string values for sorting: numbers ascending, then every
+ * absent or not-a-number value, which compare equal among themselves so that
+ * a stable sort keeps their order. A total order, unlike treating them as 0
+ * or as equal to everything (which lets one such value scramble the rest).
+ */
+export function compareIntegerString(a: IntegerString, b: IntegerString): number {
+  const aIs = isInteger(a);
+  const bIs = isInteger(b);
+  if (aIs && bIs) return a - b;
+  if (aIs) return -1;
+  if (bIs) return 1;
+  return 0;
+}

@@ -4,7 +4,7 @@
 
 import type { ImageIdsStore, ParsedFileType, SerieInfoType } from "../common/store";
 import type { PacsFileOffline } from "./dicomRecord";
-import type { IntegerString } from "./integerString";
+import { compareIntegerString } from "./integerString";
 
 export interface Session {
   parsedDicomFiles: ParsedFileType[];
@@ -12,18 +12,11 @@ export interface Session {
   currentSerieId: string;
 }
 
-const hasNumber = (value: IntegerString): value is number => typeof value === "number" && !Number.isNaN(value);
-
 // Series with a number come first, ascending by value; a series whose number
 // is absent or not a number goes after them. Equal places keep the order in
 // which the series first appeared (Array.prototype.sort is stable).
 export function compareSeriesNumber(a: SerieInfoType, b: SerieInfoType): number {
-  const aHas = hasNumber(a.seriesNumber);
-  const bHas = hasNumber(b.seriesNumber);
-  if (aHas && bHas) return (a.seriesNumber as number) - (b.seriesNumber as number);
-  if (aHas) return -1;
-  if (bHas) return 1;
-  return 0;
+  return compareIntegerString(a.seriesNumber, b.seriesNumber);
 }
 
 export function buildSession(images: readonly PacsFileOffline[], toImageId: (path: string) => string): Session {

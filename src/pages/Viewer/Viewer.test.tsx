@@ -47,6 +47,19 @@ describe("current stack", () => {
   });
 });
 
+it("puts images without a usable instance number after the numbered ones, in store order", () => {
+  const files = Object.freeze(
+    [
+      file("S", 3, "n3"),
+      { ...file("S", undefined, "nan"), instanceNumber: NaN },
+      file("S", 1, "n1"),
+      file("S", undefined, "absent"),
+      file("S", 2, "n2"),
+    ].map((f) => Object.freeze(f)),
+  );
+  expect(getCurrentStack(files, "S")).toEqual(["n1", "n2", "n3", "nan", "absent"]);
+});
+
 describe("Viewer", () => {
   function open() {
     return render(

@@ -1,17 +1,13 @@
 import type { ParsedFileType } from "../../common/store";
+import { compareIntegerString } from "../../utils/integerString";
 
-const byInstanceNumber = (a: ParsedFileType, b: ParsedFileType): number => {
-  const x = a.instanceNumber;
-  const y = b.instanceNumber;
-  // An absent or non-numeric instance number compares as equal to any other.
-  if (typeof x !== "number" || typeof y !== "number" || Number.isNaN(x) || Number.isNaN(y)) return 0;
-  return x - y;
-};
+const byInstanceNumber = (a: ParsedFileType, b: ParsedFileType): number => compareIntegerString(a.instanceNumber, b.instanceNumber);
 
 /**
  * The image ids on show: the images of the current series (all images when
- * no series is selected), by instance number; equal numbers keep the store's
- * order. The stored list is never reordered.
+ * no series is selected), by instance number; images whose number is absent
+ * or not a number come after the numbered ones. Equal places keep the
+ * store's order. The stored list is never reordered.
  */
 export function getCurrentStack(parsedDicomFiles: readonly ParsedFileType[], currentSerieId: string): string[] {
   const kept =
