@@ -398,8 +398,9 @@ describe("the main button", () => {
         volume = study(path.join(mediaUser, "USB DEMO"), "https://viewer.example/s?id=usb");
         unmount = () => fs.rmSync(mediaUser, { recursive: true, force: true });
       } catch (/** @type {any} */ error) {
-        t.diagnostic(`no volume under /media (${error.code}): the list holds two home studies instead`);
-        study(path.join(desktop.home, "Estudio_2"), "https://viewer.example/s?id=2");
+        // Without a volume this is not the journey it names: say so rather than pass on another path.
+        t.skip(`no volume can be made under /media (${error.code})`);
+        return;
       }
     }
     fs.rmSync(OPENED, { force: true });
@@ -410,14 +411,14 @@ describe("the main button", () => {
       });
       const names = await app.run(`return [...document.querySelectorAll('[role="dialog"] tbody tr')]
                                       .map((r) => r.querySelector("td").textContent);`);
-      assert.deepEqual(names, volume ? ["Estudio_1", volumeName] : ["Estudio_1", "Estudio_2"]);
+      assert.deepEqual(names, ["Estudio_1", volumeName]);
       const buttons = await app.findAll('[role="dialog"] tbody tr button');
       await app.click(buttons[1]);
       await waitFor(() => openedUrls().length === 1, "the browser to be given the first URL", 10000);
       await app.click(buttons[0]);
       await waitFor(() => openedUrls().length === 2, "the browser to be given the second URL", 10000);
       assert.deepEqual(openedUrls(), [
-        volume ? "https://viewer.example/s?id=usb&utm_source=offline" : "https://viewer.example/s?id=2&utm_source=offline",
+        "https://viewer.example/s?id=usb&utm_source=offline",
         "https://viewer.example/s?id=1&utm_source=offline",
       ]);
       const rect = await app.run(`const r = document.querySelector('[role="dialog"] table').getBoundingClientRect();

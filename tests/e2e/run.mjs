@@ -72,4 +72,24 @@ if (left.length) {
   console.log(`Left out on ${BACKEND}:`);
   for (const e of left) console.log(`  ${e.file}${e.test ? ` › ${e.test}` : ""}: ${e.reason}`);
 }
-process.exit(code);
+const stale = staleEntries(left, text);
+if (stale.length) {
+  console.log(`The list of tests left out on ${BACKEND} (tests/e2e/backends.mjs) names what does not exist:`);
+  for (const e of stale) console.log(`  ${e.file}${e.test ? ` › ${e.test}` : ""}`);
+}
+process.exit(code || (stale.length ? 1 : 0));
+
+/**
+ * Entries of the left-out list that no longer name anything: a file that is
+ * not there, or a test that its file, run now, did not skip for this back end.
+ */
+function staleEntries(entries, tapText) {
+  const allFiles = new Set(fs.readdirSync(DIR));
+  const ran = new Set(files);
+  const skippedNames = [...tapText.matchAll(/^\s*ok \d+ - (.*) # SKIP not on /gm)].map((m) => m[1].replace(/\\(.)/g, "$1"));
+  return entries.filter((e) => {
+    if (!allFiles.has(e.file)) return true;
+    if (!e.test || !ran.has(e.file)) return false;
+    return !skippedNames.some((name) => name === e.test || name.startsWith(e.test + " ("));
+  });
+}
