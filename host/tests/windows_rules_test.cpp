@@ -12,6 +12,7 @@
 #include "core/paths/windows_paths.h"
 #include "core/protocols/file_protocol.h"
 #include "core/protocols/ui_scheme.h"
+#include "core/urls/origins.h"
 
 namespace zel {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/backend/navigation.h"
-#include "core/paths/windows_paths.h"
+#include "core/urls/origins.h"
 #include "wide.h"
 #include "win_shell.h"
 

@@ -2,7 +2,7 @@
 // the scheme's own form, goes through the shared rules of the base, and its
 // answer becomes the web view's response, held by a deferral until then.
 #include "body_stream.h"
-#include "core/paths/windows_paths.h"
+#include "core/urls/origins.h"
 #include "wide.h"
 #include "win_shell.h"
 

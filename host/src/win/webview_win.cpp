@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/backend/page_recovery.h"
-#include "core/paths/windows_paths.h"
+#include "core/urls/origins.h"
 #include "wide.h"
 #include "win_shell.h"
 

@@ -3,17 +3,12 @@
 #include <string>
 
 #include "core/manifest.h"
-#include "core/paths/windows_paths.h"
 #include "core/services/services.h"
+#include "core/urls/origins.h"
 
 namespace zel {
 
 namespace {
-
-bool isUiAddress(std::string_view url, std::string_view origin) {
-  if (url.substr(0, origin.size()) != origin) return false;
-  return url.size() == origin.size() || url[origin.size()] == '/';
-}
 
 // An address of the host's own schemes in the https form a web view reaches
 // them by on Windows ("https://asset.localhost/C:/..."): it looks like a web
@@ -29,7 +24,7 @@ bool isOwnSchemeAddress(std::string_view url) {
 }  // namespace
 
 NavigationVerdict decideNavigation(std::string_view url, bool newWindow, std::string_view uiOrigin) {
-  if (!newWindow && (isUiAddress(url, uiOrigin) || url == "about:blank" || url == "about:srcdoc")) {
+  if (!newWindow && (isOnOrigin(url, uiOrigin) || url == "about:blank" || url == "about:srcdoc")) {
     return NavigationVerdict::Allow;
   }
   return isWebUrl(url) && !isOwnSchemeAddress(url) ? NavigationVerdict::OpenInBrowser : NavigationVerdict::Refuse;

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/paths/windows_paths.h"
+#include "core/urls/origins.h"
 
 namespace zel {
 

@@ -1,7 +1,7 @@
 #include "core/backend/startup.h"
 
 #include "core/manifest.h"
-#include "core/paths/windows_paths.h"
+#include "core/urls/origins.h"
 
 namespace zel {
 

@@ -17,16 +17,6 @@ size_t componentEnd(std::string_view p, size_t i) {
   return i;
 }
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char a = s[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (a != prefix[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 size_t windowsRootLength(std::string_view p) {
@@ -129,24 +119,6 @@ std::string withTrailingSeparator(std::string_view dir, PathStyle style) {
   std::string out(dir);
   if (out.empty() || !isPathSeparator(out.back(), style)) out.push_back(preferredSeparator(style));
   return out;
-}
-
-std::string filteredOrigin(std::string_view scheme) { return "https://" + std::string(scheme) + ".localhost"; }
-
-std::optional<std::string> filteredUrlToSchemeUrl(std::string_view url, std::string_view scheme) {
-  const std::string origin = filteredOrigin(scheme);
-  if (!startsWithNoCase(url, origin)) return std::nullopt;
-  const std::string_view rest = url.substr(origin.size());
-  // The host ends here; a port, user information or a longer host name
-  // ("zel.localhost.example") is another address.
-  if (!rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#') return std::nullopt;
-  return std::string(scheme) + "://localhost" + std::string(rest);
-}
-
-bool isOnOrigin(std::string_view url, std::string_view origin) {
-  if (!startsWithNoCase(url, origin)) return false;
-  const std::string_view rest = url.substr(origin.size());
-  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
 std::string osErrorTextFrom(std::string_view message, long code) {

@@ -38,20 +38,6 @@ std::string joinEntryPath(std::string_view dir, std::string_view name, PathStyle
 // bare root keeps its form ("/", "C:\").
 std::string withTrailingSeparator(std::string_view dir, PathStyle style);
 
-// The https origin under which a web view that reaches custom schemes
-// through a request filter serves `scheme`: "https://<scheme>.localhost".
-std::string filteredOrigin(std::string_view scheme);
-
-// The scheme's own form of an intercepted request URL: the origin
-// "https://<scheme>.localhost" becomes "<scheme>://localhost", the rest is
-// kept as it is. nullopt when the URL is not exactly on that origin (another
-// host, a port, user information): such a request is not the scheme's.
-std::optional<std::string> filteredUrlToSchemeUrl(std::string_view url, std::string_view scheme);
-
-// Whether a navigation stays on the interface: the page's own origin
-// followed by "/", "?", "#" or nothing.
-bool isOnOrigin(std::string_view url, std::string_view origin);
-
 // "<message> (os error <code>)" from a system message, with the line break
 // and spaces the system puts after it trimmed.
 std::string osErrorTextFrom(std::string_view message, long code);
