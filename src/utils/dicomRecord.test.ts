@@ -33,8 +33,11 @@ describe("recordFromBytes", () => {
     ],
     [
       "a deflated data set that does not inflate",
-      concat([fileMeta(DEFLATED), Uint8Array.of(0xff, 0xff, 0x00, 0x01)]),
-      { skipped: { kind: "unreadable", error: new Error("The deflated data set cannot be inflated: invalid block type") } },
+      concat([fileMeta(DEFLATED), new Uint8Array(64).fill(0xff)]),
+      (r) =>
+        expect(r).toEqual({
+          skipped: { kind: "unreadable", error: expect.objectContaining({ message: "The deflated data set cannot be inflated: invalid block type" }) },
+        }),
     ],
   ])("%s", (_, bytes, expected) => {
     const reading = recordFromBytes({ bytes }, file, undefined);
