@@ -204,6 +204,13 @@ describe("image record", () => {
       1000,
     ],
     ["the full range when only a centre is given", grey([["00281050", "DS", "7"]]), 150, 500],
+    // A range far below 1 stays as it is: a window of width 1 would draw it black.
+    [
+      "the full rescaled range of a tiny slope, in real numbers",
+      grey([["00281053", "DS", "5.9E-08"]], [0, 1000, 2000, 3000], false),
+      (3000 * 5.9e-8) / 2,
+      3000 * 5.9e-8,
+    ],
     [
       "255/127 for colour whatever the file says",
       imageFile({
