@@ -36,7 +36,10 @@ describe("recordFromBytes", () => {
       concat([fileMeta(DEFLATED), new Uint8Array(64).fill(0xff)]),
       (r) =>
         expect(r).toEqual({
-          skipped: { kind: "unreadable", error: expect.objectContaining({ message: "The deflated data set cannot be inflated: invalid block type" }) },
+          skipped: {
+            kind: "unreadable",
+            error: expect.objectContaining({ message: "The deflated data set cannot be inflated: invalid block type" }),
+          },
         }),
     ],
   ])("%s", (_, bytes, expected) => {

@@ -160,7 +160,9 @@ describe("getSafeDicomFiles", () => {
   it("reads a deflated file whole, and drops one that does not inflate with a console line", async () => {
     // Letters that hardly deflate, past the first head read: only the whole file gives the data set.
     let seed = 7;
-    const description = Array.from({ length: 3 * HEAD_BYTES }, () => String.fromCharCode(65 + ((seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) >>> 27))).join("");
+    const description = Array.from({ length: 3 * HEAD_BYTES }, () =>
+      String.fromCharCode(65 + ((seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) >>> 27)),
+    ).join("");
     const deflated = writeDicom(
       [
         ["x0008103e", "LO", description],

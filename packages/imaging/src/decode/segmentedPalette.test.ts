@@ -7,12 +7,7 @@ describe("expandSegmentedTable", () => {
     ["a linear segment from the last entry (excluded) to its end value", [0, 1, 100, 1, 4, 200], 5, [100, 125, 150, 175, 200]],
     ["a falling linear segment, rounded", [0, 1, 10, 1, 3, 0], 4, [10, 7, 3, 0]],
     // segments 0 and 1 (words 0..5) taken again from byte offset 0, then a linear segment from their last entry
-    [
-      "an indirect segment that repeats earlier segments",
-      [0, 2, 5, 6, 1, 2, 10, 2, 2, 0, 0, 1, 2, 0],
-      10,
-      [5, 6, 8, 10, 5, 6, 8, 10, 5, 0],
-    ],
+    ["an indirect segment that repeats earlier segments", [0, 2, 5, 6, 1, 2, 10, 2, 2, 0, 0, 1, 2, 0], 10, [5, 6, 8, 10, 5, 6, 8, 10, 5, 0]],
     // byte offset 6 is word 3: the linear segment alone, continuing from the last entry so far
     ["an indirect segment at a byte offset past the first segment", [0, 1, 0, 1, 2, 100, 2, 1, 6, 0], 5, [0, 50, 100, 100, 100]],
     ["the last entry repeated over what the segments leave", [0, 2, 7, 9], 4, [7, 9, 9, 9]],

@@ -1,5 +1,6 @@
 /** How each transfer syntax the viewer reads is decoded. Nothing else is decodable. */
-export type DecoderKind = "littleEndian" | "bigEndian" | "deflatedFrame" | "rle" | "jpegBaseline" | "jpegExtended" | "jpegLossless" | "jpegLS" | "jpeg2000";
+export type DecoderKind =
+  "littleEndian" | "bigEndian" | "deflatedFrame" | "rle" | "jpegBaseline" | "jpegExtended" | "jpegLossless" | "jpegLS" | "jpeg2000";
 
 export const NO_DECODER = "No decoder for transfer syntax ";
 

@@ -27,7 +27,9 @@ const bandsOf = (file: string) => manifest.files.find((f) => f.file === file)!.b
 beforeAll(() => {
   attachFileLoader(core, dicomParser);
   vi.stubGlobal("XMLHttpRequest", FakeXhr);
-  const files = new Map(manifest.files.map((f) => [`asset://localhost${edge}/${f.file}`, new Uint8Array(fs.readFileSync(path.join(edge, f.file)))]));
+  const files = new Map(
+    manifest.files.map((f) => [`asset://localhost${edge}/${f.file}`, new Uint8Array(fs.readFileSync(path.join(edge, f.file)))]),
+  );
   FakeXhr.serve(files);
 });
 afterAll(() => vi.unstubAllGlobals());
