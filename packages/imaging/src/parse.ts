@@ -35,9 +35,15 @@ export function parserError(thrown: unknown): Error {
   return thrown instanceof Error ? thrown : new Error(thrownText(thrown));
 }
 
+/**
+ * The most a deflated data set may inflate to: the largest frame the viewer
+ * shows (MAX_FRAME_SAMPLES samples of 32 bits), within what a page can hold.
+ */
+export const MAX_INFLATED_DATA_SET_BYTES = 1024 * 1024 * 1024;
+
 /** The file meta information as it is, followed by the inflated data set. */
 function inflateDataSet(bytes: Uint8Array, position: number): Uint8Array {
-  const inflated = inflateRaw(bytes.subarray(position), "The deflated data set");
+  const inflated = inflateRaw(bytes.subarray(position), "The deflated data set", MAX_INFLATED_DATA_SET_BYTES - position);
   const whole = new Uint8Array(position + inflated.length);
   whole.set(bytes.subarray(0, position));
   whole.set(inflated, position);

@@ -43,6 +43,7 @@ describe("Deflated Image Frame Compression", () => {
     ["a stream that is not deflate", Uint8Array.of(0xff, 0xff, 0xff, 0xff), /^The deflated frame cannot be inflated: invalid block type$/],
     ["a stream cut short", deflate(new Uint8Array(4096).map((_, i) => (i * 37) % 251)).subarray(0, 100), /cannot be inflated: unexpected EOF/],
     ["a frame that inflates to less than its rows and columns", deflate(new Uint8Array(6)), /inflates to 6 bytes, short of the 8/],
+    ["a frame that inflates far past its rows and columns", deflate(new Uint8Array(1 << 20)), /inflates to more than 65544 bytes/],
   ])("fails on %s", async (_what, frame, message) => {
     await expect(decodeFrameSync(DEFLATED_FRAMES, frame, info(2, 2, 16))).rejects.toThrow(message);
   });

@@ -8,6 +8,9 @@ import { inflateRaw } from "../inflate";
 import { nativeFrameBits } from "../frameSize";
 import type { FrameInfo } from "./types";
 
+/** What a deflated frame may hold beyond its pixels. */
+const FRAME_SLACK_BYTES = 64 * 1024;
+
 /** One byte per pixel, 0 or 1, from bits packed least significant first (DICOM PS3.5, section 8.1.1). */
 export function unpackBits(packed: Uint8Array, count: number): Uint8Array {
   const out = new Uint8Array(count);
@@ -31,11 +34,13 @@ export function unpackBits(packed: Uint8Array, count: number): Uint8Array {
 /**
  * The native bytes of one deflated frame (1-bit frames unpacked to a byte per
  * pixel, as native 1-bit frames are). Throws InflateError for a corrupt
- * stream, and an Error when it inflates to less than the frame holds.
+ * stream or one that inflates far past the frame's size, and an Error when it
+ * inflates to less than the frame holds.
  */
 export function inflateFrame(frame: Uint8Array, info: FrameInfo): Uint8Array {
-  const bytes = inflateRaw(frame, "The deflated frame");
   const bits = nativeFrameBits(info);
+  // A frame inflates to its own size; a little more is let through (padding), a stream far past it is stopped.
+  const bytes = inflateRaw(frame, "The deflated frame", Math.ceil(bits / 8) + FRAME_SLACK_BYTES);
   if (bytes.length * 8 < bits) {
     throw new Error(`The deflated frame inflates to ${bytes.length} bytes, short of the ${Math.ceil(bits / 8)} its rows and columns need`);
   }
