@@ -41,7 +41,8 @@ export function swapBytes(bytes: Uint8Array, size: number): void {
 
 /** Swaps the two bytes of each 16-bit half of every word. */
 function swapHalves(words: Uint32Array): void {
-  for (let i = 0; i < words.length; i++) {
+  const n = words.length;
+  for (let i = 0; i < n; i++) {
     const w = words[i];
     words[i] = ((w & 0x00ff00ff) << 8) | ((w >>> 8) & 0x00ff00ff);
   }
@@ -49,7 +50,8 @@ function swapHalves(words: Uint32Array): void {
 
 /** Reverses the four bytes of every word. */
 function swapWords(words: Uint32Array): void {
-  for (let i = 0; i < words.length; i++) {
+  const n = words.length;
+  for (let i = 0; i < n; i++) {
     const w = words[i];
     words[i] = (w << 24) | ((w & 0xff00) << 8) | ((w >>> 8) & 0xff00) | (w >>> 24);
   }
