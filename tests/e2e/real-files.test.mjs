@@ -105,7 +105,7 @@ describe("Deflated Explicit VR Little Endian", () => {
        const error = console.error;
        console.error = (...parts) => { window.__consoleErrors.push(parts.join(" ")); error(...parts); };`,
     );
-    await loadStudyManually(app, hostPath(folder));
+    await loadStudyManually(app, folder);
     const shown = await app.waitFor(
       `if (location.pathname !== "/viewer") return false;
        const element = document.querySelector(".stack-viewport__element");
