@@ -635,7 +635,7 @@ describe("deflated data sets", () => {
     expect(FakeXhr.for(url).map((r) => r.range)).toEqual([[0, FIRST_READ_BYTES - 1], undefined]);
     FakeXhr.requests = [];
     const first = await core.loadAndCacheImage(`wadouri:${url}&frame=0`);
-    expect(Array.from(first.getPixelData().slice(0, 4))).toEqual(noise.slice(0, 4));
+    expect(Array.from(first.getPixelData()).slice(0, 4)).toEqual(noise.slice(0, 4));
     expect(FakeXhr.for(url)).toEqual([]);
     expect(core.metaData.get("patientModule", `wadouri:${url}`)).toMatchObject({ patientName: "Deflated^Test" });
   });
