@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { type FileReading, parseBytes, recordFromBytes, recordFromDataSet } from "./dicomRecord";
 import type { MetadataFile } from "./metadata";
-import { DEFLATED, writeDicom, studyImageFile } from "@zel/imaging/testing/dicomWriter";
+import { concat, DEFLATED, fileMeta, writeDicom, studyImageFile } from "@zel/imaging/testing/dicomWriter";
 
 const file = { name: "IM1", path: "/s/IM1" };
 const text = (s: string) => new TextEncoder().encode(s);
@@ -28,13 +28,19 @@ describe("recordFromBytes", () => {
     ["plain text", text("plain text, not DICOM"), (r) => expect(r).toEqual({ skipped: { kind: "unreadable", error: expect.any(Error) } })],
     [
       "a deflated data set",
-      studyImageFile({ syntax: DEFLATED }),
-      {
-        skipped: {
-          kind: "unreadable",
-          error: new Error("dicomParser.parseDicom: no inflater available to handle deflate transfer syntax"),
-        },
-      },
+      studyImageFile({ syntax: DEFLATED, seriesUid: "1.9", instanceNumber: "4" }),
+      (r) => expect(r).toMatchObject({ image: { ...file, hasImage: true, serieId: "1.9", instanceNumber: 4 }, frames: 0 }),
+    ],
+    [
+      "a deflated data set that does not inflate",
+      concat([fileMeta(DEFLATED), new Uint8Array(64).fill(0xff)]),
+      (r) =>
+        expect(r).toEqual({
+          skipped: {
+            kind: "unreadable",
+            error: expect.objectContaining({ message: "The deflated data set cannot be inflated: invalid block type" }),
+          },
+        }),
     ],
   ])("%s", (_, bytes, expected) => {
     const reading = recordFromBytes({ bytes }, file, undefined);

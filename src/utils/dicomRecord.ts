@@ -54,7 +54,7 @@ export type FileReading = { image: PacsFileOffline; frames: number } | { skipped
 
 /**
  * Parses a DICOM file (DICOM PS3.10) as a byte array, up to `untilTag` when
- * given, by the kit's rules (no inflater). Throws an Error with the parser's text.
+ * given, by the kit's rules (a deflated data set is inflated). Throws an Error with the parser's text.
  */
 export function parseBytes(bytes: Uint8Array, untilTag?: string): DataSet {
   return parseWith(dicomParser, bytes, untilTag);

@@ -15,13 +15,14 @@
 // A head too short for the Pixel Data header is asked for again, larger, and
 // the larger size is kept for the next files. A head without the "DICM"
 // prefix is not DICOM, whatever follows, and nothing more is read of it.
-// Encapsulated pixel data, a DICOM file without Pixel Data, and a head that
-// cannot be read read the whole file.
+// Encapsulated pixel data, a DICOM file without Pixel Data, a deflated data
+// set (no head of it can be inflated) and a head that cannot be read read the
+// whole file.
 
 import dicomParser from "dicom-parser";
 import type { DataSet } from "dicom-parser";
 import type { HostServices } from "@zel/host";
-import { HEAD_BYTES, hasDicmPrefix, MAX_HEAD_BYTES, TAG } from "@zel/imaging/dicom";
+import { HEAD_BYTES, hasDicmPrefix, InflateError, MAX_HEAD_BYTES, TAG } from "@zel/imaging/dicom";
 import { TAG_PIXEL_DATA } from "../common/constants";
 import { type FetchedFile, type FileRef, parseBytes } from "./dicomRecord";
 
@@ -51,12 +52,13 @@ interface PixelDataLayout {
   explicit: boolean;
 }
 
-function locatePixelData(head: Uint8Array): PixelDataLayout | undefined {
+/** Where Pixel Data lies in a head, "whole" when no head of the file can be parsed (a deflated data set), else undefined. */
+function locatePixelData(head: Uint8Array): PixelDataLayout | "whole" | undefined {
   let dataSet: DataSet;
   try {
     dataSet = parseBytes(head, TAG_PIXEL_DATA);
-  } catch {
-    return undefined;
+  } catch (thrown) {
+    return thrown instanceof InflateError ? "whole" : undefined;
   }
   const element = dataSet.elements[TAG_PIXEL_DATA];
   const syntax = dataSet.elements[TAG.transferSyntaxUID];
@@ -109,6 +111,7 @@ export async function readForParse(
     }
     if (head.length >= total) return { bytes: head };
     const layout = locatePixelData(head);
+    if (layout === "whole") return whole(host, file);
     if (layout) return completeFromHead(host, file, head, total, layout);
     // Without the DICM prefix no more bytes can make it DICOM: the head fails the parse as the whole file would.
     if (head.length >= 132 && !hasDicmPrefix(head)) return { bytes: head };

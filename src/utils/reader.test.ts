@@ -11,7 +11,8 @@ import { GetFileObjectFromURL } from "./headerRead";
 import { type PacsFileOffline, generateWADOPathFromFile, getDicomData, getSafeDicomFiles, nullFileCase, skippedFileLine } from "./reader";
 import { getSafeFiles } from "./scan";
 import { corpusDir } from "./testing/corpus";
-import { DEFLATED, IMPLICIT_LE, writeDicom, studyImageFile } from "@zel/imaging/testing/dicomWriter";
+import { concat, DEFLATED, fileMeta, IMPLICIT_LE, writeDicom, studyImageFile } from "@zel/imaging/testing/dicomWriter";
+import { HEAD_BYTES } from "@zel/imaging/dicom";
 import { type TreeLayout, makeTree, removeTree, treesRemovedAfterEach } from "./testing/tree";
 
 /** Node host that records the file reads. */
@@ -156,12 +157,33 @@ describe("getSafeDicomFiles", () => {
     expect(errors).toEqual([]);
   });
 
-  it("drops a deflated file with a console line", async () => {
-    const records = await read({ IM: studyImageFile({ syntax: DEFLATED }) });
-    expect(records).toEqual([]);
-    expect(errors).toEqual([
-      "Error parsing byte stream: dicomParser.parseDicom: no inflater available to handle deflate transfer syntax File name: IM",
-    ]);
+  it("reads a deflated file whole, and drops one that does not inflate with a console line", async () => {
+    // Letters that hardly deflate, past the first head read: only the whole file gives the data set.
+    let seed = 7;
+    const description = Array.from({ length: 3 * HEAD_BYTES }, () =>
+      String.fromCharCode(65 + ((seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) >>> 27)),
+    ).join("");
+    const deflated = writeDicom(
+      [
+        ["x0008103e", "LO", description],
+        ["x0020000e", "UI", "1.9"],
+        ["x00200011", "IS", "7"],
+        ["x00280010", "US", 2],
+        ["x00280011", "US", 2],
+        ["x00280100", "US", 16],
+        ["x7fe00010", "OW", new Uint8Array(8)],
+      ],
+      DEFLATED,
+    );
+    const corrupt = concat([fileMeta(DEFLATED), Uint8Array.of(0xff, 0xff, 0x00, 0x01), new Uint8Array(2 * HEAD_BYTES)]);
+    const records = await read({ "A/IM": deflated, "B/IM": corrupt });
+    expect(records).toMatchObject([{ path: "A/IM", serieId: "1.9", seriesNumber: 7, description }]);
+    expect(errors).toEqual(["Error parsing byte stream: The deflated data set cannot be inflated: invalid block type File name: IM"]);
+    // One head read each, then the whole file: no ever larger heads of a stream no head can be inflated of.
+    for (const dir of ["A", "B"]) {
+      const reads = host.requests.filter((r) => r.path.endsWith(`${dir}/IM`));
+      expect(reads.map((r) => r.range === undefined)).toEqual([false, true]);
+    }
   });
 
   it("keeps a truncated implicit-VR image and drops a truncated explicit-VR one", async () => {
@@ -409,7 +431,7 @@ describe("the corpus", () => {
     }
     for (const f of index.files ?? index) {
       if (/\.(json|pdf|zip|xml|png)/.test(f.file)) continue; // left out by the scan's filters
-      const readable = f.preamble_and_DICM && f.has_pixel_data && f.transfer_syntax_uid !== DEFLATED && !(f.file in parserRejects);
+      const readable = f.preamble_and_DICM && f.has_pixel_data && !(f.file in parserRejects);
       const frames = parseInt(f.number_of_frames_attribute ?? "0") || 0;
       expect([f.file, counts.get(f.file) ?? 0]).toEqual([f.file, readable ? Math.max(1, frames) : 0]);
     }
@@ -419,21 +441,19 @@ describe("the corpus", () => {
     }
   });
 
-  it("gives every file of ts/ its frames; deflated files are dropped", async () => {
+  it("gives every file of ts/ its frames, deflated ones included", async () => {
     const manifest = JSON.parse(readFileSync(`${corpus}/ts/manifest.json`, "utf8"));
     const root = `${corpus}/ts`;
     const records = await getSafeDicomFiles(host, await getSafeFiles(host, root));
     for (const f of manifest.files) {
       const mine = records.filter((r) => r.path.split("&frame=")[0] === `${root}/${f.file}`);
-      const expected = f.transfer_syntax_uid === DEFLATED ? 0 : f.number_of_frames;
+      const expected = f.number_of_frames;
       expect([f.file, mine.length]).toEqual([f.file, expected]);
       if (f.number_of_frames_attribute)
         expect(mine.map((r) => r.path.split("&frame=")[1])).toEqual(Array.from({ length: expected }, (_, i) => String(i)));
     }
-    // .pixels.raw references are not DICOM: each logged once, with the deflated files.
-    expect(errors.filter((e) => e.includes("no inflater"))).toHaveLength(
-      manifest.files.filter((f: { transfer_syntax_uid: string }) => f.transfer_syntax_uid === DEFLATED).length,
-    );
+    expect(manifest.files.some((f: { transfer_syntax_uid: string }) => f.transfer_syntax_uid === DEFLATED)).toBe(true);
+    expect(errors.filter((e) => e.includes("inflate"))).toEqual([]);
   });
 
   it("gives identical results and console lines through heads and through whole files", async () => {

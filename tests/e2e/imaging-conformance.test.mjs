@@ -16,7 +16,6 @@ const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata", "corpus");
 const TS = path.join(CORPUS, "ts");
 const manifest = JSON.parse(fs.readFileSync(path.join(TS, "manifest.json"), "utf8"));
 const realIndex = JSON.parse(fs.readFileSync(path.join(CORPUS, "real-index.json"), "utf8"));
-const DEFLATED = "1.2.840.10008.1.2.1.99";
 
 const b64 = (file) => fs.readFileSync(file).toString("base64");
 // In the page: a blob: URL holding the bytes given in base64.
@@ -99,12 +98,6 @@ describe("transfer-syntax matrix in the web view", () => {
       it(`${entry.file} fails with "No decoder for transfer syntax"`, async () => {
         const got = await app.run(LOAD, [b64(file)]);
         assert.deepEqual(got, { error: "No decoder for transfer syntax " + entry.transfer_syntax_uid });
-      });
-    } else if (entry.transfer_syntax_uid === DEFLATED) {
-      // The viewer's parser does not inflate: such files fail to parse, they never hang.
-      it(`${entry.file} fails to parse`, async () => {
-        const got = await app.run(LOAD, [b64(file)]);
-        assert.ok(got.error && got.error !== "timeout", JSON.stringify(got));
       });
     } else {
       it(`${entry.file} decodes to its reference`, async () => {

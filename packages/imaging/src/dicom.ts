@@ -4,4 +4,13 @@ export { TAG, type TagName } from "./tags";
 export { nativeFrameBits, nativeFrameSamples, nativeFramesLength, storedSamplesPerPixel, type NativeFrameLayout } from "./frameSize";
 export { HEAD_BYTES, MAX_HEAD_BYTES } from "./headRead";
 export { directoryFiles, mayHoldFrames, type DirectoryFile } from "./dicomdir";
-export { hasDicmPrefix, parserError, parseWith, type DicomParser } from "./parse";
+export {
+  DEFLATED_EXPLICIT_VR_LITTLE_ENDIAN,
+  hasDicmPrefix,
+  InflateError,
+  isDeflatedDataSet,
+  parserError,
+  parseWith,
+  type DicomParser,
+  type ParsedBytesForm,
+} from "./parse";

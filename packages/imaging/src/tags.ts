@@ -71,6 +71,9 @@ export const TAG = {
   redPaletteColorLookupTableData: "x00281201",
   greenPaletteColorLookupTableData: "x00281202",
   bluePaletteColorLookupTableData: "x00281203",
+  segmentedRedPaletteColorLookupTableData: "x00281221",
+  segmentedGreenPaletteColorLookupTableData: "x00281222",
+  segmentedBluePaletteColorLookupTableData: "x00281223",
   pixelData: "x7fe00010",
   floatPixelData: "x7fe00008",
 

@@ -1,6 +1,7 @@
 import type { DataSetLike } from "./frames";
 import type { DecodedFrame } from "./types";
 import { TAG } from "../tags";
+import { expandSegmentedTable } from "./segmentedPalette";
 
 export const NO_COLOUR_CONVERSION = "No color space conversion for photometric interpretation ";
 
@@ -114,40 +115,73 @@ interface Palette {
   entries: Uint8Array;
 }
 
-/** One palette table (descriptor + data) scaled to 8-bit entries. */
-function readPalette(dataSet: DataSetLike, descriptorTag: string, dataTag: string): Palette {
+/** The 16-bit words of an OW value, in the file's byte order, as far as the file holds them. */
+function words(dataSet: DataSetLike, element: { dataOffset: number; length: number }): Uint16Array {
+  const bytes = dataSet.byteArray;
+  const start = element.dataOffset;
+  const end = Math.min(start + element.length, bytes.length);
+  const out = new Uint16Array(Math.max(0, Math.floor((end - start) / 2)));
+  const bigEndian = dataSet.string(TAG.transferSyntaxUID)?.trim() === "1.2.840.10008.1.2.2";
+  for (let i = 0; i < out.length; i++) {
+    const lo = bytes[start + 2 * i + (bigEndian ? 1 : 0)];
+    const hi = bytes[start + 2 * i + (bigEndian ? 0 : 1)];
+    out[i] = (hi << 8) | lo;
+  }
+  return out;
+}
+
+/**
+ * One palette table (descriptor + data) scaled to 8-bit entries: the
+ * ordinary table, else the segmented one (DICOM PS3.3, section C.7.9.2)
+ * expanded to it.
+ */
+function readPalette(dataSet: DataSetLike, descriptorTag: string, dataTag: string, segmentedTag: string): Palette {
   const count = dataSet.uint16(descriptorTag, 0);
   const firstRaw = dataSet.uint16(descriptorTag, 1) ?? 0;
   const bits = dataSet.uint16(descriptorTag, 2) ?? 16;
   const element = dataSet.elements[dataTag];
-  if (count === undefined || !element) throw new Error("PALETTE COLOR image without its palette tables");
+  const segmented = dataSet.elements[segmentedTag];
+  if (count === undefined || (!element && !segmented)) throw new Error("PALETTE COLOR image without its palette tables");
   const n = count === 0 ? 65536 : count;
   // The first mapped value follows Pixel Representation.
   const signed = (dataSet.uint16(TAG.pixelRepresentation) ?? 0) === 1;
   const first = signed && firstRaw >= 0x8000 ? firstRaw - 0x10000 : firstRaw;
-  const bytes = dataSet.byteArray;
-  const start = element.dataOffset;
-  const end = Math.min(start + element.length, bytes.length);
   const entries = new Uint8Array(n);
-  const bigEndian = dataSet.string(TAG.transferSyntaxUID)?.trim() === "1.2.840.10008.1.2.2";
-  if (bits === 8 && element.length === n) {
+  const to8 = (word: number) => (bits === 8 ? word & 0xff : word >> 8);
+  if (!element) {
+    const table = expandSegmentedTable(words(dataSet, segmented!), n);
+    for (let i = 0; i < n; i++) entries[i] = to8(table[i]);
+  } else if (bits === 8 && element.length === n) {
     // 8-bit entries packed one per byte.
-    for (let i = 0; i < n && start + i < end; i++) entries[i] = bytes[start + i];
+    const start = element.dataOffset;
+    const end = Math.min(start + element.length, dataSet.byteArray.length);
+    for (let i = 0; i < n && start + i < end; i++) entries[i] = dataSet.byteArray[start + i];
   } else {
-    for (let i = 0; i < n && start + 2 * i + 1 < end; i++) {
-      const lo = bytes[start + 2 * i + (bigEndian ? 1 : 0)];
-      const hi = bytes[start + 2 * i + (bigEndian ? 0 : 1)];
-      const word = (hi << 8) | lo;
-      entries[i] = bits === 8 ? word & 0xff : word >> 8;
-    }
+    const table = words(dataSet, element);
+    for (let i = 0; i < n && i < table.length; i++) entries[i] = to8(table[i]);
   }
   return { first, entries };
 }
 
 function paletteToRgb(src: Samples, pixels: number, dataSet: DataSetLike, out: Uint8ClampedArray): void {
-  const red = readPalette(dataSet, TAG.redPaletteColorLookupTableDescriptor, TAG.redPaletteColorLookupTableData);
-  const green = readPalette(dataSet, TAG.greenPaletteColorLookupTableDescriptor, TAG.greenPaletteColorLookupTableData);
-  const blue = readPalette(dataSet, TAG.bluePaletteColorLookupTableDescriptor, TAG.bluePaletteColorLookupTableData);
+  const red = readPalette(
+    dataSet,
+    TAG.redPaletteColorLookupTableDescriptor,
+    TAG.redPaletteColorLookupTableData,
+    TAG.segmentedRedPaletteColorLookupTableData,
+  );
+  const green = readPalette(
+    dataSet,
+    TAG.greenPaletteColorLookupTableDescriptor,
+    TAG.greenPaletteColorLookupTableData,
+    TAG.segmentedGreenPaletteColorLookupTableData,
+  );
+  const blue = readPalette(
+    dataSet,
+    TAG.bluePaletteColorLookupTableDescriptor,
+    TAG.bluePaletteColorLookupTableData,
+    TAG.segmentedBluePaletteColorLookupTableData,
+  );
   const look = (p: Palette, v: number) => {
     let k = v - p.first;
     if (k < 0) k = 0;

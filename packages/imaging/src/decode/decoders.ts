@@ -1,5 +1,6 @@
 import { decodeJpeg, jpegPrecision } from "./jpeg";
 import { decodeRLE } from "./rle";
+import { inflateFrame } from "./deflatedFrame";
 import { decodeJpeg2000, decodeJpeg8, decodeJpegLS, type CodecOutput } from "./codecs";
 import { decodeJpegLossless } from "./jpegLossless";
 import { floatToUint16, swapBytes, toStoredValues, viewSamples } from "./pixels";
@@ -30,6 +31,7 @@ function getDecoder(transferSyntaxUid: string): Decoder | undefined {
   return {
     littleEndian: decodeLittleEndian,
     bigEndian: decodeBigEndian,
+    deflatedFrame: decodeDeflatedFrame,
     rle: decodeRle,
     jpegBaseline: decodeJpegBaseline,
     jpegExtended: decodeJpegExtended,
@@ -66,6 +68,10 @@ function decodeLittleEndian(frame: Uint8Array, info: FrameInfo): RawFrame {
 function decodeBigEndian(frame: Uint8Array, info: FrameInfo): RawFrame {
   if (info.bitsAllocated === 16 || info.bitsAllocated === 32) swapBytes(frame, info.bitsAllocated / 8);
   return decodeLittleEndian(frame, info);
+}
+
+function decodeDeflatedFrame(frame: Uint8Array, info: FrameInfo): RawFrame {
+  return decodeLittleEndian(inflateFrame(frame, info), info);
 }
 
 function decodeRle(frame: Uint8Array, info: FrameInfo): RawFrame {
@@ -177,7 +183,7 @@ export async function decodeFrameSync(transferSyntaxUid: string, frameBytes: Uin
   const { pixelData, min, max } = toStoredValues(raw.samples, bitsAllocated, bitsStored, highBit, info.pixelRepresentation);
   // A native frame holds the samples the frame size rule gives (two per pixel
   // for YBR_FULL_422); a codec's output holds every sample of every pixel.
-  const native = decoder === decodeLittleEndian || decoder === decodeBigEndian;
+  const native = decoder === decodeLittleEndian || decoder === decodeBigEndian || decoder === decodeDeflatedFrame;
   const expected = native ? nativeFrameSamples(raw) : raw.rows * raw.columns * raw.samplesPerPixel;
   if (pixelData.length < expected) throw new Error("decoded frame is shorter than its rows and columns");
   return {

@@ -1,6 +1,7 @@
 import type { FrameInfo } from "./types";
 import { nativeFrameBits, nativeFrameSamples } from "../frameSize";
 import { TAG } from "../tags";
+import { isDeflatedDataSet } from "../parse";
 
 /** The parts of a parsed dicom-parser data set that frame location reads. */
 export interface DataSetLike {
@@ -125,13 +126,14 @@ function nativeLayout(dataSet: DataSetLike, element: ElementLike, fileLength: nu
 /**
  * Where one native frame lies in a file of `fileLength` bytes, from its
  * attributes alone: the span to read, or undefined when the frame cannot be
- * cut out on its own (1-bit data, byte-swapped 8-bit data) and the loader
- * needs the whole pixel data. Throws as getFrameBytes would for a frame the
- * file cannot hold.
+ * cut out on its own (1-bit data, byte-swapped 8-bit data, a deflated data
+ * set, whose offsets are in the inflated bytes) and the loader needs the
+ * whole pixel data. Throws as getFrameBytes would for a frame the file cannot
+ * hold.
  */
 export function nativeFrameSpan(dataSet: DataSetLike, frameIndex: number, fileLength: number): { start: number; length: number } | undefined {
   const element = getPixelDataElement(dataSet);
-  if (element.encapsulatedPixelData || element.length === 0xffffffff) return undefined;
+  if (element.encapsulatedPixelData || element.length === 0xffffffff || isDeflatedDataSet(dataSet)) return undefined;
   if (!Number.isInteger(frameIndex) || frameIndex < 0) throw new Error(FRAME_EXCEEDS);
   const layout = nativeLayout(dataSet, element, fileLength);
   if (layout.info.bitsAllocated === 1 || layout.swapPairs) return undefined;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { floatToUint16, toStoredValues } from "./pixels";
+import { floatToUint16, swapBytes, toStoredValues } from "./pixels";
 import { decodeFrame } from "./index";
 import type { FrameInfo } from "./types";
 
@@ -22,6 +22,23 @@ describe("stored values", () => {
     expect([min, max]).toEqual([Math.min(...expected), Math.max(...expected)]);
     expect(out.BYTES_PER_ELEMENT * 8).toBe(ba);
     expect(out instanceof Int8Array || out instanceof Int16Array || out instanceof Int32Array).toBe(pr === 1);
+  });
+});
+
+describe("byte swap", () => {
+  // Bytes 0, 1, 2, ... at a given offset into their buffer; each sample's bytes reversed, a partial last sample left alone.
+  it.each([
+    ["16-bit samples on a word boundary", 2, 0, 22],
+    ["16-bit samples off a word boundary", 2, 2, 10],
+    ["16-bit samples at an odd offset", 2, 1, 9],
+    ["32-bit samples on a word boundary", 4, 0, 23],
+    ["32-bit samples off a word boundary", 4, 2, 12],
+  ])("reverses %s", (_what, size, offset, length) => {
+    const bytes = new Uint8Array(new ArrayBuffer(offset + length), offset, length).map((_, i) => i);
+    swapBytes(bytes, size);
+    const whole = length - (length % size);
+    const expected = Array.from({ length }, (_, i) => (i < whole ? i - (i % size) + (size - 1 - (i % size)) : i));
+    expect(Array.from(bytes)).toEqual(expected);
   });
 });
 

@@ -21,16 +21,52 @@ export function viewSamples(bytes: Uint8Array, bytesPerSample: number, signed: b
   }
 }
 
-/** Reverse the byte order of every `size`-byte sample in place. */
+/**
+ * Reverse the byte order of every `size`-byte sample in place. Whole 32-bit
+ * words are swapped at once where the bytes are aligned to them (a frame
+ * copied out of its file always is): a byte at a time took five times as long
+ * as a native decoder on a 512² 16-bit frame.
+ */
 export function swapBytes(bytes: Uint8Array, size: number): void {
+  if (size !== 2 && size !== 4) return;
+  let done = 0;
+  if (bytes.byteOffset % 4 === 0) {
+    const words = new Uint32Array(bytes.buffer, bytes.byteOffset, bytes.byteLength >>> 2);
+    if (size === 2) swapHalves(words);
+    else swapWords(words);
+    done = words.length * 4;
+  }
+  swapByteWise(bytes, size, done);
+}
+
+/** Swaps the two bytes of each 16-bit half of every word. */
+function swapHalves(words: Uint32Array): void {
+  const n = words.length;
+  for (let i = 0; i < n; i++) {
+    const w = words[i];
+    words[i] = ((w & 0x00ff00ff) << 8) | ((w >>> 8) & 0x00ff00ff);
+  }
+}
+
+/** Reverses the four bytes of every word. */
+function swapWords(words: Uint32Array): void {
+  const n = words.length;
+  for (let i = 0; i < n; i++) {
+    const w = words[i];
+    words[i] = (w << 24) | ((w & 0xff00) << 8) | ((w >>> 8) & 0xff00) | (w >>> 24);
+  }
+}
+
+/** The byte-by-byte swap, from byte `from` on (the samples the words did not cover). */
+function swapByteWise(bytes: Uint8Array, size: number, from: number): void {
   if (size === 2) {
-    for (let i = 0; i + 1 < bytes.length; i += 2) {
+    for (let i = from; i + 1 < bytes.length; i += 2) {
       const t = bytes[i];
       bytes[i] = bytes[i + 1];
       bytes[i + 1] = t;
     }
-  } else if (size === 4) {
-    for (let i = 0; i + 3 < bytes.length; i += 4) {
+  } else {
+    for (let i = from; i + 3 < bytes.length; i += 4) {
       let t = bytes[i];
       bytes[i] = bytes[i + 3];
       bytes[i + 3] = t;

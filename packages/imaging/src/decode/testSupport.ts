@@ -1,9 +1,8 @@
-// Helpers for the decoding tests: the generated DICOM corpus and a parse that
-// inflates deflated files (the viewer's own reader does not).
+// Helpers for the decoding tests: the generated DICOM corpus and the kit's parse.
 import fs from "node:fs";
 import path from "node:path";
-import zlib from "node:zlib";
 import dicomParser from "dicom-parser";
+import { parseWith } from "../parse";
 import type { DataSetLike } from "./frames";
 
 export function corpusDir(): string {
@@ -14,16 +13,9 @@ export function corpusDir(): string {
   return dir;
 }
 
+/** A file parsed as the viewer parses it (a deflated data set inflated). */
 export function parse(bytes: Uint8Array): DataSetLike {
-  return dicomParser.parseDicom(bytes, {
-    inflater: (byteArray: Uint8Array, position: number) => {
-      const inflated = zlib.inflateRawSync(byteArray.subarray(position));
-      const out = new Uint8Array(position + inflated.length);
-      out.set(byteArray.subarray(0, position));
-      out.set(inflated, position);
-      return out;
-    },
-  }) as unknown as DataSetLike;
+  return parseWith(dicomParser, bytes) as unknown as DataSetLike;
 }
 
 export function readDicom(file: string): DataSetLike {

@@ -1,5 +1,6 @@
 /** How each transfer syntax the viewer reads is decoded. Nothing else is decodable. */
-export type DecoderKind = "littleEndian" | "bigEndian" | "rle" | "jpegBaseline" | "jpegExtended" | "jpegLossless" | "jpegLS" | "jpeg2000";
+export type DecoderKind =
+  "littleEndian" | "bigEndian" | "deflatedFrame" | "rle" | "jpegBaseline" | "jpegExtended" | "jpegLossless" | "jpegLS" | "jpeg2000";
 
 export const NO_DECODER = "No decoder for transfer syntax ";
 
@@ -9,10 +10,12 @@ export function decoderKind(transferSyntaxUid: string): DecoderKind | undefined 
       return "littleEndian";
     case "1.2.840.10008.1.2.1": // Explicit VR Little Endian
       return "littleEndian";
-    case "1.2.840.10008.1.2.1.99": // Deflated Explicit VR Little Endian (once the parser has inflated it)
+    case "1.2.840.10008.1.2.1.99": // Deflated Explicit VR Little Endian (the parse inflates the data set)
       return "littleEndian";
     case "1.2.840.10008.1.2.2": // Explicit VR Big Endian
       return "bigEndian";
+    case "1.2.840.10008.1.2.8.1": // Deflated Image Frame Compression
+      return "deflatedFrame";
     case "1.2.840.10008.1.2.5": // RLE Lossless
       return "rle";
     case "1.2.840.10008.1.2.4.50": // JPEG Baseline (Process 1)

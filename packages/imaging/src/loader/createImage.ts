@@ -49,9 +49,10 @@ export const MIN_WINDOW_WIDTH = 1;
 /**
  * The window an image opens with. A colour image always gets 255/127; a
  * greyscale one the file's window (its width raised to MIN_WINDOW_WIDTH), else
- * the full rescaled range of the computed extremes. A uniform image's range
- * is empty: it gets a window of MIN_WINDOW_WIDTH that starts at its one value,
- * so the value is the darkest grey of MONOCHROME2 and the lightest of
+ * the full rescaled range of the computed extremes, in real numbers however
+ * narrow (a PET slope of 6e-8, float values below 0.01). A uniform image's
+ * range is empty: it gets a window of MIN_WINDOW_WIDTH that starts at its one
+ * value, so the value is the darkest grey of MONOCHROME2 and the lightest of
  * MONOCHROME1 (the minimum of each, PS3.3 C.7.6.3.1.2).
  */
 export function defaultWindow(
@@ -69,7 +70,7 @@ export function defaultWindow(
   }
   const low = min * slope + intercept;
   const high = max * slope + intercept;
-  if (Math.abs(high - low) < MIN_WINDOW_WIDTH) {
+  if (!(Math.abs(high - low) > 0)) {
     return { windowCenter: Math.min(low, high) + MIN_WINDOW_WIDTH / 2, windowWidth: MIN_WINDOW_WIDTH };
   }
   return { windowCenter: (low + high) / 2, windowWidth: high - low };

@@ -2,7 +2,7 @@ import type { DataSet, Element } from "dicom-parser";
 import { checkFrameSize, getFrameInfo, getNumberOfFrames, nativeFrameSpan } from "../decode";
 import { readFileSpan, requestFileBytes } from "./fileRequest";
 import { MAX_HEAD_BYTES } from "../headRead";
-import { type DicomParser, hasDicmPrefix, parseWith } from "../parse";
+import { type DicomParser, hasDicmPrefix, type ParsedBytesForm, parseWith } from "../parse";
 import { TAG } from "../tags";
 
 /** Parsed files are kept up to this many bytes (file bytes plus an estimate of each header's objects). */
@@ -35,9 +35,9 @@ export function setDicomParser(p: DicomParser): void {
   parser = p;
 }
 
-function parse(bytes: Uint8Array, untilTag?: string): DataSet {
+function parse(bytes: Uint8Array, untilTag?: string, form: ParsedBytesForm = "file"): DataSet {
   if (!parser) throw new Error("The DICOM parser is not attached to the file loader");
-  return parseWith(parser, bytes, untilTag);
+  return parseWith(parser, bytes, untilTag, form);
 }
 
 const pixelElement = (dataSet: DataSet): Element | undefined => dataSet.elements[TAG.pixelData] ?? dataSet.elements[TAG.floatPixelData];
@@ -49,7 +49,7 @@ const pixelElement = (dataSet: DataSet): Element | undefined => dataSet.elements
 function headerOf(dataSet: DataSet): DataSet {
   const pixel = pixelElement(dataSet);
   if (!pixel || pixel.dataOffset >= dataSet.byteArray.length) return dataSet;
-  return parse(dataSet.byteArray.slice(0, pixel.dataOffset), pixel.tag);
+  return parse(dataSet.byteArray.slice(0, pixel.dataOffset), pixel.tag, "inflated");
 }
 
 /**
@@ -230,16 +230,16 @@ export class FileCache {
 
   private async load(url: string, imageId: string, known: CachedFile | undefined): Promise<CachedFile> {
     let entry = known;
-    let wholeBytes: Uint8Array | undefined;
+    let whole: DataSet | undefined;
     if (!entry) {
       const read = await this.readHeader(url, imageId);
-      wholeBytes = read.whole;
+      whole = read.whole;
       entry = this.describe(url, read.header, read.total);
     }
-    if (entry.needsWhole || wholeBytes) {
+    if (entry.needsWhole || whole) {
       // Only a file whose header has been read and whose frame size is sound gets here.
-      wholeBytes ??= (await requestFileBytes(url, imageId)).bytes;
-      this.setWhole(entry, parse(wholeBytes));
+      whole ??= parse((await requestFileBytes(url, imageId)).bytes);
+      this.setWhole(entry, whole);
     }
     if (this.files.get(url) !== entry) {
       this.remove(url);
@@ -252,20 +252,23 @@ export class FileCache {
   }
 
   /** The header from the head of the file, asking for more as long as it does not reach the pixel data. */
-  private async readHeader(url: string, imageId: string): Promise<{ header: DataSet; total: number; whole?: Uint8Array }> {
+  private async readHeader(url: string, imageId: string): Promise<{ header: DataSet; total: number; whole?: DataSet }> {
     let size = FIRST_READ_BYTES;
     for (;;) {
       const head = await readFileSpan(url, imageId, { start: 0, length: size });
       if (head.bytes.length >= head.total) {
         // The head is the whole file.
-        return { header: headerOf(parse(head.bytes)), total: head.total, whole: head.bytes };
+        const whole = parse(head.bytes);
+        return { header: headerOf(whole), total: head.total, whole };
       }
       const header = readHead(head.bytes, head.total);
       if (header) return { header, total: head.total };
       if (size >= MAX_HEAD_BYTES) {
-        // A DICOM file (its prefix was checked) with a very long header: read it whole.
-        const whole = (await requestFileBytes(url, imageId)).bytes;
-        return { header: headerOf(parse(whole)), total: whole.length, whole };
+        // A DICOM file (its prefix was checked) with a very long header, or a
+        // deflated data set, which no head can be parsed of: read it whole.
+        const bytes = (await requestFileBytes(url, imageId)).bytes;
+        const whole = parse(bytes);
+        return { header: headerOf(whole), total: bytes.length, whole };
       }
       size = Math.min(size * 8, MAX_HEAD_BYTES);
     }

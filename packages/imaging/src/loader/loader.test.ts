@@ -3,7 +3,8 @@ import * as dicomParser from "dicom-parser";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { core } from "../core";
 import { EVENTS, events } from "../events";
-import { imageFile, type ElementEntry, writeDicom } from "../testing/dicomWriter";
+import { concat, DEFLATED, fileMeta, imageFile, type ElementEntry, writeDicom } from "../testing/dicomWriter";
+import { parseWith } from "../parse";
 import { enhancedFile } from "../testing/enhancedFile";
 import { FakeXhr, flush } from "../testing/fakeXhr";
 import { attachFileLoader } from ".";
@@ -203,6 +204,13 @@ describe("image record", () => {
       1000,
     ],
     ["the full range when only a centre is given", grey([["00281050", "DS", "7"]]), 150, 500],
+    // A range far below 1 stays as it is: a window of width 1 would draw it black.
+    [
+      "the full rescaled range of a tiny slope, in real numbers",
+      grey([["00281053", "DS", "5.9E-08"]], [0, 1000, 2000, 3000], false),
+      (3000 * 5.9e-8) / 2,
+      3000 * 5.9e-8,
+    ],
     [
       "255/127 for colour whatever the file says",
       imageFile({
@@ -600,6 +608,52 @@ describe("reading only what is needed", () => {
     serveHead(url, head, head.length + pixelLength);
     await expect(core.loadAndCacheImage(`wadouri:${url}`)).rejects.toThrow(message);
     expect(FakeXhr.for(url).map((r) => r.range)).toEqual([[0, FIRST_READ_BYTES - 1]]);
+  });
+});
+
+describe("deflated data sets", () => {
+  // Three 512² frames of values that hardly deflate: the file stays larger than the first read.
+  let seed = 1;
+  const noise = Array.from({ length: 512 * 512 * 3 }, () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) >>> 16);
+  const plain = imageFile({ rows: 512, columns: 512, frames: 3, pixels: noise, extra: [["00100010", "PN", "Deflated^Test"]] });
+  // The same elements, written again with their data set deflated.
+  const deflated = writeDicom(
+    Object.values(dicomParser.parseDicom(plain).elements)
+      .filter((e) => !e.tag.startsWith("x0002"))
+      .map((e): ElementEntry => [e.tag, e.vr!, plain.slice(e.dataOffset, e.dataOffset + e.length)]),
+    DEFLATED,
+  );
+  const third = noise.slice(2 * 512 * 512, 3 * 512 * 512);
+
+  it("reads a deflated file larger than the first read whole, and gives the pixels of the file undeflated", async () => {
+    expect(deflated.length).toBeGreaterThan(FIRST_READ_BYTES);
+    const url = uniqueUrl();
+    FakeXhr.serve(new Map([[url, deflated]]), FIRST_READ_BYTES);
+    const image = await core.loadAndCacheImage(`wadouri:${url}&frame=2`);
+    expect(Array.from(image.getPixelData())).toEqual(third);
+    // The head cannot be inflated: the whole file follows it, and is kept for the other frames.
+    expect(FakeXhr.for(url).map((r) => r.range)).toEqual([[0, FIRST_READ_BYTES - 1], undefined]);
+    FakeXhr.requests = [];
+    const first = await core.loadAndCacheImage(`wadouri:${url}&frame=0`);
+    expect(Array.from(first.getPixelData()).slice(0, 4)).toEqual(noise.slice(0, 4));
+    expect(FakeXhr.for(url)).toEqual([]);
+    expect(core.metaData.get("patientModule", `wadouri:${url}`)).toMatchObject({ patientName: "Deflated^Test" });
+  });
+
+  it("reads the whole file for a frame of a deflated file whose header the study reader parsed", async () => {
+    const url = uniqueUrl();
+    FakeXhr.serve(new Map([[url, deflated]]));
+    // Its offsets are in the inflated data set: no span of the file holds the frame.
+    rememberFileHeader(url, parseWith(dicomParser, deflated), deflated.length);
+    const image = await core.loadAndCacheImage(`wadouri:${url}&frame=2`);
+    expect(Array.from(image.getPixelData())).toEqual(third);
+    expect(FakeXhr.for(url).map((r) => r.range)).toEqual([undefined]);
+  });
+
+  it("fails with the inflater's text on a data set that does not inflate", async () => {
+    const url = uniqueUrl();
+    FakeXhr.serve(new Map([[url, concat([fileMeta(DEFLATED), new Uint8Array(64).fill(0xff)])]]));
+    await expect(core.loadAndCacheImage(`wadouri:${url}`)).rejects.toThrow("The deflated data set cannot be inflated: invalid block type");
   });
 });
 

@@ -5,12 +5,14 @@
  * byte per character), numbers for US/SS/UL/SL/FD, a Uint8Array for raw bytes
  * (OB/OW/UN, or text bytes as they are), a list of item element lists for SQ.
  */
+import { deflateRawSync } from "node:zlib";
+
 export type Value = string | number | number[] | Uint8Array | ElementEntry[][];
 export type ElementEntry = [tag: string, vr: string, value: Value];
 
 export const EXPLICIT_LE = "1.2.840.10008.1.2.1";
 export const IMPLICIT_LE = "1.2.840.10008.1.2";
-/** Named in the file meta only: the data set is written undeflated, as a parser without an inflater must refuse it. */
+/** Deflated Explicit VR Little Endian: the data set after the file meta information is deflated (DICOM PS3.5, annex A.5). */
 export const DEFLATED = "1.2.840.10008.1.2.1.99";
 
 const LONG_VRS = new Set(["OB", "OD", "OF", "OL", "OW", "SQ", "UC", "UR", "UT", "UN"]);
@@ -99,9 +101,10 @@ export function fileMeta(transferSyntax = EXPLICIT_LE, more: ElementEntry[] = []
   return concat([preamble, groupLength, metaBody]);
 }
 
-/** A DICOM file of the given elements; the data set is implicit VR only for IMPLICIT_LE. */
+/** A DICOM file of the given elements; the data set is implicit VR only for IMPLICIT_LE, and deflated for DEFLATED. */
 export function writeDicom(elements: ElementEntry[], transferSyntax = EXPLICIT_LE): Uint8Array {
-  return concat([fileMeta(transferSyntax), encodeElements(elements, transferSyntax !== IMPLICIT_LE)]);
+  const dataSet = encodeElements(elements, transferSyntax !== IMPLICIT_LE);
+  return concat([fileMeta(transferSyntax), transferSyntax === DEFLATED ? new Uint8Array(deflateRawSync(dataSet)) : dataSet]);
 }
 
 /** A greyscale or RGB image file with the given stored values and extra attributes. */
