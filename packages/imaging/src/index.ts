@@ -8,3 +8,4 @@ export { webWorkerManager } from "./decode";
 export { fitScale, resizedScale } from "./render/transform";
 export type { Image, LUT, Viewport, PartialViewport, EnabledElement, DisplayedArea, Point } from "./types";
 export type { UltrasoundRegion } from "./loader/metaDataProvider";
+export * from "./measure";

@@ -84,6 +84,7 @@ export const TAG = {
   modalityLUTSequence: "x00283000",
   lutDescriptor: "x00283002",
   lutExplanation: "x00283003",
+  modalityLUTType: "x00283004",
   lutData: "x00283006",
   voiLUTSequence: "x00283010",
 

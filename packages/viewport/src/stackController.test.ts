@@ -330,7 +330,7 @@ describe("reading keys", () => {
     expect(controller.getState().rulerLines).toHaveLength(1);
   });
 
-  it("a different stack stops the loop, leaves measuring mode and forgets the lines", async () => {
+  it("a different stack stops the loop and leaves measuring mode; the lines stay with their images", async () => {
     await openCt();
     press("m");
     drag([10, 10], [110, 10]);
@@ -341,11 +341,12 @@ describe("reading keys", () => {
     controller.setStack(ids(2, "d"), 0);
     expect(controller.getState()).toMatchObject({ cine: undefined, measuring: false, rulerLines: [] });
     await arrive("d0");
-    // Back on the first stack nothing of it is left.
+    expect(controller.getState().rulerLines).toEqual([]);
+    // Back on the first stack its image has its line again; the loop is gone.
     controller.setStack(ids(3, "c"), 0);
     await Promise.resolve();
     await Promise.resolve();
-    expect(controller.getState().rulerLines).toEqual([]);
+    expect(controller.getState()).toMatchObject({ cine: undefined, rulerLines: [{ start: { x: 10, y: 10 }, end: { x: 110, y: 10 } }] });
   });
 
   it("Space loops through the stack at the file's rate, one image per frame time, and stops on Space", async () => {
