@@ -349,6 +349,33 @@ describe("reading keys", () => {
     expect(controller.getState()).toMatchObject({ cine: undefined, rulerLines: [{ start: { x: 10, y: 10 }, end: { x: 110, y: 10 } }] });
   });
 
+  it("E, Shift+E, A and Shift+A choose the drawing tool and the same key leaves it; Delete and Shift+Delete remove; Escape keeps", async () => {
+    await openCt();
+    const mode = () => controller.getState().measureMode;
+    const modes = [press("e"), mode(), press("E", { shiftKey: true }), mode(), press("a"), mode(), press("A", { shiftKey: true }), mode()];
+    expect(modes).toEqual([true, "ellipse", true, "rectangle", true, "angle", true, "cobb"]);
+    press("A", { shiftKey: true });
+    expect(controller.getState()).toMatchObject({ measuring: false, measureMode: undefined });
+    press("e");
+    drag([10, 10], [30, 20]);
+    press("m");
+    drag([10, 40], [30, 40]);
+    drag([10, 50], [30, 50]);
+    expect(controller.getState().measurements.map((m) => m.kind)).toEqual(["ellipse", "length", "length"]);
+    press("Delete");
+    expect(controller.getState().rulerLines).toEqual([{ start: { x: 10, y: 40 }, end: { x: 30, y: 40 } }]);
+    press("p");
+    expect(controller.getState()).toMatchObject({ probing: true, measuring: true });
+    press("Escape");
+    expect(controller.getState()).toMatchObject({ probing: false, measuring: false });
+    press("r");
+    press("Escape");
+    expect(viewport().rotation).toBe(0);
+    expect(controller.getState().measurements).toHaveLength(2);
+    press("Delete", { shiftKey: true });
+    expect(controller.getState().measurements).toEqual([]);
+  });
+
   it("Space loops through the stack at the file's rate, one image per frame time, and stops on Space", async () => {
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "performance"] });
     try {

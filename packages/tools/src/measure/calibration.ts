@@ -10,9 +10,9 @@ import type { Point } from "../math";
 /** What the metadata says of an image's scale. */
 export interface CalibrationAttributes {
   /** [between rows (vertical), between columns (horizontal)], in mm. */
-  pixelSpacing?: number[];
-  imagerPixelSpacing?: number[];
-  ultrasoundRegions?: UltrasoundRegion[];
+  pixelSpacing?: readonly number[];
+  imagerPixelSpacing?: readonly number[];
+  ultrasoundRegions?: readonly UltrasoundRegion[];
 }
 
 /** Where a scale comes from: the patient's plane, the detector's, an ultrasound region, or none. */
@@ -42,14 +42,15 @@ export interface Area {
 const UNITS_CM = 3;
 const MM_PER_CM = 10;
 
-const validSpacing = (s: number[] | undefined): s is number[] => !!s && s.length >= 2 && s.every((v) => Number.isFinite(v) && v > 0);
+const validSpacing = (s: readonly number[] | undefined): s is readonly number[] =>
+  !!s && s.length >= 2 && s.every((v) => Number.isFinite(v) && v > 0);
 
 function within(region: UltrasoundRegion, p: Point): boolean {
   // Bounds are pixel indices, inclusive: pixel i spans i..i+1 in image coordinates.
   return p.x >= region.x0 && p.x <= region.x1 + 1 && p.y >= region.y0 && p.y <= region.y1 + 1;
 }
 
-function calibratedRegion(regions: UltrasoundRegion[] | undefined, points: readonly Point[]): UltrasoundRegion | undefined {
+function calibratedRegion(regions: readonly UltrasoundRegion[] | undefined, points: readonly Point[]): UltrasoundRegion | undefined {
   return (regions ?? []).find(
     (r) =>
       r.unitsX === UNITS_CM &&
