@@ -9,7 +9,7 @@ export type MeasureKind = "length" | "ellipse" | "rectangle" | "angle" | "cobb";
 export const MEASURE_KINDS: readonly MeasureKind[] = ["length", "ellipse", "rectangle", "angle", "cobb"];
 
 export interface Measurement {
-  /** Unique while the study is open; later measurements have larger ids. */
+  /** Unique while the study is open, later measurements larger; `DRAWING_ID` for the one being drawn. */
   id: number;
   kind: MeasureKind;
   /**
@@ -20,6 +20,9 @@ export interface Measurement {
 }
 
 export type Stroke = [Point, Point];
+
+/** The id of the measurement being drawn, which is not kept yet. */
+export const DRAWING_ID = 0;
 
 /** Strokes that make one measurement of each kind. */
 export const STROKES: Record<MeasureKind, 1 | 2> = { length: 1, ellipse: 1, rectangle: 1, angle: 2, cobb: 2 };

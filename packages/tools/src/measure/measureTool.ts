@@ -5,7 +5,7 @@
 // page only routes keys and pointer events here and shows `drawings()`.
 import type { Image } from "@zel/imaging";
 import type { Point } from "../math";
-import { outlineOf, pointsOf, strokeCounts, STROKES, type MeasureKind, type Measurement, type Stroke } from "./kinds";
+import { DRAWING_ID, outlineOf, pointsOf, strokeCounts, STROKES, type MeasureKind, type Measurement, type Stroke } from "./kinds";
 import { imageFacts, measurementLabel, probeLabel, type Translate } from "./readouts";
 import { MeasurementStore } from "./store";
 
@@ -100,7 +100,7 @@ export class MeasureTool {
     const kept = this.store.of(imageId);
     const d = this.drawing;
     if (!d || d.imageId !== imageId) return kept;
-    return [...kept, { id: 0, kind: d.kind, points: pointsOf(d.kind, d.strokes) }];
+    return [...kept, { id: DRAWING_ID, kind: d.kind, points: pointsOf(d.kind, d.strokes) }];
   }
 
   /**

@@ -6,9 +6,9 @@ import { calibrationOf, measureArea, pixelScale, type CalibrationAttributes } fr
 import { modalityUnit } from "./modalityUnit";
 import type { Point } from "../math";
 import { angleAt, cobbAngle } from "./angles";
-import { regionOf, type Measurement } from "./kinds";
+import { DRAWING_ID, regionOf, type Measurement } from "./kinds";
 import { formatLength, measureLine } from "./ruler";
-import { regionPixelCount, regionStatistics } from "./regions";
+import { regionPixelCount, regionStatistics, type Region, type RegionStatistics } from "./regions";
 
 export type Translate = (key: string, values?: Record<string, unknown>) => string;
 
@@ -41,15 +41,30 @@ export function lengthLabel(start: Point, end: Point, facts: ImageFacts, t: Tran
   return formatLength(measureLine({ start, end }, facts.calibration), (unit) => t(`viewer.units.${unit}`));
 }
 
+/**
+ * The statistics of a region over its image's pixels (a colour image has no
+ * modality values: its region gives its size only). A kept measurement never
+ * changes, so its reading is remembered for as long as it is kept: the
+ * labels are drawn anew on every view change and pointer move.
+ */
+const regionReadings = new WeakMap<Measurement, { stats?: RegionStatistics; count: number }>();
+
+function regionReading(measurement: Measurement, region: Region, image: MeasuredImage): { stats?: RegionStatistics; count: number } {
+  const known = regionReadings.get(measurement);
+  if (known) return known;
+  const stats = image.color ? undefined : regionStatistics(image.getPixelData(), image.width, image.height, region, modalityTransform(image));
+  const reading = { stats, count: stats ? stats.count : regionPixelCount(image.width, image.height, region) };
+  if (measurement.id !== DRAWING_ID) regionReadings.set(measurement, reading);
+  return reading;
+}
+
 /** The label's lines of a measurement on its image. */
 export function measurementLabel(measurement: Measurement, image: MeasuredImage, facts: ImageFacts, t: Translate): string[] {
   const { kind, points } = measurement;
   if (kind === "length") return points.length === 2 ? [lengthLabel(points[0], points[1], facts, t)] : [];
   const region = regionOf(measurement);
   if (region) {
-    // A colour image has no modality values: its region gives its size only.
-    const stats = image.color ? undefined : regionStatistics(image.getPixelData(), image.width, image.height, region, modalityTransform(image));
-    const count = stats ? stats.count : regionPixelCount(image.width, image.height, region);
+    const { stats, count } = regionReading(measurement, region, image);
     const area = measureArea(count, points, facts.calibration);
     const areaText = `${area.value.toFixed(1)} ${t(`viewer.units.${area.unit}`)}`;
     const size = t("viewer.measure.size", { count, area: areaText });
