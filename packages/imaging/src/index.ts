@@ -9,3 +9,5 @@ export { fitScale, resizedScale } from "./render/transform";
 export type { Image, LUT, Viewport, PartialViewport, EnabledElement, DisplayedArea, Point } from "./types";
 export type { UltrasoundRegion } from "./loader/metaDataProvider";
 export * from "./measure";
+export const loadAttributeReader = () => import("./attributes");
+export type { AttributeRow, AttributesResult, RowWords } from "./attributes";

@@ -19,6 +19,7 @@ export const TAG = {
   referencedSOPClassUIDInFile: "x00041510",
 
   // Identification of the instance, study and series.
+  specificCharacterSet: "x00080005",
   imageType: "x00080008",
   sopClassUID: "x00080016",
   sopInstanceUID: "x00080018",

@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from "react";
 import { useImagingKit } from "./imagingKit";
 import { KeyGuide, MeasureLayer, StatusLine } from "./KeyLayers";
+import { TagBrowser } from "./TagBrowser";
 import { orientedMarkers } from "./orientation";
 import { overlayLines, readImageTexts, type MetaDataGet } from "./overlayData";
 import { StackController } from "./stackController";
@@ -99,7 +100,7 @@ export function StackViewport({
     return () => window.removeEventListener("keydown", onKeyDown);
   }, [keyboardNavigation]);
 
-  const { imageIdIndex, displayedImageId, imageProgress, isLoading, error, view, elementHeight, cine, guideOpen } = state;
+  const { imageIdIndex, displayedImageId, imageProgress, isLoading, error, view, elementHeight, cine, guideOpen, tagsOpen } = state;
   const { measureMode, probing, measurements, probePointer } = state;
   const texts = useMemo(
     () => (displayedImageId ? readImageTexts(kit.core.metaData.get as MetaDataGet, displayedImageId) : undefined),
@@ -152,6 +153,7 @@ export function StackViewport({
         )}
         {(cine || measureMode || probing) && !error && <StatusLine cine={cine} measureMode={measureMode} probing={probing} />}
         {guideOpen && <KeyGuide />}
+        {tagsOpen && displayedImageId && <TagBrowser imageId={displayedImageId} onClose={() => controllerRef.current?.closeTags()} />}
         {markers && orientationMarkers.includes("top") && (
           <div className="stack-viewport__marker stack-viewport__marker--top" data-testid="marker-top">
             {markers.top}

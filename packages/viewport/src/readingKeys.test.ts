@@ -339,6 +339,7 @@ describe("measuring keys and the key guide", () => {
       { key: "Delete", shiftKey: true },
       { kind: "delete", all: true },
     ],
+    [{ key: "t" }, { kind: "tags" }],
     [{ key: "a", ctrlKey: true }, undefined],
   ])("%j → %j", (press, action) => {
     expect(actionForKey(press)).toEqual(action);
@@ -363,6 +364,7 @@ describe("measuring keys and the key guide", () => {
       "region",
       "angle",
       "remove",
+      "tags",
       "escape",
       "guide",
     ]);

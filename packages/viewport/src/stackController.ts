@@ -11,7 +11,7 @@ import { stepCineRate } from "./cine";
 import { bindCinePlayer } from "./cineBinding";
 import type { ImagingKit } from "./imagingKit";
 import { clampIndex, errorMessage, keysBelongElsewhere, sameStack, setUpTools } from "./stackSupport";
-import { INITIAL_STACK_VIEW_STATE, measurementsState, viewStateOf, type StackControllerSettings, type StackViewState } from "./stackViewState";
+import { INITIAL_STACK_VIEW_STATE, measureState, viewStateOf, type StackControllerSettings, type StackViewState } from "./stackViewState";
 import { fitNewImage, followFrameWindow, type ShownImage } from "./viewFit";
 import { applyViewAction } from "./viewActions";
 import { watchElementSize } from "./sizeWatcher";
@@ -100,7 +100,7 @@ export class StackController {
       this.update({
         displayedImageId: image.imageId,
         imageIdIndex: Math.max(0, stack ? stack.imageIds.indexOf(image.imageId) : 0),
-        ...this.measurementsOf(image.imageId),
+        ...measureState(this.measureTool, image.imageId),
       });
     });
     this.listen(element, this.core.EVENTS.IMAGE_RENDERED, (evt) => {
@@ -170,6 +170,11 @@ export class StackController {
     this.listeners.clear();
   }
 
+  /** The tag browser's own close button and Escape key. */
+  closeTags(): void {
+    this.update({ tagsOpen: false });
+  }
+
   scrollToIndex(index: number): void {
     this.tools.scrollToIndex(this.element, index);
   }
@@ -181,8 +186,9 @@ export class StackController {
   handleKey(evt: KeyPress & { target: EventTarget | null }): boolean {
     const action = actionForKey(evt);
     if (!action || keysBelongElsewhere(this.element, evt.target)) return false;
-    if (action.kind === "guide") {
-      this.update({ guideOpen: !this.state.guideOpen });
+    if (action.kind === "guide" || action.kind === "tags") {
+      const panel = action.kind === "guide" ? "guideOpen" : "tagsOpen";
+      this.update({ [panel]: !this.state[panel] });
       return true;
     }
     // Escape closes what is open, in this order: the guide, the measuring tools, then the view's changes.
@@ -253,16 +259,9 @@ export class StackController {
     this.update({ cine: undefined });
   }
 
-  private measurementsOf(imageId: string | undefined): Pick<StackViewState, "measurements" | "rulerLines"> {
-    return measurementsState(imageId ? this.measureTool.measurementsOf(imageId) : []);
-  }
-
   /** The measuring tools changed: the displayed image's measurements and the probe are shown anew. */
   private showMeasurements(): void {
-    const tool = this.measureTool;
-    const [measureMode, probing] = [tool.getMode(), tool.isProbing()];
-    const probePointer = probing ? tool.pointerPosition() : undefined;
-    this.update({ ...this.measurementsOf(this.state.displayedImageId), measuring: !!measureMode, measureMode, probing, probePointer });
+    this.update(measureState(this.measureTool, this.state.displayedImageId));
   }
 
   private shownImage(): Image | undefined {
@@ -320,7 +319,7 @@ export class StackController {
           imageIdIndex: index,
           error: undefined,
           isLoading: false,
-          ...this.measurementsOf(image.imageId),
+          ...measureState(this.measureTool, image.imageId),
         });
         // Scrolling most often starts forwards from the first image shown.
         this.tools.prefetchAhead(element, 1);

@@ -1,5 +1,5 @@
 // What the stack viewport shows, as its controller publishes it.
-import type { MeasureKind, Measurement } from "@zel/tools";
+import type { MeasureKind, MeasureTool, Measurement } from "@zel/tools";
 import type { RulerLine } from "./ruler";
 import type { ToolEntry } from "./stackSupport";
 
@@ -42,6 +42,8 @@ export interface StackViewState {
   /** Where the pointer is over the element, while the probe is on. */
   probePointer?: { pageX: number; pageY: number };
   guideOpen: boolean;
+  /** The tag browser: every attribute of the shown image's file. */
+  tagsOpen: boolean;
 }
 
 /** The state a controller starts from (and the component shows before it exists). */
@@ -54,6 +56,7 @@ export const INITIAL_STACK_VIEW_STATE: StackViewState = {
   measurements: [],
   rulerLines: [],
   guideOpen: false,
+  tagsOpen: false,
 };
 
 /** What the controller reads at the moment it needs it (the component's latest props). */
@@ -83,10 +86,19 @@ export function viewStateOf(viewport: {
   };
 }
 
-/** The state of the measurements shown: all of them, and the ruler's lines among them. */
-export function measurementsState(measurements: Measurement[]): Pick<StackViewState, "measurements" | "rulerLines"> {
+/** What the measuring tools show on the image shown: its measurements (the ruler's lines among them), the tool on, the probe. */
+export function measureState(tool: MeasureTool, imageId: string | undefined): Partial<StackViewState> {
+  const measurements = imageId ? tool.measurementsOf(imageId) : [];
   const rulerLines = measurements
     .filter((m) => m.kind === "length" && m.points.length === 2)
     .map(({ points: [start, end] }) => ({ start, end }));
-  return { measurements, rulerLines };
+  const [measureMode, probing] = [tool.getMode(), tool.isProbing()];
+  return {
+    measurements,
+    rulerLines,
+    measuring: !!measureMode,
+    measureMode,
+    probing,
+    probePointer: probing ? tool.pointerPosition() : undefined,
+  };
 }

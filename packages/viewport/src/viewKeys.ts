@@ -20,6 +20,7 @@ export type ViewAction =
   | { kind: "measure"; tool: Exclude<MeasureKind, "length"> }
   | { kind: "probe" }
   | { kind: "delete"; all: boolean }
+  | { kind: "tags" }
   | { kind: "guide" }
   | { kind: "escape" };
 
@@ -58,6 +59,7 @@ const KEY_BINDINGS: readonly KeyBinding[] = [
   { row: "region", keys: ["e"], action: ({ shiftKey }) => ({ kind: "measure", tool: shiftKey ? "rectangle" : "ellipse" }) },
   { row: "angle", keys: ["a"], action: ({ shiftKey }) => ({ kind: "measure", tool: shiftKey ? "cobb" : "angle" }) },
   { row: "remove", keys: ["Delete"], action: ({ shiftKey }) => ({ kind: "delete", all: !!shiftKey }) },
+  { row: "tags", keys: ["t"], action: () => ({ kind: "tags" }) },
   { row: "escape", keys: ["Escape"], action: () => ({ kind: "escape" }) },
   { row: "guide", keys: ["?", "F1"], action: () => ({ kind: "guide" }) },
 ];
