@@ -2,7 +2,8 @@
 for the measuring tools, and measure/manifest.json saying what each holds.
 
 One CT slice of 137 x 137 pixels of 0.5 mm (drawn at a whole scale at the
-viewer's opening size, so page points fall on known image points): stored
+viewer's opening size, so page points fall on known image points), its
+patient's name in ISO 8859-1 (Specific Character Set ISO_IR 100): stored
 1024 (0 HU with Rescale Intercept -1024) everywhere but a square of stored
 1064 (40 HU) and a square of stored 1224 (200 HU). Rescale Type is absent:
 a CT's rescaled values are Hounsfield units."""
@@ -22,6 +23,7 @@ CT_IMAGE = "1.2.840.10008.5.1.4.1.1.2"
 # name, first column, first row, last column, last row (inclusive), HU
 SQUARES = [("fluid", 20, 20, 79, 79, 40), ("bone", 90, 90, 119, 119, 200)]
 BACKGROUND_HU = 0
+PATIENT_NAME = "Muñoz^José"
 
 
 def _slice():
@@ -40,7 +42,8 @@ def _slice():
     ds.StudyTime, ds.SeriesTime, ds.ContentTime = "101500", "101600", "101700"
     ds.Modality, ds.Manufacturer, ds.ReferringPhysicianName = "CT", "SYNTHETIC", ""
     ds.StudyDescription, ds.SeriesDescription = "MEDIDAS", "Medidas"
-    ds.PatientName, ds.PatientID, ds.PatientBirthDate, ds.PatientSex = "MEDIDAS^PACIENTE", "MEDIDAS1", "19700101", "O"
+    # Written in ISO 8859-1, as Specific Character Set says: the tag browser decodes it.
+    ds.PatientName, ds.PatientID, ds.PatientBirthDate, ds.PatientSex = PATIENT_NAME, "MEDIDAS1", "19700101", "O"
     ds.StudyInstanceUID, ds.StudyID = uid("measure/study"), "1"
     ds.SeriesInstanceUID, ds.SeriesNumber, ds.InstanceNumber = uid("measure/series"), 1, 1
     ds.ImageType = ["ORIGINAL", "PRIMARY", "AXIAL"]
@@ -70,6 +73,8 @@ def build(out_root, versions):
     write_json(os.path.join(built, "manifest.json"), {
         "study": "Estudio_Medidas/IMAGENES",
         "file": "CT000001",
+        "patient_name": PATIENT_NAME,
+        "specific_character_set": "ISO_IR 100",
         "size": SIZE,
         "pixel_spacing_mm": SPACING_MM,
         "rescale_intercept": INTERCEPT,
