@@ -170,6 +170,22 @@ describe("measuring tool", () => {
   });
 });
 
+describe("colour images", () => {
+  // A 4 × 4 RGBA image (as the loader gives colour): pixel (column, row) is (10 × column, 20 × row, 7).
+  const rgba = Uint8Array.from({ length: 64 }, (_, i) => [10 * ((i >> 2) % 4), 20 * (i >> 4), 7, 255][i % 4]);
+  const colour = { imageId: "c", width: 4, height: 4, color: true, slope: 1, intercept: 0, getPixelData: () => rgba } as unknown as Image;
+
+  it("the probe reads R, G and B; a region gives its size only", () => {
+    shown = colour;
+    tool.setProbing(true);
+    tool.pointerMoved({ pageX: 2.5, pageY: 1.5 });
+    expect(tool.probeDrawing(colour, t)?.label).toEqual(["Column 2, row 1", "R 20 G 20 B 7"]);
+    tool.setMode("rectangle");
+    stroke([0, 0], [2, 2]);
+    expect(tool.drawings(colour, t).map((d) => d.label)).toEqual([["4 pixels, 1.0 mm²"]]);
+  });
+});
+
 describe("measurement store", () => {
   it("keeps at most its budget, dropping the oldest of any image", () => {
     const store = new MeasurementStore(3);
