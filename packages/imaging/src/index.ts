@@ -8,3 +8,11 @@ export { webWorkerManager } from "./decode";
 export { fitScale, resizedScale } from "./render/transform";
 export type { Image, LUT, Viewport, PartialViewport, EnabledElement, DisplayedArea, Point } from "./types";
 export type { UltrasoundRegion } from "./loader/metaDataProvider";
+export * from "./measure";
+/**
+ * The tag browser's reader of a file's attributes and its data dictionary.
+ * The page's bundle is one script (dynamic imports inlined), so this only
+ * defers evaluating the dictionary's table until the panel first opens.
+ */
+export const loadAttributeReader = () => import("./attributes");
+export type { AttributeRow, AttributesResult, RowWords } from "./attributes";

@@ -19,6 +19,7 @@ export const TAG = {
   referencedSOPClassUIDInFile: "x00041510",
 
   // Identification of the instance, study and series.
+  specificCharacterSet: "x00080005",
   imageType: "x00080008",
   sopClassUID: "x00080016",
   sopInstanceUID: "x00080018",
@@ -87,6 +88,7 @@ export const TAG = {
   modalityLUTSequence: "x00283000",
   lutDescriptor: "x00283002",
   lutExplanation: "x00283003",
+  modalityLUTType: "x00283004",
   lutData: "x00283006",
   voiLUTSequence: "x00283010",
 

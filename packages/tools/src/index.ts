@@ -91,3 +91,4 @@ export function createToolLibrary(core: CoreApi) {
 }
 
 export type ToolLibrary = ReturnType<typeof createToolLibrary>;
+export * from "./measure";

@@ -1,64 +1,96 @@
-// What the reading keys add over the image: the ruler's lines and lengths,
-// the status line of the loop and of measuring mode, and the key guide.
+// What the reading keys add over the image: the measurements and the probe,
+// the status line of the loop and of the measuring tools, and the key guide.
 // Drawn as page elements over the canvas (which only the rendering module
 // draws into).
-import type { UltrasoundRegion } from "@zel/imaging";
+import type { Image } from "@zel/imaging";
+import type { MeasureKind, MeasureTool } from "@zel/tools";
 import { useTranslation } from "react-i18next";
 import { useImagingKit } from "./imagingKit";
-import { formatLength, measureLine, type CalibrationAttributes, type RulerLine } from "./ruler";
 import type { ViewState } from "./stackController";
 import { KEY_GUIDE_ROWS } from "./viewKeys";
 
-/** The calibration the imaging kit's metadata gives an image. */
-export function calibrationOf(get: (module: string, imageId: string) => any, imageId: string): CalibrationAttributes {
-  const plane = get("imagePlaneModule", imageId) ?? {};
-  const regions = get("ultrasoundRegionModule", imageId)?.regions as UltrasoundRegion[] | undefined;
-  return { pixelSpacing: plane.pixelSpacing, imagerPixelSpacing: plane.imagerPixelSpacing, ultrasoundRegions: regions };
-}
-
-export function RulerLayer({
-  element,
-  imageId,
-  lines,
-}: {
-  element: HTMLElement | null;
-  imageId: string;
-  lines: RulerLine[];
-  /** The view drawn last: the lines follow its zoom, pan, rotation and flips. */
-  view: ViewState;
-}) {
+/**
+ * The measurements of the shown image and the probe's reading, as the
+ * measuring tools draw them in canvas coordinates; `view` and `revision`
+ * are what makes them drawn anew (the view drawn last, the measurements and
+ * the pointer).
+ */
+export function MeasureLayer({ element, tool }: { element: HTMLElement | null; tool: MeasureTool; view: ViewState; revision: unknown }) {
   const { core } = useImagingKit();
   const { t } = useTranslation();
   if (!element || !core.isEnabled(element)) return null;
+  const image: Image | undefined = core.getEnabledElement(element).image;
+  if (!image) return null;
   const style = core.config.toolStyle;
-  const calibration = calibrationOf(core.metaData.get, imageId);
-  const unit = (u: string) => t(`viewer.units.${u}`);
+  const translate = (key: string, values?: Record<string, unknown>) => t(key, values ?? {}) as string;
+  const drawings = tool.drawings(image, translate);
+  const probe = tool.probeDrawing(image, translate);
+  if (drawings.length === 0 && !probe) return null;
+  const lines = (label: string[], x: number) =>
+    label.map((line, i) => (
+      <tspan key={i} x={x} dy={i === 0 ? 0 : "1.2em"}>
+        {line}
+      </tspan>
+    ));
   return (
     <svg className="stack-viewport__ruler" data-testid="viewport-ruler">
-      {lines.map((line, i) => {
-        const a = core.pixelToCanvas(element, line.start.x, line.start.y);
-        const b = core.pixelToCanvas(element, line.end.x, line.end.y);
-        const label = formatLength(measureLine(line, calibration), unit);
-        return (
-          <g key={i}>
-            <line x1={a.x} y1={a.y} x2={b.x} y2={b.y} stroke={style.color} strokeWidth={style.lineWidth} />
-            <text x={b.x + 6} y={b.y - 6} fill={style.color} style={{ font: style.font }} className="stack-viewport__ruler-label">
-              {label}
-            </text>
-          </g>
-        );
-      })}
+      {drawings.map((d) => (
+        <g key={d.id} data-kind={d.kind}>
+          {d.paths.map((path, i) => (
+            <polyline
+              key={i}
+              points={path.map((p) => `${p.x},${p.y}`).join(" ")}
+              fill="none"
+              stroke={style.color}
+              strokeWidth={style.lineWidth}
+            />
+          ))}
+          <text x={d.labelAt.x} y={d.labelAt.y} fill={style.color} style={{ font: style.font }} className="stack-viewport__ruler-label">
+            {lines(d.label, d.labelAt.x)}
+          </text>
+        </g>
+      ))}
+      {probe && (
+        <text
+          x={probe.at.x}
+          y={probe.at.y}
+          fill={style.color}
+          style={{ font: style.font }}
+          className="stack-viewport__probe"
+          data-testid="viewport-probe"
+        >
+          {lines(probe.label, probe.at.x)}
+        </text>
+      )}
     </svg>
   );
 }
 
-export function StatusLine({ cine, measuring }: { cine?: { playing: boolean; rate: number }; measuring: boolean }) {
+/** The status line's text of each drawing tool. */
+const MEASURE_STATUS: Record<MeasureKind, string> = {
+  length: "viewer.status.measuring",
+  ellipse: "viewer.status.ellipse",
+  rectangle: "viewer.status.rectangle",
+  angle: "viewer.status.angle",
+  cobb: "viewer.status.cobb",
+};
+
+export function StatusLine({
+  cine,
+  measureMode,
+  probing,
+}: {
+  cine?: { playing: boolean; rate: number };
+  measureMode?: MeasureKind;
+  probing: boolean;
+}) {
   const { t } = useTranslation();
   const rate = cine ? Number(cine.rate.toFixed(1)) : 0;
   return (
     <div className="stack-viewport__status" data-testid="viewport-status">
       {cine && <div>{t(cine.playing ? "viewer.status.playing" : "viewer.status.paused", { rate })}</div>}
-      {measuring && <div>{t("viewer.status.measuring")}</div>}
+      {measureMode && <div>{t(MEASURE_STATUS[measureMode])}</div>}
+      {probing && <div>{t("viewer.status.probe")}</div>}
     </div>
   );
 }

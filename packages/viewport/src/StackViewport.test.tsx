@@ -307,14 +307,15 @@ describe("reading keys on the page", () => {
     key("?");
     const guide = screen.getByTestId("key-guide");
     expect(guide.querySelector("tr")?.textContent).toBe("↑ ↓imagen anterior o siguiente");
-    expect(guide.querySelectorAll("tr")).toHaveLength(12);
+    expect(guide.querySelectorAll("tr")).toHaveLength(17);
     // Escape: the guide first, then measuring mode, then the view.
     key("Escape");
     expect(screen.queryByTestId("key-guide")).toBeNull();
     key("Escape");
     key("Escape");
     expect(screen.queryByTestId("viewport-status")).toBeNull();
-    expect(screen.queryByTestId("viewport-ruler")).toBeNull();
+    // Leaving measuring mode and resetting the view keep the measurement.
+    expect(screen.getByTestId("viewport-ruler").textContent).toBe("50.0 mm");
     expect(screen.getByTestId("marker-top").textContent).toBe("A");
   });
 });

@@ -1,19 +1,16 @@
 import { useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from "react";
 import { useImagingKit } from "./imagingKit";
-import { KeyGuide, RulerLayer, StatusLine } from "./KeyLayers";
+import { KeyGuide, MeasureLayer, StatusLine } from "./KeyLayers";
+import { TagBrowser } from "./TagBrowser";
 import { orientedMarkers } from "./orientation";
 import { overlayLines, readImageTexts, type MetaDataGet } from "./overlayData";
-import {
-  INITIAL_STACK_VIEW_STATE,
-  StackController,
-  type StackControllerSettings,
-  type StackViewState,
-  type ToolEntry,
-  type ViewportEventListener,
-} from "./stackController";
+import { StackController } from "./stackController";
+import { INITIAL_STACK_VIEW_STATE, type StackControllerSettings, type StackViewState, type ViewportEventListener } from "./stackViewState";
+import type { ToolEntry } from "./stackSupport";
 import "./StackViewport.css";
 
-export type { ToolEntry, ViewportEventListener } from "./stackController";
+export type { ViewportEventListener } from "./stackViewState";
+export type { ToolEntry } from "./stackSupport";
 
 export interface StackViewportProps {
   imageIds: string[];
@@ -29,7 +26,7 @@ export interface StackViewportProps {
   orientationMarkers?: string[];
   /**
    * The viewport's keys: Up/Down and Home/End scroll, and the reading keys
-   * (loop, window presets, invert, rotate, flip, ruler, key guide; viewKeys.ts).
+   * (loop, window presets, invert, rotate, flip, measuring tools, key guide; viewKeys.ts).
    */
   keyboardNavigation?: boolean;
   children?: ReactNode;
@@ -103,8 +100,8 @@ export function StackViewport({
     return () => window.removeEventListener("keydown", onKeyDown);
   }, [keyboardNavigation]);
 
-  const { imageIdIndex, displayedImageId, imageProgress, isLoading, error, view, elementHeight, cine, measuring, rulerLines, guideOpen } =
-    state;
+  const { imageIdIndex, displayedImageId, imageProgress, isLoading, error, view, elementHeight, cine, guideOpen, tagsOpen } = state;
+  const { measureMode, probing, measurements, probePointer } = state;
   const texts = useMemo(
     () => (displayedImageId ? readImageTexts(kit.core.metaData.get as MetaDataGet, displayedImageId) : undefined),
     [displayedImageId, kit],
@@ -146,11 +143,17 @@ export function StackViewport({
             <Corner place="bottom-left" lines={lines.bottomLeft} />
           </div>
         )}
-        {!error && view && displayedImageId && rulerLines.length > 0 && (
-          <RulerLayer element={elementRef.current} imageId={displayedImageId} lines={rulerLines} view={view} />
+        {!error && view && displayedImageId && controllerRef.current && (measurements.length > 0 || probePointer) && (
+          <MeasureLayer
+            element={elementRef.current}
+            tool={controllerRef.current.measureTool}
+            view={view}
+            revision={[measurements, probePointer]}
+          />
         )}
-        {(cine || measuring) && !error && <StatusLine cine={cine} measuring={measuring} />}
+        {(cine || measureMode || probing) && !error && <StatusLine cine={cine} measureMode={measureMode} probing={probing} />}
         {guideOpen && <KeyGuide />}
+        {tagsOpen && displayedImageId && <TagBrowser imageId={displayedImageId} onClose={() => controllerRef.current?.closeTags()} />}
         {markers && orientationMarkers.includes("top") && (
           <div className="stack-viewport__marker stack-viewport__marker--top" data-testid="marker-top">
             {markers.top}

@@ -320,3 +320,57 @@ describe("ruler lengths", () => {
     expect(formatLength(measureLine(line, calibration), unit)).toBe(label);
   });
 });
+
+describe("measuring keys and the key guide", () => {
+  it.each([
+    [{ key: "p" }, { kind: "probe" }],
+    [{ key: "e" }, { kind: "measure", tool: "ellipse" }],
+    [
+      { key: "E", shiftKey: true },
+      { kind: "measure", tool: "rectangle" },
+    ],
+    [{ key: "a" }, { kind: "measure", tool: "angle" }],
+    [
+      { key: "A", shiftKey: true },
+      { kind: "measure", tool: "cobb" },
+    ],
+    [{ key: "Delete" }, { kind: "delete", all: false }],
+    [
+      { key: "Delete", shiftKey: true },
+      { kind: "delete", all: true },
+    ],
+    [{ key: "t" }, { kind: "tags" }],
+    [{ key: "a", ctrlKey: true }, undefined],
+  ])("%j → %j", (press, action) => {
+    expect(actionForKey(press)).toEqual(action);
+  });
+
+  it("lists each row of the key table once, with its keys and its doing in both languages", async () => {
+    const { KEY_GUIDE_ROWS } = await import("./viewKeys");
+    const { en } = await import("@zel/i18n/src/en");
+    const { es } = await import("@zel/i18n/src/es");
+    expect(KEY_GUIDE_ROWS).toEqual([
+      "scroll",
+      "ends",
+      "cine",
+      "cineRate",
+      "presets",
+      "ownWindow",
+      "invert",
+      "rotate",
+      "flip",
+      "ruler",
+      "probe",
+      "region",
+      "angle",
+      "remove",
+      "tags",
+      "escape",
+      "guide",
+    ]);
+    for (const texts of [en, es]) {
+      const guide = texts.viewer.keyGuide as unknown as Record<string, { keys: string; does: string }>;
+      expect(Object.keys(guide).filter((k) => typeof guide[k] === "object")).toEqual([...KEY_GUIDE_ROWS]);
+    }
+  });
+});

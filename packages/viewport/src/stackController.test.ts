@@ -330,7 +330,7 @@ describe("reading keys", () => {
     expect(controller.getState().rulerLines).toHaveLength(1);
   });
 
-  it("a different stack stops the loop, leaves measuring mode and forgets the lines", async () => {
+  it("a different stack stops the loop and leaves measuring mode; the lines stay with their images", async () => {
     await openCt();
     press("m");
     drag([10, 10], [110, 10]);
@@ -341,11 +341,39 @@ describe("reading keys", () => {
     controller.setStack(ids(2, "d"), 0);
     expect(controller.getState()).toMatchObject({ cine: undefined, measuring: false, rulerLines: [] });
     await arrive("d0");
-    // Back on the first stack nothing of it is left.
+    expect(controller.getState().rulerLines).toEqual([]);
+    // Back on the first stack its image has its line again; the loop is gone.
     controller.setStack(ids(3, "c"), 0);
     await Promise.resolve();
     await Promise.resolve();
-    expect(controller.getState().rulerLines).toEqual([]);
+    expect(controller.getState()).toMatchObject({ cine: undefined, rulerLines: [{ start: { x: 10, y: 10 }, end: { x: 110, y: 10 } }] });
+  });
+
+  it("E, Shift+E, A and Shift+A choose the drawing tool and the same key leaves it; Delete and Shift+Delete remove; Escape keeps", async () => {
+    await openCt();
+    const mode = () => controller.getState().measureMode;
+    const modes = [press("e"), mode(), press("E", { shiftKey: true }), mode(), press("a"), mode(), press("A", { shiftKey: true }), mode()];
+    expect(modes).toEqual([true, "ellipse", true, "rectangle", true, "angle", true, "cobb"]);
+    press("A", { shiftKey: true });
+    expect(controller.getState()).toMatchObject({ measuring: false, measureMode: undefined });
+    press("e");
+    drag([10, 10], [30, 20]);
+    press("m");
+    drag([10, 40], [30, 40]);
+    drag([10, 50], [30, 50]);
+    expect(controller.getState().measurements.map((m) => m.kind)).toEqual(["ellipse", "length", "length"]);
+    press("Delete");
+    expect(controller.getState().rulerLines).toEqual([{ start: { x: 10, y: 40 }, end: { x: 30, y: 40 } }]);
+    press("p");
+    expect(controller.getState()).toMatchObject({ probing: true, measuring: true });
+    press("Escape");
+    expect(controller.getState()).toMatchObject({ probing: false, measuring: false });
+    press("r");
+    press("Escape");
+    expect(viewport().rotation).toBe(0);
+    expect(controller.getState().measurements).toHaveLength(2);
+    press("Delete", { shiftKey: true });
+    expect(controller.getState().measurements).toEqual([]);
   });
 
   it("Space loops through the stack at the file's rate, one image per frame time, and stops on Space", async () => {

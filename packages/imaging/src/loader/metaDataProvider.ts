@@ -151,6 +151,7 @@ export function moduleFromDataSet(type: string, ds: DataSet): Record<string, unk
         rescaleSlope: dec(ds, TAG.rescaleSlope),
         rescaleType: str(ds, TAG.rescaleType),
         modalityLUTSequence: firstLutOfSequence(ds, TAG.modalityLUTSequence, pixelRepresentation),
+        modalityLUTType: ds.elements[TAG.modalityLUTSequence]?.items?.[0]?.dataSet?.string(TAG.modalityLUTType),
       };
     case "voiLutModule":
       return {

@@ -1,0 +1,1 @@
+export { modalityTransform, readPixel, type PixelReading } from "./pixelValue";
