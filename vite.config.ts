@@ -35,6 +35,7 @@ export default defineConfig({
     include: ["src/**/*.test.{ts,tsx}", "packages/*/src/**/*.test.{ts,tsx}"],
     environment: "node",
     globalSetup: ["tests/data/vitest-setup.ts"],
+    setupFiles: ["packages/imaging/src/testing/nodeCodecs.setup.ts"],
     testTimeout: 60000,
   },
 });

@@ -9,6 +9,7 @@ import numpy as np
 import pydicom
 
 from common import ToolFailed, parallel_map, publish, run, scratch_dir, sha256_hex, uid, write_json
+import modern_codecs
 from dicom_bits import (DEFLATED_LE, EXPLICIT_BE, IMPLICIT_LE, NATIVE, RLE, codestream_summary, frame_count,
                         reference_bytes, stored_values, with_transfer_syntax)
 
@@ -445,10 +446,11 @@ def build(out_root, versions):
     os.makedirs(work)
     real = os.path.join(out_root, "real")
     source_paths = parallel_map(lambda s: s.make(real, work), SOURCES)
-    jobs, not_made, described = [], [], []
+    jobs, not_made, described, prepared = [], [], [], {}
     for source, path in zip(SOURCES, source_paths):
         attrs = _attrs(path)
         values, _ = stored_values(path, attrs["bits_stored"], attrs["pixel_representation"] == 1)
+        prepared[source.name] = (path, attrs, values)
         described.append({"name": source.name, "from": source.origin, "preparation": source.preparation,
                           "description": source.description,
                           **{k: attrs[k] for k in ("rows", "columns", "samples_per_pixel", "bits_allocated", "bits_stored",
@@ -467,6 +469,10 @@ def build(out_root, versions):
             files.append(entry)
         else:
             not_made.append(failure)
+    made, failed, derived = modern_codecs.build(prepared, out_dir, work, versions, files)
+    files += made
+    not_made += failed
+    described += derived
     for name, base, syntax, syntax_name in NO_DECODER:
         files.append(_no_decoder_entry(out_dir, name, base, syntax, syntax_name))
     shutil.rmtree(work)

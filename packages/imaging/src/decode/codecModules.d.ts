@@ -34,3 +34,7 @@ declare module "@cornerstonejs/codec-libjpeg-turbo-8bit/decodewasmjs" {
   const factory: (options?: ZelEmscriptenOptions) => Promise<{ JPEGDecoder: new () => ZelCodecDecoder }>;
   export default factory;
 }
+declare module "@cornerstonejs/codec-openjph/wasmjs" {
+  const factory: (options?: ZelEmscriptenOptions) => Promise<{ HTJ2KDecoder: new () => ZelCodecDecoder }>;
+  export default factory;
+}
