@@ -225,7 +225,7 @@ def _comparison(codec, bits):
         return "tolerance", None  # set from the JPEG file's rule
     # Conforming decoders round the irreversible wavelet (HTJ2K) and the
     # XYB/DCT arithmetic (JPEG XL) differently.
-    return "tolerance", (1 if bits <= 8 else 2) if codec.family == "htj2k" else (2 if bits <= 8 else 16)
+    return "tolerance", (1 if bits <= 8 else 2) if codec.family == "htj2k" else (2 if bits <= 8 else 4)
 
 
 def build_one(codec, source_name, src_path, attrs, src_values, out_dir, versions, jpeg_entry=None):
