@@ -98,6 +98,8 @@ async function runWasmDecoder(
   name: Exclude<CodecName, "jxlOxide">,
   create: (module: Modules[Exclude<CodecName, "jxlOxide">]) => ZelCodecDecoder,
   frame: Uint8Array,
+  /** For a codec that reports a failed decode without throwing. */
+  failed?: (decoder: ZelCodecDecoder) => boolean,
 ): Promise<CodecOutput> {
   const module = await loadCodec(name);
   let decoder = decoders[name];
@@ -109,6 +111,7 @@ async function runWasmDecoder(
   try {
     decoder.getEncodedBuffer(frame.length).set(frame);
     decoder.decode();
+    if (failed?.(decoder)) throw new Error(`${CODEC_LABEL[name]} could not decode the frame`);
     info = decoder.getFrameInfo();
   } catch (e) {
     // A failed decode may leave the instance unusable: start the next frame on a fresh one.
@@ -145,8 +148,26 @@ export function decodeJpeg8(frame: Uint8Array): Promise<CodecOutput> {
   return runWasmDecoder("libjpegTurbo", (m) => new (m as Modules["libjpegTurbo"]).JPEGDecoder(), frame);
 }
 
+/** The codestream ends with its EOC marker (FFD9), before any padding to an even length. */
+function endsWithEoc(frame: Uint8Array): boolean {
+  let end = frame.length;
+  while (end > 2 && frame[end - 1] === 0) end--;
+  return frame[end - 2] === 0xff && frame[end - 1] === 0xd9;
+}
+
+/**
+ * OpenJPH reports a bad codestream by its error message, not by throwing, and
+ * decodes a truncated one with the missing code blocks left empty: both are
+ * refused here.
+ */
 export function decodeHtj2k(frame: Uint8Array): Promise<CodecOutput> {
-  return runWasmDecoder("openjph", (m) => new (m as Modules["openjph"]).HTJ2KDecoder(), frame);
+  if (!endsWithEoc(frame)) return Promise.reject(new Error(`${CODEC_LABEL.openjph} could not decode the frame: it is cut short`));
+  return runWasmDecoder(
+    "openjph",
+    (m) => new (m as Modules["openjph"]).HTJ2KDecoder(),
+    frame,
+    (decoder) => (decoder as ZelHtj2kDecoder).getLastErrorMessage() !== "",
+  );
 }
 
 /**
@@ -159,7 +180,8 @@ export async function decodeJpegXl(frame: Uint8Array): Promise<CodecOutput> {
   let png: Uint8Array;
   try {
     image.feedBytes(frame);
-    if (!image.tryInit()) throw new Error("truncated");
+    // jxl-oxide renders what it has of a cut-short image: only a whole one will do.
+    if (!image.tryInit() || !image.loaded) throw new Error("cut short");
     // encodeToPng consumes the render result.
     png = image.render().encodeToPng();
   } catch {
