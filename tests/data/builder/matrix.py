@@ -478,7 +478,8 @@ def build(out_root, versions):
     shutil.rmtree(work)
     write_json(os.path.join(out_dir, "manifest.json"), {
         "about": "Transfer-syntax matrix: each source image written by DCMTK or GDCM in each transfer syntax they "
-                 "can make, with its decoded stored values in NAME.pixels.raw, made and checked as each entry states.",
+                 "can make, and by OpenJPH's and libjxl's tools in HTJ2K and JPEG XL, with its decoded stored values "
+                 "in NAME.pixels.raw, made and checked as each entry states.",
         "tool_versions": {k: v for k, v in versions.items() if v},
         "reference_format": {
             "content": "decoded stored pixel values, before any modality or VOI transform",
@@ -493,9 +494,10 @@ def build(out_root, versions):
         "compare_rules": {
             "exact": "a correct decoder gives these bytes exactly: every lossless syntax, and JPEG-LS near-lossless "
                      "(its decoding is exact integer arithmetic)",
-            "tolerance": "lossy JPEG and JPEG 2000: conforming decoders differ slightly (IDCT, chroma upsampling, colour "
-                         "rounding, 9-7 wavelet arithmetic), so every sample within tolerance_max_abs of the "
-                         "reference; error_vs_source says how far the reference is from the source",
+            "tolerance": "lossy JPEG, JPEG 2000, HTJ2K and JPEG XL: conforming decoders differ slightly (IDCT, chroma "
+                         "upsampling, colour rounding, 9-7 wavelet and XYB arithmetic), so every sample within "
+                         "tolerance_max_abs of the reference; error_vs_source says how far the reference is from the "
+                         "source",
             "no_decoder": "no decoder exists for the transfer syntax: reference is null and the viewer refuses the file",
         },
         "sources": described,
