@@ -45,9 +45,11 @@ CODECS = [
     Codec("jxl_lossy", JXL_LOSSY, "JPEG XL", False, "jxl", ["-d", "1", "-e", "3"]),
 ]
 
-# The matrix sources these are made from, and two more grey images the
-# matrix lacks: 12-bit signed and 16-bit unsigned.
-SOURCE_NAMES = ("gray8", "gray12", "gray16", "rgb8")
+# The matrix sources these are made from (rgb16: three frames), and two more
+# grey images the matrix lacks: 12-bit signed and 16-bit unsigned.
+SOURCE_NAMES = ("gray8", "gray12", "gray16", "rgb8", "rgb16")
+# Sources the matrix makes lossless files of only.
+LOSSLESS_ONLY = ("rgb16",)
 DERIVED = {
     "gray12s": ("gray12", "the gray12 values minus 2048, as signed 12-bit in 16 allocated", 1, -2048),
     "gray16u": ("gray16", "the gray16 values plus 32768, as unsigned 16-bit", 0, 32768),
@@ -212,6 +214,8 @@ def _write_file(src_path, codec, name, streams, out_dir, colour_transform):
 def _not_made_reason(codec, signed, source_name):
     if codec.key == "jxl_recompression" and source_name not in RECOMPRESSED:
         return "JPEG XL recompression is made from the 8-bit JPEG baseline files only"
+    if source_name in LOSSLESS_ONLY and not codec.lossless:
+        return "only lossless transfer syntaxes are made from this source"
     if signed and not codec.lossless:
         return ("signed samples are coded as the unsigned patterns of their stored values (OpenJPH 0.9's tools "
                 "ignore -signed, JPEG XL has no signed samples); lossy coding of those patterns wraps at zero")
