@@ -29,10 +29,12 @@ APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-d
 # read windows, xclip to read back what was typed into the folder dialog,
 # desktop-file-utils and appstream to validate the package's desktop entry and
 # metadata; clang-format and clang-tidy for the static checks; FUSE for the
-# benches' simulated disc (bench/disc-sim).
+# benches' simulated disc (bench/disc-sim); OpenJPH's and libjxl's tools to make
+# and check the HTJ2K and JPEG XL test files, and as the decode bench's baseline.
 APT_TEST_PACKAGES := libgtest-dev clang libclang-rt-14-dev xvfb xauth xdotool webkit2gtk-driver \
 	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick iproute2 time \
-	x11-utils xclip desktop-file-utils appstream clang-format clang-tidy fuse3 libfuse3-dev
+	x11-utils xclip desktop-file-utils appstream clang-format clang-tidy fuse3 libfuse3-dev \
+	openjph-tools libjxl-tools
 # The Windows cross build and its tests under Wine (make windows, make test).
 # The .NET SDK (dotnet), which restores the WebView2 SDK from NuGet, comes
 # with this project's kind of machine.

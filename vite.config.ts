@@ -30,11 +30,14 @@ export default defineConfig({
   },
   worker: {
     format: "iife",
+    // Named as the page names its assets, so a .wasm both import (jxl-oxide's) is emitted once.
+    rollupOptions: { output: { assetFileNames: "static/media/[name].[hash][extname]" } },
   },
   test: {
     include: ["src/**/*.test.{ts,tsx}", "packages/*/src/**/*.test.{ts,tsx}"],
     environment: "node",
     globalSetup: ["tests/data/vitest-setup.ts"],
+    setupFiles: ["packages/imaging/src/testing/nodeCodecs.setup.ts"],
     testTimeout: 60000,
   },
 });

@@ -43,9 +43,21 @@ const work = path.join(repo, ".testdata", "bench-decode");
 fs.mkdirSync(work, { recursive: true });
 
 const have = (tool) => spawnSync("sh", ["-c", `command -v ${tool}`]).status === 0;
-for (const tool of ["dcmcjpeg", "dcmcrle", "dcmcjpls", "gdcmconv", "dcmdjpeg", "dcmdrle", "dcmdjpls"]) {
+for (const tool of [
+  "dcmcjpeg",
+  "dcmcrle",
+  "dcmcjpls",
+  "gdcmconv",
+  "dcmdjpeg",
+  "dcmdrle",
+  "dcmdjpls",
+  "ojph_compress",
+  "ojph_expand",
+  "cjxl",
+  "djxl",
+]) {
   if (!have(tool)) {
-    console.error(`${tool} is missing: apt-get install dcmtk libgdcm-tools`);
+    console.error(`${tool} is missing: apt-get install dcmtk libgdcm-tools openjph-tools libjxl-tools`);
     process.exit(1);
   }
 }
@@ -84,6 +96,58 @@ ds.PixelData = np.stack(stack).tobytes()
 ds.save_as(out, write_like_original=False)
 `;
 
+// HTJ2K and JPEG XL: no DICOM tool writes them, so each frame is coded by the
+// codec's own tool and wrapped with pydicom; frame 0's codestream is kept for
+// the native decoder, which reads one codestream per process.
+const makeFrameCoded =
+  PYDICOM_PRELUDE +
+  String.raw`
+import shutil, subprocess
+native, out, codec, first, repo, uid = sys.argv[1:7]
+sys.path.insert(0, os.path.join(repo, "tests/data/builder"))
+from dicom_bits import with_transfer_syntax
+from pydicom import dcmread
+from pydicom.encaps import encapsulate
+ds = dcmread(native)
+rows, cols, frames = int(ds.Rows), int(ds.Columns), int(ds.NumberOfFrames)
+pixels = np.frombuffer(ds.PixelData, dtype="<u2").reshape(frames, rows, cols)
+work = out + ".work"
+os.makedirs(work, exist_ok=True)
+streams = []
+for k, frame in enumerate(pixels):
+    if codec.startswith("htj2k"):
+        raw, coded = os.path.join(work, "%d.yuv" % k), os.path.join(work, "%d.j2c" % k)
+        frame.astype("<u2").tofile(raw)
+        quality = ["-reversible", "true"] if codec == "htj2k" else ["-qstep", "0.005"]
+        subprocess.run(["ojph_compress", "-i", raw, "-o", coded, *quality, "-dims", "{%d,%d}" % (cols, rows),
+                        "-num_comps", "1", "-signed", "false", "-bit_depth", "12", "-downsamp", "{1,1}"],
+                       check=True, stdout=subprocess.DEVNULL)
+    else:
+        pgm, coded = os.path.join(work, "%d.pgm" % k), os.path.join(work, "%d.jxl" % k)
+        with open(pgm, "wb") as f:
+            f.write(b"P5\n%d %d\n65535\n" % (cols, rows) + frame.astype(">u2").tobytes())
+        quality = ["-d", "0"] if codec == "jxl" else ["-d", "1"]
+        subprocess.run(["cjxl", pgm, coded, *quality, "-e", "3"], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    streams.append(open(coded, "rb").read())
+open(first, "wb").write(streams[0])
+if codec.startswith("htj2k"):
+    # All frames stacked into one tall image: ojph_expand's time for K frames in one process.
+    raw = os.path.join(work, "stacked.yuv")
+    pixels.astype("<u2").tofile(raw)
+    quality = ["-reversible", "true"] if codec == "htj2k" else ["-qstep", "0.005"]
+    subprocess.run(["ojph_compress", "-i", raw, "-o", first + ".stacked.j2c", *quality, "-dims", "{%d,%d}" % (cols, rows * frames),
+                    "-num_comps", "1", "-signed", "false", "-bit_depth", "12", "-downsamp", "{1,1}"],
+                   check=True, stdout=subprocess.DEVNULL)
+ds.file_meta.TransferSyntaxUID = "1.2.840.10008.1.2.4.90"
+ds.PixelData = encapsulate(streams, has_bot=True)
+ds["PixelData"].VR = "OB"
+ds["PixelData"].is_undefined_length = True
+ds.save_as(out + ".tmp", write_like_original=False)
+open(out, "wb").write(with_transfer_syntax(open(out + ".tmp", "rb").read(), uid))
+os.remove(out + ".tmp")
+shutil.rmtree(work)
+`;
+
 const encodings = [
   { uid: "1.2.840.10008.1.2.5", name: "RLE Lossless", encode: ["dcmcrle"], native: ["dcmdrle"] },
   { uid: "1.2.840.10008.1.2.4.50", name: "JPEG Baseline (8-bit)", encode: ["dcmcjpeg", "+eb"], native: ["dcmdjpeg"] },
@@ -100,10 +164,19 @@ const encodings = [
     native: ["gdcmconv", "--raw"],
   },
   { uid: "1.2.840.10008.1.2.2", name: "Explicit VR Big Endian", encode: ["dcmconv", "+tb"], native: ["gdcmconv", "--raw"] },
+  { uid: "1.2.840.10008.1.2.4.201", name: "HTJ2K Lossless", frameCodec: "htj2k", native: ["ojph_expand"] },
+  { uid: "1.2.840.10008.1.2.4.203", name: "HTJ2K Lossy", frameCodec: "htj2k-lossy", native: ["ojph_expand"] },
+  { uid: "1.2.840.10008.1.2.4.110", name: "JPEG XL Lossless", frameCodec: "jxl", native: ["djxl"] },
+  { uid: "1.2.840.10008.1.2.4.112", name: "JPEG XL Lossy", frameCodec: "jxl-lossy", native: ["djxl"] },
 ];
 
 function file(frames, tag) {
   return path.join(work, `f${frames}_${tag}.dcm`);
+}
+
+/** Frame 0's codestream of a file of an encoding coded frame by frame. */
+function codestream(frames, e) {
+  return path.join(work, `f${frames}_${e.uid}.${e.frameCodec.startsWith("jxl") ? "jxl" : "j2c"}`);
 }
 
 function prepare() {
@@ -113,6 +186,11 @@ function prepare() {
     for (const e of encodings) {
       const out = file(frames, e.uid);
       if (fs.existsSync(out)) continue;
+      if (e.frameCodec) {
+        const script = [makeFrameCoded, native, out, e.frameCodec, codestream(frames, e), repo, e.uid];
+        execFileSync("/usr/bin/python3", ["-c", ...script], { stdio: "pipe" });
+        continue;
+      }
       const [tool, ...opts] = e.encode;
       execFileSync(tool, [...opts, native, out], { stdio: "pipe" });
     }
@@ -127,12 +205,13 @@ function median(values) {
 }
 
 /** CPU time (ms) a native tool spends on one file: bash's `times` reports its children's. */
-function nativeCpu(tool, opts, input) {
+function nativeCpu(tool, opts, input, toDevNull = true) {
   // Written to /dev/null: the file's output is not the decoder's work.
-  const r = spawnSync("bash", ["-c", '"$@" >/dev/null 2>&1 || exit 99; times', "bash", tool, ...opts, input, "/dev/null"], {
+  const args = [...opts, ...(input === undefined ? [] : [input]), ...(toDevNull ? ["/dev/null"] : [])];
+  const r = spawnSync("bash", ["-c", '"$@" >/dev/null 2>&1 || exit 99; times', "bash", tool, ...args], {
     encoding: "utf8",
   });
-  if (r.status !== 0) throw new Error(`${tool} failed on ${input}`);
+  if (r.status !== 0) throw new Error(`${tool} failed on ${input ?? args.join(" ")}`);
   // The second line is the children's user and system time, e.g. "0m0.160s 0m0.080s".
   const children = r.stdout.trim().split("\n").at(-1);
   const ms = [...children.matchAll(/(\d+)m([\d.]+)s/g)].map(([, m, sec]) => (Number(m) * 60 + Number(sec)) * 1000);
@@ -140,7 +219,32 @@ function nativeCpu(tool, opts, input) {
   return ms[0] + ms[1];
 }
 
+/**
+ * The codec tools decode one codestream per process. djxl repeats a decode
+ * itself (--num_reps K); for ojph_expand the K frames are stacked into one
+ * tall image. Either gives (T(K) − T(1)) / (K − 1) as for the DICOM tools.
+ */
+function codestreamPerFrame(e) {
+  const runs = Math.max(RUNS, 5);
+  const frame = codestream(K, e);
+  const expanded = path.join(work, "expanded.yuv");
+  const djxl = e.native[0] === "djxl";
+  const time = (input, reps) =>
+    djxl
+      ? nativeCpu("djxl", ["--num_reps", String(reps)], input, false)
+      : nativeCpu("ojph_expand", ["-i", input, "-o", expanded], undefined, false);
+  const t1 = [];
+  const tk = [];
+  for (let i = 0; i < runs; i++) {
+    t1.push(time(frame, 1));
+    tk.push(djxl ? time(frame, K) : time(frame + ".stacked.j2c", 1));
+  }
+  const [m1, mk] = [median(t1), median(tk)];
+  return mk - m1 > 0.1 * mk ? (mk - m1) / (K - 1) : undefined;
+}
+
 function nativePerFrame(e) {
+  if (e.frameCodec) return codestreamPerFrame(e);
   const [tool, ...opts] = e.native;
   // Process start-up varies more than a frame's decode: take more runs.
   const runs = Math.max(RUNS, 5);
@@ -156,8 +260,13 @@ function nativePerFrame(e) {
 }
 
 async function loadDecoders() {
-  const { server, modules } = await loadInterfaceModules("/packages/imaging/src/decode/decoders.ts", "/packages/imaging/src/decode/frames.ts");
-  const [decoders, frames] = modules;
+  const { server, modules } = await loadInterfaceModules(
+    "/packages/imaging/src/decode/decoders.ts",
+    "/packages/imaging/src/decode/frames.ts",
+    "/packages/imaging/src/testing/nodeCodecs.ts",
+  );
+  const [decoders, frames, nodeCodecs] = modules;
+  nodeCodecs.configureCodecsForNode();
   return { server, decoders, frames };
 }
 

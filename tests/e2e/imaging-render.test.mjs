@@ -193,6 +193,26 @@ describe("drawing", () => {
     assert.ok(rgb.equals(reference));
   });
 
+  // The same image coded losslessly draws the same canvas as its native form.
+  for (const [file, native, size] of /** @type {[string, string, number][]} */ ([
+    ["ts/gray16_htj2k_lossless.dcm", "ts/gray16_explicit_le.dcm", 128],
+    ["ts/rgb8_htj2k_lossless.dcm", "ts/rgb8_explicit_le.dcm", 100],
+    ["ts/gray16_jxl_lossless.dcm", "ts/gray16_explicit_le.dcm", 128],
+    ["ts/rgb8_jxl_lossless.dcm", "ts/rgb8_explicit_le.dcm", 100],
+  ])) {
+    it(`draws ${path.basename(file)} as ${path.basename(native)}`, async () => {
+      const coded = await app.executeAsync(SHOW, [await blobId(path.join(CORPUS, file)), size, size, atScaleOne]);
+      const plain = await app.executeAsync(SHOW, [await blobId(path.join(CORPUS, native)), size, size, atScaleOne]);
+      assert.ok(coded.ok && plain.ok, coded.message ?? plain.message);
+      assert.deepEqual(coded.image, plain.image);
+      const drawnCoded = Buffer.from(coded.rgba, "base64");
+      // A whole canvas with a picture on it, not two blank ones.
+      assert.equal(drawnCoded.length, size * size * 4);
+      assert.ok(new Set(drawnCoded).size > 4);
+      assert.ok(drawnCoded.equals(Buffer.from(plain.rgba, "base64")), "the drawn pixels differ");
+    });
+  }
+
   it("fits non-square pixels at their true aspect", async () => {
     // Rows 1 mm apart, columns 0.5 mm: the 128² image is twice as tall as wide.
     const file = copyWith(path.join(CORPUS, "ts/gray16_explicit_le.dcm"), "nonsquare.dcm", [["-m", "(0028,0030)=1.0\\0.5"]]);

@@ -9,6 +9,7 @@ import numpy as np
 import pydicom
 
 from common import ToolFailed, parallel_map, publish, run, scratch_dir, sha256_hex, uid, write_json
+import modern_codecs
 from dicom_bits import (DEFLATED_LE, EXPLICIT_BE, IMPLICIT_LE, NATIVE, RLE, codestream_summary, frame_count,
                         reference_bytes, stored_values, with_transfer_syntax)
 
@@ -445,10 +446,11 @@ def build(out_root, versions):
     os.makedirs(work)
     real = os.path.join(out_root, "real")
     source_paths = parallel_map(lambda s: s.make(real, work), SOURCES)
-    jobs, not_made, described = [], [], []
+    jobs, not_made, described, prepared = [], [], [], {}
     for source, path in zip(SOURCES, source_paths):
         attrs = _attrs(path)
         values, _ = stored_values(path, attrs["bits_stored"], attrs["pixel_representation"] == 1)
+        prepared[source.name] = (path, attrs, values)
         described.append({"name": source.name, "from": source.origin, "preparation": source.preparation,
                           "description": source.description,
                           **{k: attrs[k] for k in ("rows", "columns", "samples_per_pixel", "bits_allocated", "bits_stored",
@@ -467,12 +469,17 @@ def build(out_root, versions):
             files.append(entry)
         else:
             not_made.append(failure)
+    made, failed, derived = modern_codecs.build(prepared, out_dir, work, versions, files)
+    files += made
+    not_made += failed
+    described += derived
     for name, base, syntax, syntax_name in NO_DECODER:
         files.append(_no_decoder_entry(out_dir, name, base, syntax, syntax_name))
     shutil.rmtree(work)
     write_json(os.path.join(out_dir, "manifest.json"), {
         "about": "Transfer-syntax matrix: each source image written by DCMTK or GDCM in each transfer syntax they "
-                 "can make, with its decoded stored values in NAME.pixels.raw, made and checked as each entry states.",
+                 "can make, and by OpenJPH's and libjxl's tools in HTJ2K and JPEG XL, with its decoded stored values "
+                 "in NAME.pixels.raw, made and checked as each entry states.",
         "tool_versions": {k: v for k, v in versions.items() if v},
         "reference_format": {
             "content": "decoded stored pixel values, before any modality or VOI transform",
@@ -487,9 +494,10 @@ def build(out_root, versions):
         "compare_rules": {
             "exact": "a correct decoder gives these bytes exactly: every lossless syntax, and JPEG-LS near-lossless "
                      "(its decoding is exact integer arithmetic)",
-            "tolerance": "lossy JPEG and JPEG 2000: conforming decoders differ slightly (IDCT, chroma upsampling, colour "
-                         "rounding, 9-7 wavelet arithmetic), so every sample within tolerance_max_abs of the "
-                         "reference; error_vs_source says how far the reference is from the source",
+            "tolerance": "lossy JPEG, JPEG 2000, HTJ2K and JPEG XL: conforming decoders differ slightly (IDCT, chroma "
+                         "upsampling, colour rounding, 9-7 wavelet and XYB arithmetic), so every sample within "
+                         "tolerance_max_abs of the reference; error_vs_source says how far the reference is from the "
+                         "source",
             "no_decoder": "no decoder exists for the transfer syntax: reference is null and the viewer refuses the file",
         },
         "sources": described,

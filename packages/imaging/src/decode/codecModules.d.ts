@@ -34,3 +34,12 @@ declare module "@cornerstonejs/codec-libjpeg-turbo-8bit/decodewasmjs" {
   const factory: (options?: ZelEmscriptenOptions) => Promise<{ JPEGDecoder: new () => ZelCodecDecoder }>;
   export default factory;
 }
+/** OpenJPH reports a failed decode here ("" when none) instead of throwing. */
+interface ZelHtj2kDecoder extends ZelCodecDecoder {
+  getLastErrorMessage(): string;
+}
+
+declare module "@cornerstonejs/codec-openjph/wasmjs" {
+  const factory: (options?: ZelEmscriptenOptions) => Promise<{ HTJ2KDecoder: new () => ZelHtj2kDecoder }>;
+  export default factory;
+}

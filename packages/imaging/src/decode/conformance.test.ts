@@ -13,6 +13,7 @@ import type { DataSetLike } from "./frames";
 
 interface ManifestEntry {
   file: string;
+  bits_stored: number;
   transfer_syntax_uid: string;
   compare: "exact" | "tolerance" | "no_decoder";
   tolerance_max_abs: number | null;
@@ -87,6 +88,21 @@ describe("transfer-syntax matrix (ts/manifest.json)", () => {
     const uids = new Set(decodable.map((f) => f.transfer_syntax_uid));
     expect(uids.size).toBeGreaterThanOrEqual(13);
     expect(refused).toHaveLength(2);
+  });
+
+  it.each([
+    ["1.2.840.10008.1.2.4.201", true],
+    ["1.2.840.10008.1.2.4.202", true],
+    ["1.2.840.10008.1.2.4.203", false],
+    ["1.2.840.10008.1.2.4.110", true],
+    ["1.2.840.10008.1.2.4.111", false],
+    ["1.2.840.10008.1.2.4.112", false],
+  ])("has %s files in grey and colour, and for lossless, 8 to 16 bits signed and unsigned", (uid, lossless) => {
+    const files = decodable.filter((f) => f.transfer_syntax_uid === uid);
+    const kinds = new Set(files.map((f) => `${f.samples_per_pixel}/${f.bits_stored}/${f.pixel_representation}`));
+    expect(kinds).toContain("1/8/0");
+    expect(kinds).toContain("3/8/0");
+    if (lossless) for (const kind of ["1/12/0", "1/12/1", "1/16/0", "1/16/1"]) expect(kinds).toContain(kind);
   });
 
   it.each(decodable.map((f) => [f.file, f] as const))("%s decodes to its reference", async (_name, entry) => {

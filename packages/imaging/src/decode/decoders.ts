@@ -1,7 +1,7 @@
 import { decodeJpeg, jpegPrecision } from "./jpeg";
 import { decodeRLE } from "./rle";
 import { inflateFrame } from "./deflatedFrame";
-import { decodeJpeg2000, decodeJpeg8, decodeJpegLS, type CodecOutput } from "./codecs";
+import { decodeHtj2k, decodeJpeg2000, decodeJpeg8, decodeJpegLS, decodeJpegXl, type CodecOutput } from "./codecs";
 import { decodeJpegLossless } from "./jpegLossless";
 import { floatToUint16, swapBytes, toStoredValues, viewSamples } from "./pixels";
 import { nativeFrameSamples } from "../frameSize";
@@ -38,6 +38,8 @@ function getDecoder(transferSyntaxUid: string): Decoder | undefined {
     jpegLossless: decodeLossless,
     jpegLS: decodeLs,
     jpeg2000: decodeJ2k,
+    htj2k: decodeHighThroughputJ2k,
+    jpegXl: decodeJxl,
   }[kind];
 }
 
@@ -141,6 +143,17 @@ async function decodeJ2k(frame: Uint8Array, info: FrameInfo): Promise<RawFrame> 
   // OpenJPEG applies the reversible/irreversible component transform itself,
   // so YBR_RCT and YBR_ICT frames come out as RGB.
   return fromCodec(out, info);
+}
+
+async function decodeHighThroughputJ2k(frame: Uint8Array, info: FrameInfo): Promise<RawFrame> {
+  // OpenJPH, like OpenJPEG, undoes the component transform: YBR_RCT and YBR_ICT come out as RGB.
+  return fromCodec(await decodeHtj2k(frame), info);
+}
+
+async function decodeJxl(frame: Uint8Array, info: FrameInfo): Promise<RawFrame> {
+  const out = await decodeJpegXl(frame);
+  // Colour comes out as RGB, whether coded as RGB, XYB or, for a recompressed JPEG, YCbCr.
+  return fromCodec(out, info, out.componentCount === 3 ? "RGB" : info.photometricInterpretation);
 }
 
 /**

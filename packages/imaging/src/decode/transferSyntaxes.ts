@@ -1,6 +1,16 @@
 /** How each transfer syntax the viewer reads is decoded. Nothing else is decodable. */
 export type DecoderKind =
-  "littleEndian" | "bigEndian" | "deflatedFrame" | "rle" | "jpegBaseline" | "jpegExtended" | "jpegLossless" | "jpegLS" | "jpeg2000";
+  | "littleEndian"
+  | "bigEndian"
+  | "deflatedFrame"
+  | "rle"
+  | "jpegBaseline"
+  | "jpegExtended"
+  | "jpegLossless"
+  | "jpegLS"
+  | "jpeg2000"
+  | "htj2k"
+  | "jpegXl";
 
 export const NO_DECODER = "No decoder for transfer syntax ";
 
@@ -34,6 +44,18 @@ export function decoderKind(transferSyntaxUid: string): DecoderKind | undefined 
       return "jpeg2000";
     case "1.2.840.10008.1.2.4.91": // JPEG 2000 Image Compression
       return "jpeg2000";
+    case "1.2.840.10008.1.2.4.201": // High-Throughput JPEG 2000 Image Compression (Lossless Only)
+      return "htj2k";
+    case "1.2.840.10008.1.2.4.202": // High-Throughput JPEG 2000 with RPCL Options Image Compression (Lossless Only)
+      return "htj2k";
+    case "1.2.840.10008.1.2.4.203": // High-Throughput JPEG 2000 Image Compression
+      return "htj2k";
+    case "1.2.840.10008.1.2.4.110": // JPEG XL Lossless
+      return "jpegXl";
+    case "1.2.840.10008.1.2.4.111": // JPEG XL JPEG Recompression
+      return "jpegXl";
+    case "1.2.840.10008.1.2.4.112": // JPEG XL
+      return "jpegXl";
     default:
       return undefined;
   }

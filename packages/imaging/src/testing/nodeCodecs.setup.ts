@@ -1,0 +1,4 @@
+// Vitest set-up file: every test file may decode JPEG XL.
+import { configureCodecsForNode } from "./nodeCodecs";
+
+configureCodecsForNode();
