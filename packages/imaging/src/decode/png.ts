@@ -2,6 +2,8 @@
 // as a PNG: non-interlaced grey, grey with alpha, RGB and RGBA of 8 or 16 bits,
 // the only kinds it writes. Alpha is dropped.
 
+import { inflateRaw } from "../inflate";
+
 export const NOT_A_PNG = "the decoder's output is not a PNG it can read";
 
 export interface PngImage {
@@ -134,9 +136,15 @@ export function unfilterPng(inflated: Uint8Array, layout: Omit<PngLayout, "data"
   return { componentCount: components, bytes: out };
 }
 
-async function inflate(zlibStream: Uint8Array): Promise<Uint8Array> {
-  const stream = new Blob([zlibStream as BlobPart]).stream().pipeThrough(new DecompressionStream("deflate"));
-  return new Uint8Array(await new Response(stream).arrayBuffer());
+/**
+ * The filtered scanlines of a zlib stream (RFC 1950): its two-byte header
+ * off, the deflate stream inflated by the kit's one inflater, no more than
+ * the image's rows can hold. The checksum is not checked: the PNG is the
+ * decoder's own output in memory.
+ */
+function inflate(layout: PngLayout): Uint8Array {
+  const rowBytes = 1 + Math.ceil((layout.width * layout.channels * layout.bitDepth) / 8);
+  return inflateRaw(layout.data.subarray(2), "The JPEG XL decoder's image", layout.height * rowBytes);
 }
 
 /** The colour samples of a PNG, or an error when it is not one this reader handles. */
@@ -145,7 +153,7 @@ export async function decodePng(png: Uint8Array): Promise<PngImage | Error> {
   if (layout instanceof Error) return layout;
   let inflated: Uint8Array;
   try {
-    inflated = await inflate(layout.data);
+    inflated = inflate(layout);
   } catch {
     return new Error(NOT_A_PNG);
   }
