@@ -9,9 +9,9 @@
 
 #include "core/backend/navigation.h"
 #include "core/protocols/file_protocol.h"
-include "core/urls/origins.h"
+#include "core/urls/origins.h"
 
-    using nlohmann::json;
+using nlohmann::json;
 
 namespace {
 
