@@ -4,7 +4,8 @@
 # make build  build the interface and the host (host/out/), run nothing
 # make bench  run every benchmark under bench/
 # make lint   the static checks alone (types, ESLint, Prettier, clang-format,
-#             clang-tidy, declared imports); make test runs them first
+#             clang-tidy, declared imports, the host core's layers); make test
+#             runs them first
 # make windows  cross-build the Windows program (host/out/windows/)
 # make e2e-windows  the end-to-end suite on the Windows program under Wine,
 #                with the stand-in WebView2 runtime over Debian's Chromium
@@ -157,8 +158,9 @@ lint: build apt-test-deps
 	npx eslint --max-warnings 0 .
 	npx prettier --check --log-level warn "**/*.{ts,tsx,js,mjs,css,json}"
 	node build-tools/check-workspace-imports.mjs
+	node build-tools/check-host-layers.mjs
 	clang-format --dry-run -Werror $$(git ls-files 'host/*.cpp' 'host/*.h' 'host/*.c' 'bench/*.c' 'bench/*.h')
-	git ls-files 'host/src/core/*.cpp' 'host/src/gtk/*.cpp' host/src/main.cpp \
+	git ls-files 'host/src/core/*.cpp' 'host/src/posix/*.cpp' 'host/src/gtk/*.cpp' host/src/main.cpp \
 	  | xargs -P $(TIDY_JOBS) -n 1 clang-tidy -p $(APP_BUILD) --quiet
 
 test: build lint host-tests package corpus test-host test-fuzz test-ui test-e2e test-windows e2e-windows

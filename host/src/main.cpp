@@ -8,16 +8,16 @@
 #include "core/assets/asset_table.h"
 #include "core/assets/init_scripts.h"
 #include "core/backend/page_recovery.h"
-#include "core/backend/shell.h"
 #include "core/backend/startup.h"
 #include "core/channel/invocation_keys.h"
 #include "core/channel/message_channel.h"
+#include "core/channel/service_registry.h"
 #include "core/manifest.h"
 #include "core/paths/windows_paths.h"
 #include "core/protocols/file_protocol.h"
 #include "core/protocols/ui_scheme.h"
-#include "core/services/service_registry.h"
 #include "core/services/services.h"
+#include "core/shell/shell.h"
 
 namespace {
 

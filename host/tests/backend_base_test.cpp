@@ -1,8 +1,9 @@
-// The rules both back ends share (core/backend): a scheme request shaped by
-// its method and answered exactly once on the main thread, even when nobody
-// answers it; background jobs that stop cleanly at exit; whose page messages
-// are taken; how script dialogs and leaving the page are answered; the drop
-// script's notices.
+// The rules both back ends share (core/backend): where the view may go and
+// what becomes of an address it may not load; a scheme request shaped by its
+// method and answered exactly once on the main thread, even when nobody
+// answers it, with the answer built whole (a file span streamed, read, or
+// answered as unreadable) before the back end carries it out; background jobs that stop cleanly at exit; whose page
+// messages are taken; how script dialogs and leaving the page are answered; the drop script's notices.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "core/backend/page_rules.h"
 #include "core/backend/scheme_reply.h"
 #include "core/backend/shell_base.h"
+#include "core/files/native_file.h"
 #include "fake_shell.h"
 
 namespace zel {
@@ -34,7 +36,10 @@ class QueueShell final : public ShellBase {
   }
   std::optional<std::string> specialDir(SpecialDir) override { return std::nullopt; }
   void pickFolder(std::function<void(std::optional<std::string>)> done) override { done(std::nullopt); }
-  Result<void> openUrl(const std::string&) override { return {}; }
+  Result<void> openUrl(const std::string& url) override {
+    opened.push_back(url);
+    return {};
+  }
   void messageDialog(const std::string& text) override { shown.push_back(text); }
   bool confirmDialog(const std::string& text) override {
     shown.push_back(text);
@@ -58,6 +63,7 @@ class QueueShell final : public ShellBase {
   void close() { closeDown(); }
 
   std::vector<std::string> shown;
+  std::vector<std::string> opened;
 
  private:
   std::mutex mutex_;
@@ -72,18 +78,37 @@ SchemeResponse fileAnswer() {
   return r;
 }
 
-struct Answers {
+// The engine's side of one request: how the base had it answered.
+class Answers final : public SchemeExchange {
+ public:
+  Answers(const ShellBase& shell, bool streams) : shell_(shell), streams_(streams) {}
+
+  void respond(SchemeResponse response) override { record("respond", std::move(response)); }
+  bool respondStreaming(const SchemeResponse& response) override {
+    if (!streams_) return false;
+    record("stream", response);
+    return true;
+  }
+  void fail() override { record("fail", std::nullopt); }
+
   int calls = 0;
+  std::string how;  // "respond", "stream" or "fail"
   std::optional<SchemeResponse> last;
   bool onMain = false;
+
+ private:
+  void record(const char* way, std::optional<SchemeResponse> response) {
+    ++calls;
+    how = way;
+    last = std::move(response);
+    onMain = shell_.onMainThread();
+  }
+  const ShellBase& shell_;
+  bool streams_;
 };
 
-std::function<void(std::optional<SchemeResponse>)> recorder(Answers& a, const ShellBase& shell) {
-  return [&a, &shell](std::optional<SchemeResponse> r) {
-    ++a.calls;
-    a.last = std::move(r);
-    a.onMain = shell.onMainThread();
-  };
+std::shared_ptr<Answers> answers(const ShellBase& shell, bool streams = true) {
+  return std::make_shared<Answers>(shell, streams);
 }
 
 std::optional<std::string> header(const SchemeResponse& r, const std::string& name) {
@@ -107,75 +132,220 @@ TEST(SchemeRequests, TheMethodShapesTheAnswer) {
       called = true;
       reply(fileAnswer());
     });
-    Answers a;
+    auto a = answers(shell);
     SchemeRequest request{"asset://localhost/C:/x", {{"access-control-request-headers", "range"}}, c.method};
-    ASSERT_TRUE(shell.dispatchSchemeRequest("asset", request, recorder(a, shell)));
+    shell.dispatchSchemeRequest("asset", request, a);
     EXPECT_EQ(called, c.handlerCalled);
-    ASSERT_EQ(a.calls, 1);
-    ASSERT_TRUE(a.last);
-    EXPECT_EQ(a.last->status, c.status);
-    EXPECT_EQ(a.last->body.size(), c.bodyBytes);
-    EXPECT_EQ(header(*a.last, "Access-Control-Allow-Origin"), "*");
+    ASSERT_EQ(a->calls, 1);
+    ASSERT_TRUE(a->last);
+    EXPECT_EQ(a->last->status, c.status);
+    EXPECT_EQ(a->last->body.size(), c.bodyBytes);
+    EXPECT_EQ(header(*a->last, "Access-Control-Allow-Origin"), "*");
     if (std::string(c.method) == "HEAD") {
-      EXPECT_EQ(header(*a.last, "Content-Length"), "500");
+      EXPECT_EQ(header(*a->last, "Content-Length"), "500");
     }
     if (std::string(c.method) == "OPTIONS") {
-      EXPECT_EQ(header(*a.last, "Access-Control-Allow-Headers"), "range");
-      EXPECT_EQ(header(*a.last, "Access-Control-Allow-Methods"), "GET, HEAD, OPTIONS");
+      EXPECT_EQ(header(*a->last, "Access-Control-Allow-Headers"), "range");
+      EXPECT_EQ(header(*a->last, "Access-Control-Allow-Methods"), "GET, HEAD, OPTIONS");
     }
   }
 }
 
-TEST(SchemeRequests, AnUnknownSchemeIsNotDispatched) {
+TEST(SchemeRequests, AnUnknownSchemeFails) {
   QueueShell shell;
-  Answers a;
-  EXPECT_FALSE(shell.dispatchSchemeRequest("ftp", SchemeRequest{"ftp://x/", {}}, recorder(a, shell)));
-  EXPECT_EQ(a.calls, 0);
+  auto a = answers(shell);
+  shell.dispatchSchemeRequest("ftp", SchemeRequest{"ftp://x/", {}}, a);
+  EXPECT_EQ(a->calls, 1);
+  EXPECT_EQ(a->how, "fail");
 }
 
 TEST(SchemeRequests, ARequestNobodyAnswersFailsOnceInsteadOfWaitingForever) {
   QueueShell shell;
   SchemeReply kept;
   shell.registerScheme("zel", [&](const SchemeRequest&, SchemeReply reply) { kept = std::move(reply); });
-  Answers a;
-  ASSERT_TRUE(shell.dispatchSchemeRequest("zel", SchemeRequest{"zel://localhost/", {}}, recorder(a, shell)));
-  EXPECT_EQ(a.calls, 0);  // still held
-  kept = nullptr;         // the last copy dropped, unanswered
-  ASSERT_EQ(a.calls, 1);
-  EXPECT_FALSE(a.last);  // "no response": the load fails
-  EXPECT_TRUE(a.onMain);
+  auto a = answers(shell);
+  shell.dispatchSchemeRequest("zel", SchemeRequest{"zel://localhost/", {}}, a);
+  EXPECT_EQ(a->calls, 0);  // still held
+  kept = nullptr;          // the last copy dropped, unanswered
+  ASSERT_EQ(a->calls, 1);
+  EXPECT_FALSE(a->last);  // "no response": the load fails
+  EXPECT_TRUE(a->onMain);
 }
 
 TEST(SchemeRequests, AReplyIsAppliedOnceAndOnTheMainThread) {
   QueueShell shell;
   SchemeReply kept;
   shell.registerScheme("asset", [&](const SchemeRequest&, SchemeReply reply) { kept = std::move(reply); });
-  Answers a;
-  ASSERT_TRUE(shell.dispatchSchemeRequest("asset", SchemeRequest{"asset://localhost/x", {}}, recorder(a, shell)));
+  auto a = answers(shell);
+  shell.dispatchSchemeRequest("asset", SchemeRequest{"asset://localhost/x", {}}, a);
   std::thread worker([reply = std::move(kept)] {
     reply(fileAnswer());
     reply(std::nullopt);  // a second answer is ignored
   });
   worker.join();
-  EXPECT_EQ(a.calls, 0);  // not on the worker: posted to the main thread
+  EXPECT_EQ(a->calls, 0);  // not on the worker: posted to the main thread
   EXPECT_EQ(shell.drain(), 1u);
-  ASSERT_EQ(a.calls, 1);
-  ASSERT_TRUE(a.last);
-  EXPECT_EQ(a.last->status, 200);
-  EXPECT_TRUE(a.onMain);
+  ASSERT_EQ(a->calls, 1);
+  ASSERT_TRUE(a->last);
+  EXPECT_EQ(a->last->status, 200);
+  EXPECT_TRUE(a->onMain);
 }
 
 TEST(SchemeRequests, NoAnswerReachesABackEndThatIsClosingDown) {
   QueueShell shell;
   SchemeReply kept;
   shell.registerScheme("asset", [&](const SchemeRequest&, SchemeReply reply) { kept = std::move(reply); });
-  Answers a;
-  ASSERT_TRUE(shell.dispatchSchemeRequest("asset", SchemeRequest{"asset://localhost/x", {}}, recorder(a, shell)));
+  auto a = answers(shell);
+  shell.dispatchSchemeRequest("asset", SchemeRequest{"asset://localhost/x", {}}, a);
   shell.close();
   kept(fileAnswer());
   kept = nullptr;
   shell.drain();
-  EXPECT_EQ(a.calls, 0);
+  EXPECT_EQ(a->calls, 0);
+}
+
+// A file as the local file protocol opened it: `measured` is its size at
+// opening; fewer bytes than that means it shrank since.
+class HeldFile final : public NativeFile {
+ public:
+  HeldFile(std::string bytes, uint64_t measured, bool readable = true)
+      : bytes_(std::move(bytes)), measured_(measured), readable_(readable) {}
+  uint64_t size() const override { return measured_; }
+  bool readAt(uint64_t offset, uint64_t want, std::string& out) override {
+    if (!readable_) return false;
+    out = offset < bytes_.size() ? bytes_.substr(offset, want) : std::string();
+    return true;
+  }
+
+ private:
+  std::string bytes_;
+  uint64_t measured_;
+  bool readable_;
+};
+
+// The base's answer to a handler that answers with a span of `file`, once
+// the engine (streaming or not) has it.
+std::shared_ptr<Answers> spanAnswered(std::shared_ptr<NativeFile> file, uint64_t offset, uint64_t length,
+                                      bool engineStreams) {
+  QueueShell shell;
+  shell.registerScheme("asset", [&](const SchemeRequest&, SchemeReply reply) {
+    SchemeResponse r;
+    r.status = 206;
+    r.headers.emplace_back("Access-Control-Allow-Origin", "*");
+    r.headers.emplace_back("Content-Range", "bytes");
+    r.file = FileSpan{std::move(file), offset, length};
+    reply(std::move(r));
+  });
+  auto a = answers(shell, engineStreams);
+  shell.dispatchSchemeRequest("asset", SchemeRequest{"asset://localhost/x", {{"range", "bytes=2-"}}}, a);
+  while (a->calls == 0) {
+    shell.drain();
+    std::this_thread::yield();
+  }
+  shell.drain();
+  return a;
+}
+
+TEST(SchemeRequests, AFileSpanIsStreamedOrReadOrAnsweredAsUnreadableTheSameOnEveryBackEnd) {
+  const std::string bytes = "0123456789";
+  struct Case {
+    const char* name;
+    std::shared_ptr<NativeFile> file;
+    uint64_t offset, length;
+    bool engineStreams;
+    const char* how;
+    int status;
+    std::string body;
+  } cases[] = {
+      {"to the end, streamed", std::make_shared<HeldFile>(bytes, 10), 2, 8, true, "stream", 206, ""},
+      {"to the end, the engine cannot stream", std::make_shared<HeldFile>(bytes, 10), 2, 8, false, "respond", 206,
+       "23456789"},
+      {"short of the end", std::make_shared<HeldFile>(bytes, 10), 2, 3, true, "respond", 206, "234"},
+      {"the file shrank", std::make_shared<HeldFile>(bytes.substr(0, 4), 10), 2, 3, true, "respond", 404, ""},
+      {"a read error", std::make_shared<HeldFile>(bytes, 10, false), 2, 3, true, "respond", 404, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::shared_ptr<Answers> a = spanAnswered(c.file, c.offset, c.length, c.engineStreams);
+    ASSERT_EQ(a->calls, 1);
+    EXPECT_TRUE(a->onMain);
+    EXPECT_EQ(a->how, c.how);
+    ASSERT_TRUE(a->last);
+    EXPECT_EQ(a->last->status, c.status);
+    EXPECT_EQ(header(*a->last, "Access-Control-Allow-Origin"), "*");
+    if (a->how == std::string("stream")) {
+      ASSERT_TRUE(a->last->file);
+      EXPECT_EQ(a->last->file->offset, c.offset);
+      EXPECT_EQ(a->last->file->length, c.length);
+      continue;
+    }
+    EXPECT_FALSE(a->last->file);  // what the engine is handed is whole
+    EXPECT_EQ(a->last->body, c.body);
+    EXPECT_EQ(header(*a->last, "Content-Range").has_value(), c.status == 206);
+  }
+}
+
+TEST(SchemeRequests, AFilteredRequestReachesItsSchemeInItsOwnForm) {
+  struct Case {
+    const char* url;
+    const char* scheme;  // nullptr: the request fails
+    const char* seen;
+  } cases[] = {
+      {"https://asset.localhost/C:/Studies/IM1", "asset", "asset://localhost/C:/Studies/IM1"},
+      {"HTTPS://Asset.LocalHost/C:/x?y#z", "asset", "asset://localhost/C:/x?y#z"},
+      {"https://zel.localhost/", "zel", "zel://localhost/"},
+      {"https://asset.localhost.example/C:/x", nullptr, nullptr},
+      {"https://asset.localhost:8443/C:/x", nullptr, nullptr},
+      {"https://ftp.localhost/x", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    QueueShell shell;
+    std::string seenScheme, seenUrl;
+    for (const char* scheme : {"asset", "zel"}) {
+      shell.registerScheme(scheme, [&, scheme](const SchemeRequest& request, SchemeReply reply) {
+        seenScheme = scheme;
+        seenUrl = request.url;
+        reply(fileAnswer());
+      });
+    }
+    auto a = answers(shell);
+    shell.dispatchFilteredRequest(SchemeRequest{c.url, {}}, a);
+    ASSERT_EQ(a->calls, 1);
+    if (!c.scheme) {
+      EXPECT_EQ(a->how, "fail");
+      EXPECT_EQ(seenScheme, "");
+      continue;
+    }
+    EXPECT_EQ(a->how, "respond");
+    EXPECT_EQ(seenScheme, c.scheme);
+    EXPECT_EQ(seenUrl, c.seen);
+  }
+}
+
+TEST(Navigation, TheBaseDecidesAndHandsWebAddressesToTheBrowser) {
+  struct Case {
+    const char* url;
+    NavigationSource source;
+    bool loads;
+    bool toBrowser;
+  } cases[] = {
+      {"https://zel.localhost/viewer", NavigationSource::MainFrame, true, false},
+      {"about:blank", NavigationSource::Subframe, true, false},
+      {"https://example.org/help", NavigationSource::MainFrame, false, true},
+      {"https://example.org/help", NavigationSource::NewWindow, false, true},
+      {"https://example.org/help", NavigationSource::Subframe, false, false},
+      {"https://zel.localhost/viewer", NavigationSource::NewWindow, false, false},
+      {"https://asset.localhost/C:/x.html", NavigationSource::MainFrame, false, false},
+      {"file:///etc/passwd", NavigationSource::MainFrame, false, false},
+      {"zel://localhost/", NavigationSource::MainFrame, false, false},  // another origin than this shell's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    QueueShell shell;
+    EXPECT_EQ(shell.navigationStarting(c.url, c.source), c.loads);
+    EXPECT_EQ(shell.opened, c.toBrowser ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+  }
 }
 
 TEST(BackgroundJobs, CompletionsComeBackThroughTheMainThread) {

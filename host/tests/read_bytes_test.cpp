@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/backend/web_extension_dir.h"
-#include "core/native/read_bytes.h"
+#include "posix/read_bytes.h"
 #include "temp_folder.h"
 
 namespace zel {

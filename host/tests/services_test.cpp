@@ -8,8 +8,8 @@
 #include <fstream>
 #include <map>
 
+#include "core/files/fs_services.h"
 #include "core/paths/path_resolve.h"
-#include "core/services/fs_services.h"
 #include "core/services/services.h"
 #include "fake_shell.h"
 #include "temp_folder.h"

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "core/files/fs_services.h"
 #include "core/protocols/file_protocol.h"
-#include "core/services/fs_services.h"
 #include "temp_folder.h"
 
 namespace zel {

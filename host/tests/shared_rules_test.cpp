@@ -9,7 +9,7 @@
 
 #include "core/backend/navigation.h"
 #include "core/protocols/file_protocol.h"
-#include "core/services/services.h"
+#include "core/urls/origins.h"
 
 using nlohmann::json;
 

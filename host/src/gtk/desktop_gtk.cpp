@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/paths/standard_folders.h"
-#include "core/protocols/percent_decode.h"
+#include "core/urls/percent_decode.h"
 #include "gtk_shell.h"
 
 namespace zel {

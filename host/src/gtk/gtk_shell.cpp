@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/backend/navigation.h"
 #include "core/backend/page_recovery.h"
 #include "core/manifest.h"
 #include "cpu_painting_gtk.h"
@@ -49,9 +48,9 @@ void GtkShell::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult
   self->deliverPageMessage(source ? source : "", message);
 }
 
-// The main frame stays on the UI scheme: web addresses go to the desktop's
-// browser, anything else is refused. Otherwise a page from elsewhere could
-// read local files through the asset scheme.
+// The base decides where the view may go (core/backend/navigation.h) and
+// hands web addresses to the desktop's browser; the engine's decision only
+// follows its answer.
 gboolean GtkShell::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                   gpointer data) {
   auto* self = static_cast<GtkShell*>(data);
@@ -61,20 +60,15 @@ gboolean GtkShell::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* raw = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  const std::string uri = raw ? raw : "";
-  switch (decideNavigation(uri, type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)) {
-    case NavigationVerdict::Allow:
-      webkit_policy_decision_use(decision);
-      return TRUE;
-    case NavigationVerdict::OpenInBrowser:
-      if (const Result<void> opened = self->openUrl(uri); !opened)
-        std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), opened.error().text.c_str());
-      break;
-    case NavigationVerdict::Refuse:
-      std::fprintf(stderr, "zel: navigation to %s refused\n", uri.c_str());
-      break;
+  // WebKitGTK does not tell a subframe's navigation from the page's own;
+  // each is taken as the page's.
+  const NavigationSource source =
+      type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ? NavigationSource::NewWindow : NavigationSource::MainFrame;
+  if (self->navigationStarting(raw ? raw : "", source)) {
+    webkit_policy_decision_use(decision);
+  } else {
+    webkit_policy_decision_ignore(decision);
   }
-  webkit_policy_decision_ignore(decision);
   return TRUE;
 }
 

@@ -12,8 +12,8 @@
 
 #include "core/backend/web_extension_dir.h"
 #include "core/manifest.h"
-#include "core/native/read_bytes.h"
 #include "gtk_shell.h"
+#include "posix/read_bytes.h"
 #include "read_bytes_messages.h"
 
 namespace zel {

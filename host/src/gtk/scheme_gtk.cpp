@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace zel::gtk {
 namespace {
@@ -46,44 +47,37 @@ void finishWithBytes(WebKitURISchemeRequest* request, const SchemeResponse& r, s
   g_bytes_unref(bytes);
 }
 
-// A span that runs to the end of its file is streamed from the open file; a
-// span that stops earlier is read from it off the main thread first. Takes
-// over the reference on request.
-void finishWithFile(ShellBase& shell, WebKitURISchemeRequest* request, SchemeResponse r) {
-  const FileSpan span = *r.file;
-  if (GInputStream* stream = streamToEnd(span)) {
-    finishWithStream(request, r, stream, static_cast<gint64>(span.length));
-    g_object_unref(stream);
-    g_object_unref(request);
-    return;
-  }
-  auto body = std::make_shared<std::string>();
-  auto ok = std::make_shared<bool>(false);
-  shell.background(
-      [span, body, ok] { *ok = span.file->readAt(span.offset, span.length, *body) && body->size() == span.length; },
-      [request, r = std::move(r), body, ok]() mutable {
-        if (*ok) {
-          finishWithBytes(request, r, std::move(*body));
-        } else {
-          finishError(request, "file unreadable");
-        }
-        g_object_unref(request);
-      });
-}
+// A WebKit request, answered through the base's hooks. It holds a
+// reference on the request until it is answered.
+class GtkSchemeExchange final : public SchemeExchange {
+ public:
+  explicit GtkSchemeExchange(WebKitURISchemeRequest* request) : request_(request) { g_object_ref(request_); }
+  GtkSchemeExchange(const GtkSchemeExchange&) = delete;
+  GtkSchemeExchange& operator=(const GtkSchemeExchange&) = delete;
 
-// Takes over the reference on request.
-void finishRequest(ShellBase& shell, WebKitURISchemeRequest* request, std::optional<SchemeResponse> response) {
-  if (!response) {
-    finishError(request, "no such entry");
-    g_object_unref(request);
-  } else if (response->file) {
-    finishWithFile(shell, request, std::move(*response));
-  } else {
-    std::string body = std::move(response->body);
-    finishWithBytes(request, *response, std::move(body));
-    g_object_unref(request);
+  void respond(SchemeResponse response) override {
+    std::string body = std::move(response.body);
+    finishWithBytes(request_, response, std::move(body));
+    done();
   }
-}
+  bool respondStreaming(const SchemeResponse& response) override {
+    GInputStream* stream = streamToEnd(*response.file);
+    if (!stream) return false;
+    finishWithStream(request_, response, stream, static_cast<gint64>(response.file->length));
+    g_object_unref(stream);
+    done();
+    return true;
+  }
+  void fail() override {
+    finishError(request_, "no response");
+    done();
+  }
+
+ private:
+  void done() { g_object_unref(std::exchange(request_, nullptr)); }
+
+  WebKitURISchemeRequest* request_;
+};
 
 }  // namespace
 
@@ -123,15 +117,7 @@ void onSchemeRequest(WebKitURISchemeRequest* request, gpointer route) {
         },
         &req.headers);
   }
-  g_object_ref(request);
-  ShellBase* shell = to->shell;
-  const bool known = shell->dispatchSchemeRequest(to->scheme, req, [shell, request](std::optional<SchemeResponse> r) {
-    finishRequest(*shell, request, std::move(r));
-  });
-  if (!known) {
-    finishError(request, "no such scheme");
-    g_object_unref(request);
-  }
+  to->shell->dispatchSchemeRequest(to->scheme, req, std::make_shared<GtkSchemeExchange>(request));
 }
 
 }  // namespace zel::gtk

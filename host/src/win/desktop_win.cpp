@@ -6,7 +6,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include "core/services/services.h"
+#include "core/urls/origins.h"
 #include "desktop_win.h"
 #include "wide.h"
 #include "win_shell.h"

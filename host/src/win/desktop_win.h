@@ -7,7 +7,7 @@
 #include <string>
 
 #include "com.h"
-#include "core/backend/shell.h"
+#include "core/shell/shell.h"
 
 namespace zel::win {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/native/native_file.h"
+#include "core/files/fs_services.h"
+#include "core/files/native_file.h"
 #include "core/paths/windows_paths.h"
-#include "core/protocols/percent_decode.h"
-#include "core/services/fs_services.h"
+#include "core/urls/percent_decode.h"
 #include "wide.h"
 
 namespace zel {

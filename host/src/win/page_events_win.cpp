@@ -4,7 +4,6 @@
 // modal dialog, does so after the event returns, from the main loop.
 #include <cstdio>
 
-#include "core/backend/navigation.h"
 #include "core/urls/origins.h"
 #include "wide.h"
 #include "win_shell.h"
@@ -70,28 +69,19 @@ Result<void> WinShell::watchPage() {
       !r)
     return r;
 
-  // The main frame stays on the interface's origin: web addresses go to the
-  // default browser, anything else is refused. Otherwise a page from
-  // elsewhere could read local files through the asset scheme.
-  auto lock = [this](ICoreWebView2NavigationStartingEventArgs* args, bool mainFrame) {
+  // Where the view may go is the base's decision (core/backend/navigation.h),
+  // which also hands web addresses to the default browser; the event only
+  // follows its answer.
+  auto lock = [this](ICoreWebView2NavigationStartingEventArgs* args, NavigationSource source) {
     LPWSTR raw = nullptr;
     args->get_Uri(&raw);
-    const std::string uri = takeString(raw);
-    const NavigationVerdict verdict = decideNavigation(uri, false, uiOrigin());
-    if (verdict == NavigationVerdict::Allow) return;
-    args->put_Cancel(TRUE);
-    if (mainFrame && verdict == NavigationVerdict::OpenInBrowser) {
-      if (const Result<void> opened = openUrl(uri); !opened)
-        std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), opened.error().text.c_str());
-    } else {
-      std::fprintf(stderr, "zel: navigation to %s refused\n", uri.c_str());
-    }
+    if (!navigationStarting(takeString(raw), source)) args->put_Cancel(TRUE);
   };
   if (Result<void> r = added(webview_->add_NavigationStarting(
                                  makeCallback<ICoreWebView2NavigationStartingEventHandler>(
                                      IID_ICoreWebView2NavigationStartingEventHandler,
                                      [lock](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
-                                       lock(args, true);
+                                       lock(args, NavigationSource::MainFrame);
                                        return S_OK;
                                      })
                                      .get(),
@@ -103,7 +93,7 @@ Result<void> WinShell::watchPage() {
                                  makeCallback<ICoreWebView2NavigationStartingEventHandler>(
                                      IID_ICoreWebView2NavigationStartingEventHandler,
                                      [lock](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
-                                       lock(args, false);
+                                       lock(args, NavigationSource::Subframe);
                                        return S_OK;
                                      })
                                      .get(),
@@ -113,24 +103,19 @@ Result<void> WinShell::watchPage() {
     return r;
 
   // No second window: web addresses go to the default browser.
-  if (Result<void> r = added(
-          webview_->add_NewWindowRequested(
-              makeCallback<ICoreWebView2NewWindowRequestedEventHandler>(
-                  IID_ICoreWebView2NewWindowRequestedEventHandler,
-                  [this](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
-                    args->put_Handled(TRUE);
-                    LPWSTR raw = nullptr;
-                    args->get_Uri(&raw);
-                    const std::string uri = takeString(raw);
-                    if (decideNavigation(uri, true, uiOrigin()) == NavigationVerdict::OpenInBrowser) {
-                      if (const Result<void> opened = openUrl(uri); !opened)
-                        std::fprintf(stderr, "zel: cannot open %s: %s\n", uri.c_str(), opened.error().text.c_str());
-                    }
-                    return S_OK;
-                  })
-                  .get(),
-              &token),
-          "NewWindowRequested");
+  if (Result<void> r = added(webview_->add_NewWindowRequested(
+                                 makeCallback<ICoreWebView2NewWindowRequestedEventHandler>(
+                                     IID_ICoreWebView2NewWindowRequestedEventHandler,
+                                     [this](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
+                                       args->put_Handled(TRUE);  // never a second window
+                                       LPWSTR raw = nullptr;
+                                       args->get_Uri(&raw);
+                                       navigationStarting(takeString(raw), NavigationSource::NewWindow);
+                                       return S_OK;
+                                     })
+                                     .get(),
+                                 &token),
+                             "NewWindowRequested");
       !r)
     return r;
 

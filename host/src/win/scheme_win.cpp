@@ -1,8 +1,11 @@
-// Scheme requests: a request the filters caught becomes a SchemeRequest in
-// the scheme's own form, goes through the shared rules of the base, and its
-// answer becomes the web view's response, held by a deferral until then.
+// Scheme requests: a request the filters caught becomes a SchemeRequest and
+// goes through the base (its scheme's own form, the shared rules, the answer
+// built whole); the answer becomes the web view's response, held by a
+// deferral until then.
+#include <memory>
+#include <utility>
+
 #include "body_stream.h"
-#include "core/urls/origins.h"
 #include "wide.h"
 #include "win_shell.h"
 
@@ -38,83 +41,65 @@ std::map<std::string, std::string> requestHeaders(ICoreWebView2WebResourceReques
   return out;
 }
 
+// A web resource request, answered through the base's hooks: the response
+// goes to the held event arguments and the deferral is completed. The
+// reason phrase is "OK" whatever the status; pages read only the status.
+class WinSchemeExchange final : public SchemeExchange {
+ public:
+  WinSchemeExchange(ComPtr<ICoreWebView2Environment> environment,
+                    ComPtr<ICoreWebView2WebResourceRequestedEventArgs> args, ComPtr<ICoreWebView2Deferral> deferral)
+      : environment_(std::move(environment)), args_(std::move(args)), deferral_(std::move(deferral)) {}
+
+  void respond(SchemeResponse response) override {
+    const std::wstring headers = headerText(response);
+    complete(response.status, headers, win::bytesStream(std::move(response.body)));
+  }
+  bool respondStreaming(const SchemeResponse& response) override {
+    ComPtr<IStream> stream = win::streamToEnd(*response.file);
+    if (!stream) return false;
+    complete(response.status, headerText(response), stream);
+    return true;
+  }
+  // A failed load is an empty 404 here: a request left unanswered would go
+  // on to the network.
+  void fail() override { complete(404, L"", nullptr); }
+
+ private:
+  void complete(int status, const std::wstring& headers, const ComPtr<IStream>& body) {
+    ComPtr<ICoreWebView2WebResourceResponse> response;
+    if (SUCCEEDED(
+            environment_->CreateWebResourceResponse(body.get(), status, L"OK", headers.c_str(), response.put()))) {
+      args_->put_Response(response.get());
+    }
+    if (deferral_) deferral_->Complete();
+  }
+
+  ComPtr<ICoreWebView2Environment> environment_;
+  ComPtr<ICoreWebView2WebResourceRequestedEventArgs> args_;
+  ComPtr<ICoreWebView2Deferral> deferral_;
+};
+
 }  // namespace
 
 void WinShell::onResourceRequested(ICoreWebView2WebResourceRequestedEventArgs* args) {
   ComPtr<ICoreWebView2WebResourceRequest> request;
   if (FAILED(args->get_Request(request.put())) || !request) return;
+  SchemeRequest req;
   LPWSTR raw = nullptr;
   request->get_Uri(&raw);
-  const std::string url = takeString(raw);
-
-  // The reason phrase is "OK" whatever the status; pages read only the status.
-  auto respond = [env = environment_](ICoreWebView2WebResourceRequestedEventArgs* a, int status,
-                                      const std::wstring& headers, const ComPtr<IStream>& body) {
-    ComPtr<ICoreWebView2WebResourceResponse> response;
-    if (SUCCEEDED(env->CreateWebResourceResponse(body.get(), status, L"OK", headers.c_str(), response.put()))) {
-      a->put_Response(response.get());
-    }
-  };
-
-  SchemeRequest req;
-  std::string scheme;
-  for (const auto& entry : schemes()) {
-    if (auto own = filteredUrlToSchemeUrl(url, entry.first)) {
-      req.url = std::move(*own);
-      scheme = entry.first;
-      break;
-    }
-  }
-  if (scheme.empty()) {
-    // On the filtered origin but not exactly it: nothing is served.
-    respond(args, 404, L"", nullptr);
-    return;
-  }
+  req.url = takeString(raw);  // the https form; the base puts it in its scheme's own
   LPWSTR method = nullptr;
   if (SUCCEEDED(request->get_Method(&method)) && method) req.method = takeString(method);
   req.headers = requestHeaders(request.get());
 
   // The answer may come later: the request is held by a deferral, completed
-  // once the answer is given (the base answers a request nobody answered
-  // with "no response", which fails the load).
+  // once the base gives its answer (a request nobody answered gets "no
+  // response", which fails the load).
   ComPtr<ICoreWebView2Deferral> deferral;
   args->GetDeferral(deferral.put());
-  auto held = ComPtr<ICoreWebView2WebResourceRequestedEventArgs>::share(args);
-  auto complete = [held, deferral, respond](int status, const std::wstring& headers, const ComPtr<IStream>& body) {
-    respond(held.get(), status, headers, body);
-    if (deferral) deferral->Complete();
-  };
-  dispatchSchemeRequest(scheme, req, [this, complete](std::optional<SchemeResponse> response) {
-    if (!response) {
-      complete(404, L"", nullptr);
-      return;
-    }
-    const std::wstring headers = headerText(*response);
-    if (!response->file) {
-      complete(response->status, headers, win::bytesStream(std::move(response->body)));
-      return;
-    }
-    // A span that runs to the end of the file is streamed from the file
-    // the protocol opened and checked; one that stops earlier is read from
-    // it off the main thread first. The path is never opened again.
-    const FileSpan span = *response->file;
-    if (ComPtr<IStream> stream = win::streamToEnd(span)) {
-      complete(response->status, headers, stream);
-      return;
-    }
-    auto body = std::make_shared<std::string>();
-    auto ok = std::make_shared<bool>(false);
-    background(
-        [span, body, ok] { *ok = span.file->readAt(span.offset, span.length, *body) && body->size() == span.length; },
-        [this, complete, body, ok, headers, status = response->status] {
-          if (closing()) return;
-          if (*ok) {
-            complete(status, headers, win::bytesStream(std::move(*body)));
-          } else {
-            complete(404, L"Access-Control-Allow-Origin: *\r\n", nullptr);
-          }
-        });
-  });
+  dispatchFilteredRequest(std::move(req),
+                          std::make_shared<WinSchemeExchange>(
+                              environment_, ComPtr<ICoreWebView2WebResourceRequestedEventArgs>::share(args), deferral));
 }
 
 }  // namespace zel

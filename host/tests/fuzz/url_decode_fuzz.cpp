@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/protocols/file_protocol.h"
-#include "core/protocols/percent_decode.h"
+#include "core/urls/percent_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/native/native_file.h"
+#include "core/files/native_file.h"
 #include "win/body_stream.h"
 #include "win/wide.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/channel/invocation_keys.h"
 #include "core/manifest.h"
-#include "core/protocols/ui_scheme.h"
 
 namespace zel {
 

@@ -1,7 +1,5 @@
 #include "core/assets/init_scripts.h"
 
-#include "core/protocols/ui_scheme.h"
-
 namespace zel {
 
 std::vector<std::string> prepareInitScripts(std::span<const InitScript> scripts, InvocationKeys& keys) {

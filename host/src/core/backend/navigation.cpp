@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/manifest.h"
-#include "core/services/services.h"
 #include "core/urls/origins.h"
 
 namespace zel {

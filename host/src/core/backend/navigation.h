@@ -13,6 +13,13 @@ enum class NavigationVerdict {
   Refuse,         // load nothing
 };
 
+// Where the engine's request to go somewhere comes from.
+enum class NavigationSource {
+  MainFrame,  // the page itself
+  Subframe,   // a frame inside it
+  NewWindow,  // a link or script asking for another window
+};
+
 // The decision for a navigation (or, with `newWindow`, a request for a new
 // window) to `url`. Web addresses go to the desktop's browser, except those
 // of the host's own schemes in their https form ("https://asset.localhost/...",

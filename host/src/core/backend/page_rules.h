@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/backend/shell.h"
+#include "core/shell/shell.h"
 
 namespace zel {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/backend/shell.h"
+#include "core/shell/shell.h"
 
 namespace zel {
 

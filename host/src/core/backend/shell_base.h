@@ -2,12 +2,16 @@
 // What every back end of the shell does alike, once: it keeps what the core
 // registers before the window exists (schemes, initialization scripts, the
 // message, drop and page-process handlers), runs background jobs, and
-// applies the shared rules on the way from the engine to the core: a scheme
-// request is shaped by its method and answered exactly once; a page message
-// is taken only from the interface's origin; script dialogs and leaving the
-// page are answered one way. A back end derives from it and adds only what
-// its platform forces: the window, the engine's objects and events, the
-// main loop and the desktop services.
+// applies the shared rules on the way from the engine to the core: where the
+// view may go, and what happens to an address it may not load; a scheme
+// request is shaped by its method and answered exactly once, with an answer
+// built here whole (a short file span read, an unreadable one answered as
+// the protocol answers it); a page message is taken only from the
+// interface's origin; script dialogs and leaving the page are answered one
+// way. A back end derives from it and adds only what its platform forces:
+// the window, the engine's objects and events (which call the public steps
+// below and carry out what they return), the main loop and the desktop
+// services.
 #include <atomic>
 #include <functional>
 #include <map>
@@ -19,9 +23,11 @@
 #include <vector>
 
 #include "core/backend/job_runner.h"
+#include "core/backend/navigation.h"
 #include "core/backend/page_rules.h"
+#include "core/backend/scheme_exchange.h"
 #include "core/backend/scheme_reply.h"
-#include "core/backend/shell.h"
+#include "core/shell/shell.h"
 
 namespace zel {
 
@@ -38,11 +44,22 @@ class ShellBase : public Shell {
 
   // The engine's side of the shared rules, called by the back end.
 
+  // Whether the view loads `url`, as the engine asks before it goes there.
+  // What the verdict asks besides is done here: a web address from the main
+  // frame or a new-window request goes to the desktop's browser, anything
+  // else not loaded is logged. The back end lets the navigation go on, or
+  // cancels it, by the answer.
+  bool navigationStarting(std::string_view url, NavigationSource source);
+
   // Hands a request of `scheme` to its handler (an OPTIONS preflight is
-  // answered here); `answer` gets the response once, on the main thread.
-  // False when no handler is registered for the scheme (nothing is called).
-  bool dispatchSchemeRequest(const std::string& scheme, const SchemeRequest& request,
-                             std::function<void(std::optional<SchemeResponse>)> answer);
+  // answered here) and gives the answer to `exchange`, once, on the main
+  // thread. A scheme without a handler fails the request.
+  void dispatchSchemeRequest(const std::string& scheme, const SchemeRequest& request,
+                             std::shared_ptr<SchemeExchange> exchange);
+  // The same for a request caught by a filter on the https form of the
+  // schemes ("https://asset.localhost/..."): its URL is put in its scheme's
+  // own form first; a URL that is not exactly on one of those origins fails.
+  void dispatchFilteredRequest(SchemeRequest request, std::shared_ptr<SchemeExchange> exchange);
   // A message the page posted from the document at sourceUrl.
   void deliverPageMessage(std::string_view sourceUrl, const std::string& message);
   void reportDrop(DropKind kind, const std::vector<std::string>& paths);
@@ -70,6 +87,11 @@ class ShellBase : public Shell {
   bool closing() const { return *closing_; }
 
  private:
+  // Carries a built answer out through the exchange; a file span that stops
+  // short of its file's end, or that the engine cannot stream, is read here
+  // off the main thread first.
+  void deliver(std::optional<SchemeResponse> response, const std::shared_ptr<SchemeExchange>& exchange);
+
   std::thread::id mainThread_;
   std::string uiOrigin_;
   std::shared_ptr<std::atomic<bool>> closing_;

@@ -19,4 +19,10 @@ bool InvocationKeys::isValid(uint32_t key) const {
   return keys_.count(key) != 0;
 }
 
+std::string replaceKeyPlaceholder(std::string text, uint32_t key) {
+  const size_t at = text.find(kKeyPlaceholder);
+  if (at != std::string::npos) text.replace(at, kKeyPlaceholder.size(), std::to_string(key));
+  return text;
+}
+
 }  // namespace zel

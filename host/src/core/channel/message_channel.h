@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/backend/shell.h"
 #include "core/channel/invocation_keys.h"
-#include "core/services/service_registry.h"
+#include "core/channel/service_registry.h"
+#include "core/shell/shell.h"
 
 namespace zel {
 

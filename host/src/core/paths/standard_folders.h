@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/backend/shell.h"
+#include "core/shell/shell.h"
 
 namespace zel {
 

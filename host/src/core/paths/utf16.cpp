@@ -1,6 +1,6 @@
 #include "core/paths/utf16.h"
 
-#include "core/protocols/percent_decode.h"
+#include "core/urls/percent_decode.h"
 
 namespace zel {
 namespace {

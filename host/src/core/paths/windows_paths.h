@@ -1,5 +1,5 @@
 #pragma once
-// Path and address rules of the Windows host, as pure functions. The POSIX
+// Path rules of the Windows host, as pure functions. The POSIX
 // counterparts live beside them where the two differ (path_resolve.h,
 // protocols/file_protocol.h); the functions that take a PathStyle serve both.
 #include <optional>

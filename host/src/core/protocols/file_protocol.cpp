@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/native/native_file.h"
+#include "core/files/native_file.h"
 #include "core/paths/windows_paths.h"
 #include "core/protocols/content_type.h"
-#include "core/protocols/percent_decode.h"
 #include "core/protocols/ranges.h"
+#include "core/urls/percent_decode.h"
 
 namespace zel {
 namespace {
@@ -77,6 +77,8 @@ std::string assetUrlToPath(std::string_view url, PathStyle style) {
   }
   return percentDecodeUtf8(rest);
 }
+
+SchemeResponse unreadableFileAnswer() { return notFound(); }
 
 bool isServablePath(std::string_view path, PathStyle style) {
   return isAbsolutePath(path, style) && path.find('\0') == std::string_view::npos;

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/backend/shell.h"
 #include "core/platform.h"
+#include "core/shell/shell.h"
 
 namespace zel {
 
@@ -30,6 +30,11 @@ bool isServablePath(std::string_view path, PathStyle style = kHostPathStyle);
 // main thread. Whole files and large ranges come back as a FileSpan for the
 // back end to stream. A path that is not absolute for `style` answers 404.
 SchemeResponse answerAssetRequest(const SchemeRequest& request, PathStyle style = kHostPathStyle);
+
+// The answer to a request for a file that cannot be read: 404, an empty
+// body, the CORS headers. Also the answer when a span handed to the back end
+// cannot be read in the end (see ShellBase).
+SchemeResponse unreadableFileAnswer();
 
 // Registers the "asset" scheme on the shell; files are read in the background.
 void registerAssetProtocol(Shell& shell);

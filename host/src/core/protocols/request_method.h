@@ -7,7 +7,7 @@
 // Every other method is answered as a GET.
 #include <optional>
 
-#include "core/backend/shell.h"
+#include "core/shell/shell.h"
 
 namespace zel {
 

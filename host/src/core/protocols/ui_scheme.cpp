@@ -2,7 +2,7 @@
 
 #include "core/manifest.h"
 #include "core/protocols/content_type.h"
-#include "core/protocols/percent_decode.h"
+#include "core/urls/percent_decode.h"
 
 namespace zel {
 namespace {
@@ -48,12 +48,6 @@ std::string assetKeyFromPath(std::string_view path, PathStyle style) {
 
 bool isScriptOrPage(std::string_view path) {
   return endsWith(path, ".js") || endsWith(path, ".cjs") || endsWith(path, ".mjs") || endsWith(path, ".html");
-}
-
-std::string replaceKeyPlaceholder(std::string text, uint32_t key) {
-  const size_t at = text.find(kKeyPlaceholder);
-  if (at != std::string::npos) text.replace(at, kKeyPlaceholder.size(), std::to_string(key));
-  return text;
 }
 
 std::optional<UiResponse> serveUiRequest(const AssetTable& table, InvocationKeys& keys, std::string_view url) {

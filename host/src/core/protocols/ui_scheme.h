@@ -6,15 +6,11 @@
 #include <string_view>
 
 #include "core/assets/asset_table.h"
-#include "core/backend/shell.h"
 #include "core/channel/invocation_keys.h"
 #include "core/platform.h"
+#include "core/shell/shell.h"
 
 namespace zel {
-
-// The word every stored script carries where its invocation key belongs.
-inline constexpr std::string_view kKeyPlaceholder = "__ZEL_KEY_PLACEHOLDER_5f1c9e__";
-inline constexpr std::string_view kKeyConstant = "__ZEL_INVOKE_KEY__";
 
 // The requested path of a UI-scheme URL: cut at the first "?" or "#", every
 // occurrence of the origin removed, one trailing "/" removed, percent-decoded
@@ -30,9 +26,6 @@ std::string assetKeyFromPath(std::string_view path, PathStyle style = kHostPathS
 // Whether a requested path gets an invocation key: a script (".js", ".cjs",
 // ".mjs") or a page (".html").
 bool isScriptOrPage(std::string_view path);
-
-// Replaces the first occurrence of the key placeholder by the key in decimal.
-std::string replaceKeyPlaceholder(std::string text, uint32_t key);
 
 struct UiResponse {
   std::string servedKey;  // the asset key whose bytes were served

@@ -4,10 +4,11 @@
 #include <optional>
 
 #include "core/channel/message_channel.h"
+#include "core/files/fs_services.h"
 #include "core/paths/path_resolve.h"
 #include "core/paths/windows_paths.h"
 #include "core/platform.h"
-#include "core/services/fs_services.h"
+#include "core/urls/origins.h"
 
 namespace zel {
 namespace {
@@ -69,16 +70,6 @@ void inBackground(Shell& shell, std::function<Outcome()> work, Complete done) {
       std::move(done));
 }
 
-bool asciiEqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (x != b[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string leftOutNotice(const std::string& dir, size_t count) {
@@ -92,27 +83,6 @@ std::string listingNoticeScript(const std::string& folder, const std::string& te
          " if (!seen.has(folder)) { seen.add(folder); console.warn(text); }"
          " })(" +
          scriptJson(folder) + ", " + scriptJson(text) + ");";
-}
-
-bool isWebUrl(std::string_view url) {
-  const size_t colon = url.find(':');
-  if (colon == std::string_view::npos) return false;
-  const std::string_view scheme = url.substr(0, colon);
-  if (!asciiEqualNoCase(scheme, "http") && !asciiEqualNoCase(scheme, "https")) return false;
-  std::string_view rest = url.substr(colon + 1);
-  if (rest.substr(0, 2) != "//") return false;
-  rest.remove_prefix(2);
-  // A host must follow; the authority ends at the first "/", "?" or "#".
-  const size_t end = rest.find_first_of("/?#");
-  const std::string_view authority = rest.substr(0, end);
-  const size_t at = authority.rfind('@');
-  const std::string_view hostPort = at == std::string_view::npos ? authority : authority.substr(at + 1);
-  if (hostPort.empty() || hostPort.front() == ':') return false;
-  for (char c : url) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) return false;  // control characters never belong in a URL
-  }
-  return true;
 }
 
 std::string fileDropScript(DropKind kind, const std::vector<std::string>& paths) {

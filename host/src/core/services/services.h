@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/backend/shell.h"
-#include "core/services/service_registry.h"
+#include "core/channel/service_registry.h"
+#include "core/shell/shell.h"
 
 namespace zel {
 
@@ -25,9 +25,5 @@ std::string fileDropScript(DropKind kind, const std::vector<std::string>& paths)
 // A script that writes `text` to the page's console as a warning, once per
 // folder for the life of the page (a load lists its folder more than once).
 std::string listingNoticeScript(const std::string& folder, const std::string& text);
-
-// True for an absolute http or https URL that may be handed to the desktop's
-// default handler.
-bool isWebUrl(std::string_view url);
 
 }  // namespace zel

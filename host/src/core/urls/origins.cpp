@@ -14,6 +14,10 @@ bool startsWithNoCase(std::string_view s, std::string_view lowerPrefix) {
   return true;
 }
 
+bool equalsNoCase(std::string_view s, std::string_view lower) {
+  return s.size() == lower.size() && startsWithNoCase(s, lower);
+}
+
 }  // namespace
 
 bool isOnOrigin(std::string_view url, std::string_view origin) {
@@ -28,6 +32,27 @@ std::optional<std::string> filteredUrlToSchemeUrl(std::string_view url, std::str
   const std::string origin = filteredOrigin(scheme);
   if (!isOnOrigin(url, origin)) return std::nullopt;
   return std::string(scheme) + "://localhost" + std::string(url.substr(origin.size()));
+}
+
+bool isWebUrl(std::string_view url) {
+  const size_t colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string_view scheme = url.substr(0, colon);
+  if (!equalsNoCase(scheme, "http") && !equalsNoCase(scheme, "https")) return false;
+  std::string_view rest = url.substr(colon + 1);
+  if (rest.substr(0, 2) != "//") return false;
+  rest.remove_prefix(2);
+  // A host must follow; the authority ends at the first "/", "?" or "#".
+  const size_t end = rest.find_first_of("/?#");
+  const std::string_view authority = rest.substr(0, end);
+  const size_t at = authority.rfind('@');
+  const std::string_view hostPort = at == std::string_view::npos ? authority : authority.substr(at + 1);
+  if (hostPort.empty() || hostPort.front() == ':') return false;
+  for (char c : url) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) return false;  // control characters never belong in a URL
+  }
+  return true;
 }
 
 }  // namespace zel

@@ -23,4 +23,8 @@ std::string filteredOrigin(std::string_view scheme);
 // kept as it is. nullopt when the URL is not on that origin.
 std::optional<std::string> filteredUrlToSchemeUrl(std::string_view url, std::string_view scheme);
 
+// True for an absolute http or https URL that may be handed to the desktop's
+// default handler.
+bool isWebUrl(std::string_view url);
+
 }  // namespace zel

@@ -1,4 +1,4 @@
-#include "core/services/fs_services.h"
+#include "core/files/fs_services.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/protocols/percent_decode.h"
+#include "core/urls/percent_decode.h"
 
 namespace zel {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/protocols/percent_decode.h"
+#include "core/urls/percent_decode.h"
 
 namespace zel {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The file-system work behind the page's Fs services. Blocking calls: the
 // service layer runs them off the main thread. Implemented per platform:
-// core/native/fs_services_posix.cpp (POSIX), win/fs_win.cpp (Windows).
+// posix/fs_services_posix.cpp (POSIX), win/fs_win.cpp (Windows).
 #include <cstddef>
 #include <string>
 

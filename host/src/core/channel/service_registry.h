@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "core/channel/outcome.h"
+#include "core/shell/outcome.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "core/native/read_bytes.h"
+#include "posix/read_bytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

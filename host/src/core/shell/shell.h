@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/channel/outcome.h"
-#include "core/native/native_file.h"
+#include "core/files/native_file.h"
+#include "core/shell/outcome.h"
 
 namespace zel {
 

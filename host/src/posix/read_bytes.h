@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/native/unique_fd.h"
 #include "core/result.h"
+#include "posix/unique_fd.h"
 
 namespace zel {
 

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "core/native/native_file.h"
+#include "core/files/native_file.h"
 
 namespace zel {
 namespace {
