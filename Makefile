@@ -21,6 +21,8 @@ SHELL := /bin/bash
 # Debian packages that building and running the viewer need (make build, make run).
 APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-dev nlohmann-json3-dev libgl1-mesa-dri \
 	libegl-dev libgles-dev
+# Debian's emscripten builds the video decoder (FFmpeg to WebAssembly), dpkg-dev unpacks its source.
+APT_PACKAGES += emscripten dpkg-dev
 # What testing adds (make test, make bench): GoogleTest and clang for the unit
 # and fuzz tests; a virtual X display, xdotool and WebKitWebDriver for the
 # end-to-end tests; DCMTK, GDCM, pydicom and numpy to build and check the DICOM
@@ -33,6 +35,8 @@ APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-d
 APT_TEST_PACKAGES := libgtest-dev clang libclang-rt-14-dev xvfb xauth xdotool webkit2gtk-driver \
 	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick iproute2 time \
 	x11-utils xclip desktop-file-utils appstream clang-format clang-tidy fuse3 libfuse3-dev
+# ffmpeg makes the video test data and the video bench's native baseline.
+APT_TEST_PACKAGES += ffmpeg
 # The Windows cross build and its tests under Wine (make windows, make test).
 # The .NET SDK (dotnet), which restores the WebView2 SDK from NuGet, comes
 # with this project's kind of machine.
@@ -90,7 +94,14 @@ npm-deps:
 
 build: deps interface host
 
-interface:
+# The imaging kit's video decoder (FFmpeg built to WebAssembly), cached in
+# $(VIDEO_DECODER) and rebuilt only when its sources or scripts change.
+VIDEO_DECODER := packages/imaging/video-decoder/out
+.PHONY: video-decoder
+video-decoder: apt-deps
+	JOBS=$(JOBS) packages/imaging/video-decoder/build.sh $(VIDEO_DECODER)
+
+interface: video-decoder
 	npx vite build
 
 host:
@@ -178,7 +189,7 @@ test-fuzz: fuzzers
 	  rm -rf $$scratch $$scratch.log; \
 	done
 
-test-ui:
+test-ui: video-decoder
 	npx vitest run
 
 # Each back end's run prints how many tests passed and which were left out, and why.

@@ -5,3 +5,4 @@ export { nativeFrameBits, nativeFrameSamples, nativeFramesLength, storedSamplesP
 export { HEAD_BYTES, MAX_HEAD_BYTES } from "./headRead";
 export { directoryFiles, mayHoldFrames, type DirectoryFile } from "./dicomdir";
 export { hasDicmPrefix, parserError, parseWith, type DicomParser } from "./parse";
+export { isVideoTransferSyntax } from "./decode/transferSyntaxes";

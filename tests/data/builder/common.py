@@ -12,7 +12,7 @@ import uuid
 # The Debian packages whose programs or data the builder uses, with the
 # versions recorded in the manifests (and in the stamp: a new tool version
 # rebuilds the data).
-PACKAGES = ("dcmtk", "libgdcm-tools", "python3-pydicom", "python3-numpy", "libopenjp2-7", "libcharls2")
+PACKAGES = ("dcmtk", "libgdcm-tools", "python3-pydicom", "python3-numpy", "libopenjp2-7", "libcharls2", "ffmpeg")
 
 
 class ToolFailed(Exception):
