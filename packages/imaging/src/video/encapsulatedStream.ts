@@ -40,6 +40,7 @@ export class EncapsulatedStream {
     private readonly read: FileSpanReader,
     pixelDataOffset: number,
     private readonly fileSize: number,
+    private readonly chunkBytes = CHUNK_BYTES,
   ) {
     this.nextItem = pixelDataOffset;
   }
@@ -96,7 +97,7 @@ export class EncapsulatedStream {
       const from = start - held.start;
       return held.bytes.subarray(from, Math.min(from + length, held.bytes.length));
     }
-    const size = Math.min(Math.max(length, CHUNK_BYTES), this.fileSize - start);
+    const size = Math.min(Math.max(length, this.chunkBytes), this.fileSize - start);
     if (size <= 0) return new Uint8Array(0);
     const bytes = await this.read(start, size);
     this.chunk = { start, bytes };

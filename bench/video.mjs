@@ -1,0 +1,158 @@
+#!/usr/bin/env node
+// Video decoding: the imaging kit's WebAssembly decoder (the code the video
+// worker runs, here in Node through Vite) beside native ffmpeg on the same
+// H.264 stream, a 1080p video of --minutes (10 by default) made by ffmpeg
+// into a scratch folder and wrapped in DICOM.
+//
+// Printed: the decode rate of each (frames per CPU second, one thread, every
+// frame turned into 8-bit RGB) and their ratio; the time our decoder takes to
+// open the file and give its first frame; and a jump into the last minute
+// (a seek to the key frame before it, then decoding on). Times are CPU time
+// for the rates (the machine is shared) and wall-clock for the first frame and
+// the jump, which is what a user waits.
+//
+// The video is kept in .testdata/bench-video for the next run (--clean removes it).
+//
+// Usage: node bench/video.mjs [--minutes M] [--frames N] [--clean]
+import { execFileSync, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import { open } from "node:fs/promises";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { flagOption, numberOption } from "./lib-options.mjs";
+import { loadInterfaceModules } from "./lib-vite.mjs";
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
+const MINUTES = numberOption("--minutes", 10);
+const FRAMES = numberOption("--frames", 250);
+const FPS = 25;
+const GOP = 250; // a key frame every ten seconds, as cameras commonly write
+const work = path.join(repo, ".testdata", "bench-video");
+fs.mkdirSync(work, { recursive: true });
+
+for (const tool of ["ffmpeg", "/usr/bin/time"]) {
+  if (spawnSync("sh", ["-c", `command -v ${tool}`]).status !== 0) {
+    console.error(`${tool} is missing: apt-get install ffmpeg time`);
+    process.exit(1);
+  }
+}
+
+// --- the video ---------------------------------------------------------------
+const stream = path.join(work, `h264-1080p-${MINUTES}min.h264`);
+const dicom = path.join(work, `h264-1080p-${MINUTES}min.dcm`);
+if (!fs.existsSync(dicom)) {
+  console.log(`making a ${MINUTES}-minute 1080p H.264 video (once; kept in ${work}) ...`);
+  execFileSync("ffmpeg", [
+    ...["-hide_banner", "-loglevel", "error", "-nostdin", "-y"],
+    ...["-f", "lavfi", "-i", `testsrc2=size=1920x1080:rate=${FPS}`, "-t", String(MINUTES * 60)],
+    ...["-c:v", "libx264", "-preset", "ultrafast", "-profile:v", "high", "-pix_fmt", "yuv420p", "-b:v", "4M"],
+    ...["-x264-params", `keyint=${GOP}:min-keyint=${GOP}:scenecut=0`, "-f", "h264", stream],
+  ]);
+  const wrap = String.raw`
+import sys
+from pydicom._uid_dict import UID_dictionary
+from pydicom.dataset import Dataset, FileMetaDataset
+stream_path, out, frames, fps = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+syntax = "1.2.840.10008.1.2.4.102"
+UID_dictionary.setdefault(syntax, (syntax, "Transfer Syntax", "", ""))
+meta = FileMetaDataset()
+meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.77.1.1.1"
+meta.MediaStorageSOPInstanceUID = "2.25.1000"
+meta.TransferSyntaxUID = syntax
+ds = Dataset()
+ds.file_meta = meta
+ds.is_little_endian, ds.is_implicit_VR = True, False
+ds.SOPClassUID, ds.SOPInstanceUID = meta.MediaStorageSOPClassUID, meta.MediaStorageSOPInstanceUID
+ds.StudyInstanceUID, ds.SeriesInstanceUID = "2.25.1001", "2.25.1002"
+ds.PatientName, ds.PatientID, ds.Modality = "BENCH^VIDEO", "BENCH", "ES"
+ds.SeriesNumber, ds.InstanceNumber, ds.SeriesDescription = 1, 1, "Video 1080p"
+ds.SamplesPerPixel, ds.PhotometricInterpretation, ds.PlanarConfiguration = 3, "YBR_PARTIAL_420", 0
+ds.Rows, ds.Columns = 1080, 1920
+ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 8, 8, 7, 0
+ds.NumberOfFrames, ds.FrameTime, ds.CineRate = frames, 1000 / fps, fps
+ds.FrameIncrementPointer = 0x00181063
+ds.PixelData = b""
+ds["PixelData"].VR = "OB"
+ds.save_as(out + ".head", write_like_original=False)
+# The header as pydicom wrote it, up to Pixel Data, then Pixel Data by hand:
+# undefined length, the empty offset table, the stream in fragments of 4 MiB.
+head = open(out + ".head", "rb").read()
+at = head.rindex(b"\xe0\x7f\x10\x00")
+with open(out, "wb") as f, open(stream_path, "rb") as s:
+    f.write(head[:at] + b"\xe0\x7f\x10\x00OB\x00\x00\xff\xff\xff\xff")
+    f.write(b"\xfe\xff\x00\xe0\x00\x00\x00\x00")
+    while True:
+        piece = s.read(4 << 20)
+        if not piece:
+            break
+        if len(piece) % 2:
+            piece += b"\x00"
+        f.write(b"\xfe\xff\x00\xe0" + len(piece).to_bytes(4, "little") + piece)
+    f.write(b"\xfe\xff\xdd\xe0\x00\x00\x00\x00")
+import os
+os.remove(out + ".head")
+`;
+  execFileSync("/usr/bin/python3", ["-c", wrap, stream, dicom, String(MINUTES * 60 * FPS), String(FPS)]);
+}
+const frameCount = MINUTES * 60 * FPS;
+
+// --- native ffmpeg -------------------------------------------------------------
+/** CPU seconds (user + system) native ffmpeg spends decoding `frames` frames to RGB on one thread. */
+function nativeSeconds(frames) {
+  const run = spawnSync("/usr/bin/time", [
+    ...["-f", "%U %S", "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-threads", "1", "-i", stream],
+    ...["-frames:v", String(frames), "-pix_fmt", "rgb24", "-sws_flags", "bilinear+accurate_rnd+full_chroma_int", "-f", "rawvideo", "-y", "/dev/null"],
+  ]);
+  const [user, system] = run.stderr.toString().trim().split("\n").pop().split(" ").map(Number);
+  return user + system;
+}
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+// Start-up and the first frames left out: the difference of two runs.
+const native = median([0, 1, 2].map(() => nativeSeconds(FRAMES + 25) - nativeSeconds(25)));
+
+// --- ours -----------------------------------------------------------------------
+const { server, modules } = await loadInterfaceModules("/packages/imaging/src/video/index.ts");
+const [{ VideoFrames, configureVideoWasm }] = modules;
+configureVideoWasm({ bytes: fs.readFileSync(path.join(repo, "packages/imaging/video-decoder/out/zelvideo.wasm")) });
+const dicomParser = (await import("dicom-parser")).default;
+const headBytes = fs.readFileSync(dicom).subarray(0, 64 * 1024);
+const header = dicomParser.parseDicom(new Uint8Array(headBytes), { untilTag: "x7fe00010" });
+const layout = { url: dicom, pixelDataOffset: header.elements.x7fe00010.dataOffset, fileSize: fs.statSync(dicom).size };
+const handle = await open(dicom, "r");
+const read = async (_url, start, length) => {
+  const out = Buffer.alloc(length);
+  const { bytesRead } = await handle.read(out, 0, length, start);
+  return new Uint8Array(out.buffer, out.byteOffset, bytesRead);
+};
+
+let frames = new VideoFrames(read);
+let started = performance.now();
+await frames.frame(layout, 0);
+const firstFrameMs = performance.now() - started;
+const jumpTo = frameCount - 30 * FPS; // thirty seconds before the end
+started = performance.now();
+await frames.frame(layout, jumpTo);
+const jumpMs = performance.now() - started;
+await frames.closeAll();
+
+const oursRuns = [];
+for (let run = 0; run < 3; run++) {
+  frames = new VideoFrames(read);
+  for (let i = 0; i < 25; i++) await frames.frame(layout, i);
+  const cpu = process.cpuUsage();
+  for (let i = 25; i < 25 + FRAMES; i++) await frames.frame(layout, i);
+  const used = process.cpuUsage(cpu);
+  oursRuns.push((used.user + used.system) / 1e6);
+  await frames.closeAll();
+}
+const ours = median(oursRuns);
+await handle.close();
+await server.close();
+
+const rate = (seconds) => (FRAMES / seconds).toFixed(1);
+console.log(`${MINUTES}-minute 1080p H.264 (${frameCount} frames, a key frame every ${GOP}), ${FRAMES} frames decoded to RGB, one thread:`);
+console.log(`  native ffmpeg: ${rate(native)} frames per CPU second`);
+console.log(`  our decoder (WebAssembly, Node): ${rate(ours)} frames per CPU second`);
+console.log(`  ratio (our time / native time): ${(ours / native).toFixed(2)}`);
+console.log(`  open and first frame: ${firstFrameMs.toFixed(0)} ms; jump to frame ${jumpTo} (the last minute): ${jumpMs.toFixed(0)} ms`);
+if (flagOption("--clean")) fs.rmSync(work, { recursive: true, force: true });
