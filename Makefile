@@ -166,7 +166,7 @@ lint: build apt-test-deps
 	npx eslint --max-warnings 0 .
 	npx prettier --check --log-level warn "**/*.{ts,tsx,js,mjs,css,json}"
 	node build-tools/check-workspace-imports.mjs
-	clang-format --dry-run -Werror $$(git ls-files 'host/*.cpp' 'host/*.h' 'host/*.c' 'bench/*.c' 'bench/*.h')
+	clang-format --dry-run -Werror $$(git ls-files 'host/*.cpp' 'host/*.h' 'host/*.c' 'bench/*.c' 'bench/*.h' 'packages/imaging/video-decoder/*.c')
 	git ls-files 'host/src/core/*.cpp' 'host/src/gtk/*.cpp' host/src/main.cpp \
 	  | xargs -P $(TIDY_JOBS) -n 1 clang-tidy -p $(APP_BUILD) --quiet
 

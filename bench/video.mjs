@@ -101,7 +101,18 @@ const frameCount = MINUTES * 60 * FPS;
 function nativeSeconds(frames) {
   const run = spawnSync("/usr/bin/time", [
     ...["-f", "%U %S", "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-threads", "1", "-i", stream],
-    ...["-frames:v", String(frames), "-pix_fmt", "rgb24", "-sws_flags", "bilinear+accurate_rnd+full_chroma_int", "-f", "rawvideo", "-y", "/dev/null"],
+    ...[
+      "-frames:v",
+      String(frames),
+      "-pix_fmt",
+      "rgb24",
+      "-sws_flags",
+      "bilinear+accurate_rnd+full_chroma_int",
+      "-f",
+      "rawvideo",
+      "-y",
+      "/dev/null",
+    ],
   ]);
   const [user, system] = run.stderr.toString().trim().split("\n").pop().split(" ").map(Number);
   return user + system;

@@ -1,5 +1,6 @@
 import { readFileSync } from "node:fs";
 import type { FileBytes } from "@zel/host";
+import { HEAD_BYTES } from "@zel/imaging/dicom";
 import { corpusPath } from "@zel/imaging/testing/corpus";
 import { describe, expect, it } from "vitest";
 import type { FileBytesSource } from "./headerRead";
@@ -11,14 +12,14 @@ interface VideoEntry {
   frames: number;
 }
 
-/** The corpus's video files, counting the bytes each read hands over. */
+/** The corpus's video files, counting the bytes each read hands over, by file. */
 function countingHost() {
-  const read = { bytes: 0 };
+  const read = new Map<string, number>();
   const host: FileBytesSource = {
     async readBytes(path: string, offset = 0, length?: number): Promise<FileBytes> {
       const bytes = new Uint8Array(readFileSync(path));
       const out = bytes.subarray(offset, length === undefined ? undefined : offset + length);
-      read.bytes += out.length;
+      read.set(path, (read.get(path) ?? 0) + out.length);
       return { bytes: out, size: bytes.length };
     },
   };
@@ -36,10 +37,17 @@ describe("the study reader and video files", () => {
     for (const f of files) {
       const path = corpusPath("video", f.file);
       const own = images.filter((r) => r.path.startsWith(path + "&frame="));
-      expect(own.map((r) => r.path), f.name).toEqual(Array.from({ length: f.frames }, (_, i) => `${path}&frame=${i}`));
+      expect(
+        own.map((r) => r.path),
+        f.name,
+      ).toEqual(Array.from({ length: f.frames }, (_, i) => `${path}&frame=${i}`));
     }
-    // The heads: the attributes before Pixel Data, nothing of the streams.
-    const total = files.reduce((n, f) => n + readFileSync(corpusPath("video", f.file)).length, 0);
-    expect(read.bytes).toBeLessThan(total / 4);
+    // One head read each (the attributes before Pixel Data), nothing of the
+    // streams, where the file is larger than a head.
+    for (const f of files) {
+      const path = corpusPath("video", f.file);
+      const size = readFileSync(path).length;
+      expect(read.get(path), f.name).toBe(Math.min(size, HEAD_BYTES));
+    }
   });
 });

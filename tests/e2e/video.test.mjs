@@ -82,7 +82,10 @@ describe("video files", () => {
 
   async function openSeries(name) {
     await app.click(await app.find(`.text-card:nth-of-type(${card(name)})`));
-    return until((s) => s.description?.startsWith(name) && namesFile(s.imageId, name.toUpperCase()) && s.img !== null, `the video "${name}" on its first frame`);
+    return until(
+      (s) => s.description?.startsWith(name) && namesFile(s.imageId, name.toUpperCase()) && s.img !== null,
+      `the video "${name}" on its first frame`,
+    );
   }
 
   /** The shown image's pixels as R, G, B bytes. */
@@ -186,7 +189,10 @@ describe("video files", () => {
       );
       const t = recorded.map(([, time]) => time);
       const measured = (t[frames * loops] - t[frames]) / (frames * (loops - 1));
-      assert.ok(Math.abs(measured - frameTimeMs) <= 0.15 * frameTimeMs, `measured ${measured.toFixed(2)} ms per frame against ${frameTimeMs} ms`);
+      assert.ok(
+        Math.abs(measured - frameTimeMs) <= 0.15 * frameTimeMs,
+        `measured ${measured.toFixed(2)} ms per frame against ${frameTimeMs} ms`,
+      );
     });
   }
 

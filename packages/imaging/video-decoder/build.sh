@@ -9,6 +9,9 @@ out=$(realpath -m "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 "$here/build-ffmpeg.sh" "$out"
+# Emscripten's JavaScript tools use Debian's node-acorn, in Debian's Node.js
+# module folder, which a Node.js from elsewhere on PATH does not search.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 api_stamp="$out/.linked-$(cat "$0" "$here/zel_video.c" "$here/read_span.js" "$here/zelvideo.d.ts" | sha256sum | cut -c1-16)"
 if [ ! -f "$api_stamp" ] || [ ! -f "$out/zelvideo.wasm" ]; then
@@ -25,8 +28,11 @@ if [ ! -f "$api_stamp" ] || [ ! -f "$out/zelvideo.wasm" ]; then
     -s EXPORTED_FUNCTIONS='["_malloc","_free","_zv_open","_zv_ok","_zv_error","_zv_close","_zv_width","_zv_height","_zv_frame_rate","_zv_next_index","_zv_bit_depth","_zv_seek","_zv_decode_next","_zv_to_rgb","_zv_frame_width","_zv_frame_height"]' \
     -s EXPORTED_RUNTIME_METHODS='["ccall","cwrap","HEAPU8","HEAP32","HEAPF64"]' \
     --js-library "$here/read_span.js"
-  # An ES module for Vite and Vitest alike; Node passes the .wasm bytes itself.
+  # An ES module for Vite and Vitest alike (Node passes the .wasm bytes itself):
+  # the CommonJS and AMD exports Emscripten appends give way to one default export.
+  sed -i '/^if (typeof exports === .object. && typeof module === .object.)$/,$d' "$out/zelvideo.js"
   echo "export default createZelVideo;" >> "$out/zelvideo.js"
+  grep -q "^var createZelVideo = " "$out/zelvideo.js" || { echo "error: unexpected Emscripten output in zelvideo.js" >&2; exit 1; }
   cp "$here/zelvideo.d.ts" "$out/zelvideo.d.ts"
   touch "$api_stamp"
 fi

@@ -1,3 +1,4 @@
+/* global mergeInto, LibraryManager, Asyncify, Module, HEAPU8 */
 // The decoder's one import: a span of the stream, asked of whoever opened it
 // (Module.zelReadSpan(handle, offset, length) resolving to a Uint8Array).
 // ASYNCIFY suspends the C caller until the bytes arrive.

@@ -16,7 +16,8 @@
 #include <string.h>
 
 // Supplied by the page (read_span.js): copies up to `length` bytes of stream
-// `handle` at `offset` into `dest`; returns how many, 0 at the end, <0 on error.
+// `handle` at `offset` into `dest`; returns how many, 0 at the end, <0 on
+// error.
 extern int zel_read_span(int handle, double offset, uint8_t *dest, int length);
 
 enum { IO_BUFFER_SIZE = 256 * 1024 };
@@ -32,10 +33,10 @@ typedef struct ZelVideo {
   AVPacket *packet;
   AVFrame *frame;
   int stream_index;
-  int timestamped;  // frame numbers come from timestamps (else counted)
+  int timestamped; // frame numbers come from timestamps (else counted)
   double frame_rate;
   int64_t start_pts;
-  int next_index;   // the number of the frame the decoder hands out next
+  int next_index; // the number of the frame the decoder hands out next
   int at_end;
   int sws_format, sws_width, sws_height;
   char error[160];
@@ -43,10 +44,13 @@ typedef struct ZelVideo {
 
 static int read_packet(void *opaque, uint8_t *buf, int buf_size) {
   ZelVideo *v = opaque;
-  if (v->position >= v->size) return AVERROR_EOF;
+  if (v->position >= v->size)
+    return AVERROR_EOF;
   int n = zel_read_span(v->handle, v->position, buf, buf_size);
-  if (n < 0) return AVERROR(EIO);
-  if (n == 0) return AVERROR_EOF;
+  if (n < 0)
+    return AVERROR(EIO);
+  if (n == 0)
+    return AVERROR_EOF;
   v->position += n;
   return n;
 }
@@ -54,12 +58,14 @@ static int read_packet(void *opaque, uint8_t *buf, int buf_size) {
 static int64_t seek(void *opaque, int64_t offset, int whence) {
   ZelVideo *v = opaque;
   whence &= ~AVSEEK_FORCE;
-  if (whence == AVSEEK_SIZE) return (int64_t)v->size;
-  double target = whence == SEEK_SET ? (double)offset
+  if (whence == AVSEEK_SIZE)
+    return (int64_t)v->size;
+  double target = whence == SEEK_SET   ? (double)offset
                   : whence == SEEK_CUR ? v->position + (double)offset
                   : whence == SEEK_END ? v->size + (double)offset
                                        : -1;
-  if (target < 0 || target > v->size) return AVERROR(EINVAL);
+  if (target < 0 || target > v->size)
+    return AVERROR(EINVAL);
   v->position = target;
   return (int64_t)target;
 }
@@ -73,12 +79,14 @@ static void set_error(ZelVideo *v, const char *what, int code) {
 const char *zv_error(ZelVideo *v) { return v ? v->error : "no video"; }
 
 void zv_close(ZelVideo *v) {
-  if (!v) return;
+  if (!v)
+    return;
   sws_freeContext(v->sws);
   av_frame_free(&v->frame);
   av_packet_free(&v->packet);
   avcodec_free_context(&v->codec);
-  if (v->format) avformat_close_input(&v->format);
+  if (v->format)
+    avformat_close_input(&v->format);
   if (v->io) {
     av_freep(&v->io->buffer);
     avio_context_free(&v->io);
@@ -90,12 +98,14 @@ void zv_close(ZelVideo *v) {
 // with zv_ok() false so the caller can read zv_error().
 ZelVideo *zv_open(int handle, double size) {
   ZelVideo *v = calloc(1, sizeof *v);
-  if (!v) return NULL;
+  if (!v)
+    return NULL;
   v->handle = handle;
   v->size = size;
   av_log_set_level(AV_LOG_QUIET);
   uint8_t *buffer = av_malloc(IO_BUFFER_SIZE);
-  v->io = avio_alloc_context(buffer, IO_BUFFER_SIZE, 0, v, read_packet, NULL, seek);
+  v->io =
+      avio_alloc_context(buffer, IO_BUFFER_SIZE, 0, v, read_packet, NULL, seek);
   v->format = avformat_alloc_context();
   if (!buffer || !v->io || !v->format) {
     snprintf(v->error, sizeof v->error, "out of memory");
@@ -105,7 +115,7 @@ ZelVideo *zv_open(int handle, double size) {
   v->format->flags |= AVFMT_FLAG_CUSTOM_IO;
   int err = avformat_open_input(&v->format, NULL, NULL, NULL);
   if (err < 0) {
-    v->format = NULL;  // freed by avformat_open_input
+    v->format = NULL; // freed by avformat_open_input
     set_error(v, "the video stream's format is not recognised", err);
     return v;
   }
@@ -115,14 +125,17 @@ ZelVideo *zv_open(int handle, double size) {
     return v;
   }
   const AVCodec *decoder = NULL;
-  v->stream_index = av_find_best_stream(v->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+  v->stream_index =
+      av_find_best_stream(v->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
   if (v->stream_index < 0 || !decoder) {
-    snprintf(v->error, sizeof v->error, "the file holds no video stream this viewer decodes");
+    snprintf(v->error, sizeof v->error,
+             "the file holds no video stream this viewer decodes");
     return v;
   }
   AVStream *stream = v->format->streams[v->stream_index];
   for (unsigned i = 0; i < v->format->nb_streams; i++)
-    if ((int)i != v->stream_index) v->format->streams[i]->discard = AVDISCARD_ALL;
+    if ((int)i != v->stream_index)
+      v->format->streams[i]->discard = AVDISCARD_ALL;
   v->codec = avcodec_alloc_context3(decoder);
   avcodec_parameters_to_context(v->codec, stream->codecpar);
   v->codec->thread_count = 1;
@@ -131,15 +144,19 @@ ZelVideo *zv_open(int handle, double size) {
     set_error(v, "the video decoder could not start", err);
     return v;
   }
-  AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+  AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate
+                                                   : stream->r_frame_rate;
   v->frame_rate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
-  v->timestamped = !(v->format->iformat->flags & AVFMT_NOTIMESTAMPS) && strcmp(v->format->iformat->name, "h264") != 0 &&
-                   strcmp(v->format->iformat->name, "hevc") != 0 && strcmp(v->format->iformat->name, "mpegvideo") != 0 &&
+  v->timestamped = !(v->format->iformat->flags & AVFMT_NOTIMESTAMPS) &&
+                   strcmp(v->format->iformat->name, "h264") != 0 &&
+                   strcmp(v->format->iformat->name, "hevc") != 0 &&
+                   strcmp(v->format->iformat->name, "mpegvideo") != 0 &&
                    v->frame_rate > 0;
   v->start_pts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
   v->packet = av_packet_alloc();
   v->frame = av_frame_alloc();
-  if (!v->packet || !v->frame) snprintf(v->error, sizeof v->error, "out of memory");
+  if (!v->packet || !v->frame)
+    snprintf(v->error, sizeof v->error, "out of memory");
   return v;
 }
 
@@ -156,51 +173,78 @@ int zv_bit_depth(ZelVideo *v) {
 
 static int frame_number(ZelVideo *v, const AVFrame *f) {
   int64_t pts = f->best_effort_timestamp;
-  if (!v->timestamped || pts == AV_NOPTS_VALUE) return v->next_index;
+  if (!v->timestamped || pts == AV_NOPTS_VALUE)
+    return v->next_index;
   AVRational tb = v->format->streams[v->stream_index]->time_base;
-  return (int)llround((double)(pts - v->start_pts) * av_q2d(tb) * v->frame_rate);
+  return (int)llround((double)(pts - v->start_pts) * av_q2d(tb) *
+                      v->frame_rate);
 }
 
-// Goes to the key frame at or before frame `index`; the next frames decoded
-// are from there. Returns 0 or a negative error.
+// Goes back to the stream's first byte, where frame 0 starts.
+static int rewind_stream(ZelVideo *v) {
+  int err =
+      avformat_seek_file(v->format, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE);
+  if (err < 0)
+    err = av_seek_frame(v->format, -1, 0, AVSEEK_FLAG_BYTE);
+  // A container that cannot seek by bytes (MP4) seeks to its first timestamp.
+  if (err < 0 && v->timestamped)
+    err = av_seek_frame(v->format, v->stream_index, v->start_pts,
+                        AVSEEK_FLAG_BACKWARD);
+  return err;
+}
+
+// Goes to the key frame at or before frame `index` where the container has
+// timestamps, else (and for index 0) to the stream's start; the next frames
+// decoded are from there. A transport or program stream may land after a
+// key frame: the caller then asks again from further back.
+// Returns 0 or a negative error.
 int zv_seek(ZelVideo *v, int index) {
   int err;
   avcodec_flush_buffers(v->codec);
   v->at_end = 0;
-  if (v->timestamped) {
+  if (v->timestamped && index > 0) {
     AVRational tb = v->format->streams[v->stream_index]->time_base;
-    int64_t ts = v->start_pts + (int64_t)llround(index / v->frame_rate / av_q2d(tb));
+    int64_t ts =
+        v->start_pts + (int64_t)llround(index / v->frame_rate / av_q2d(tb));
     err = av_seek_frame(v->format, v->stream_index, ts, AVSEEK_FLAG_BACKWARD);
-    if (err < 0) err = av_seek_frame(v->format, v->stream_index, v->start_pts, AVSEEK_FLAG_BACKWARD);
+    if (err < 0)
+      err = rewind_stream(v);
   } else {
-    err = avformat_seek_file(v->format, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE);
-    if (err < 0) err = av_seek_frame(v->format, -1, 0, AVSEEK_FLAG_BYTE);
-    v->next_index = 0;
+    err = rewind_stream(v);
   }
-  if (err < 0) set_error(v, "the video could not go to the frame", err);
-  // The first frame after a timestamp seek says where the decoder is.
-  if (v->timestamped) v->next_index = -1;
+  if (err < 0)
+    set_error(v, "the video could not go to the frame", err);
+  // After a timestamp seek the first frame decoded says where the decoder
+  // is; from the start, frames are counted from 0.
+  v->next_index = v->timestamped ? -1 : 0;
   return err;
 }
 
 static int convert(ZelVideo *v, const AVFrame *f, uint8_t *rgb) {
-  if (!v->sws || v->sws_format != f->format || v->sws_width != f->width || v->sws_height != f->height) {
+  if (!v->sws || v->sws_format != f->format || v->sws_width != f->width ||
+      v->sws_height != f->height) {
     sws_freeContext(v->sws);
-    v->sws = sws_getContext(f->width, f->height, f->format, f->width, f->height, AV_PIX_FMT_RGB24,
-                            SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, NULL, NULL, NULL);
-    if (!v->sws) return AVERROR(ENOMEM);
+    v->sws = sws_getContext(
+        f->width, f->height, f->format, f->width, f->height, AV_PIX_FMT_RGB24,
+        SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, NULL, NULL, NULL);
+    if (!v->sws)
+      return AVERROR(ENOMEM);
     v->sws_format = f->format;
     v->sws_width = f->width;
     v->sws_height = f->height;
     // The stream's own matrix and range (BT.601 where it says nothing).
-    int space = f->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_ITU601 : f->colorspace;
+    int space =
+        f->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_ITU601 : f->colorspace;
     const int *coefficients = sws_getCoefficients(space);
     int full = f->color_range == AVCOL_RANGE_JPEG;
-    sws_setColorspaceDetails(v->sws, coefficients, full, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+    sws_setColorspaceDetails(v->sws, coefficients, full,
+                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16,
+                             1 << 16);
   }
   uint8_t *planes[4] = {rgb, NULL, NULL, NULL};
   int strides[4] = {f->width * 3, 0, 0, 0};
-  sws_scale(v->sws, (const uint8_t *const *)f->data, f->linesize, 0, f->height, planes, strides);
+  sws_scale(v->sws, (const uint8_t *const *)f->data, f->linesize, 0, f->height,
+            planes, strides);
   return 0;
 }
 
@@ -216,7 +260,8 @@ int zv_decode_next(ZelVideo *v) {
       v->next_index = index + 1;
       return index;
     }
-    if (err == AVERROR_EOF) return -1;
+    if (err == AVERROR_EOF)
+      return -1;
     if (err != AVERROR(EAGAIN)) {
       set_error(v, "the video stream is damaged", err);
       return -2;
@@ -251,7 +296,8 @@ int zv_decode_next(ZelVideo *v) {
 // The frame zv_decode_next returned, as 8-bit RGB into `rgb` (width × height
 // × 3 bytes, the frame's own size: zv_frame_width, zv_frame_height).
 int zv_to_rgb(ZelVideo *v, uint8_t *rgb) {
-  if (!v->frame->data[0]) return -2;
+  if (!v->frame->data[0])
+    return -2;
   int err = convert(v, v->frame, rgb);
   if (err < 0) {
     set_error(v, "the frame could not be turned into RGB", err);

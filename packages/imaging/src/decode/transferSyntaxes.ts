@@ -1,5 +1,6 @@
 /** How each transfer syntax the viewer reads is decoded. Nothing else is decodable. */
-export type DecoderKind = "littleEndian" | "bigEndian" | "rle" | "jpegBaseline" | "jpegExtended" | "jpegLossless" | "jpegLS" | "jpeg2000" | "video";
+export type DecoderKind =
+  "littleEndian" | "bigEndian" | "rle" | "jpegBaseline" | "jpegExtended" | "jpegLossless" | "jpegLS" | "jpeg2000" | "video";
 
 export const NO_DECODER = "No decoder for transfer syntax ";
 

@@ -280,7 +280,9 @@ export class FileCache {
       checkFrameSize(getFrameInfo(header));
       try {
         // A video's frames come from its stream, read by spans.
-        needsWhole = !isVideoTransferSyntax((header.string(TAG.transferSyntaxUID) ?? "").trim()) && nativeFrameSpan(header, 0, Number.MAX_SAFE_INTEGER) === undefined;
+        needsWhole =
+          !isVideoTransferSyntax((header.string(TAG.transferSyntaxUID) ?? "").trim()) &&
+          nativeFrameSpan(header, 0, Number.MAX_SAFE_INTEGER) === undefined;
       } catch {
         needsWhole = false; // reading the frame reports the fault
       }

@@ -52,7 +52,8 @@ async function frameBytesOf(
   const file = await fileCache.open(url, imageId);
   try {
     // A video's frames are decoded from its stream, not cut from the file.
-    if (isVideoTransferSyntax((file.header.string(TAG.transferSyntaxUID) ?? "").trim())) return { dataSet: file.header, videoFileSize: file.total };
+    if (isVideoTransferSyntax((file.header.string(TAG.transferSyntaxUID) ?? "").trim()))
+      return { dataSet: file.header, videoFileSize: file.total };
     if (file.whole) return { dataSet: file.whole, bytes: getFrameBytes(file.whole, frame) };
     const span = nativeFrameSpan(file.header, frame, file.total);
     if (!span) throw new Error("The frame cannot be read without its file"); // the cache keeps such files whole

@@ -45,7 +45,8 @@ export class VideoWorkerClient {
           const own = bytes.byteOffset === 0 && bytes.byteLength === bytes.buffer.byteLength ? bytes : bytes.slice();
           this.post(worker, { type: "read", id: message.id, bytes: own }, [own.buffer as ArrayBuffer]);
         },
-        (e: unknown) => this.post(worker, { type: "read", id: message.id, error: e instanceof Error ? e.message : "The file could not be read" }),
+        (e: unknown) =>
+          this.post(worker, { type: "read", id: message.id, error: e instanceof Error ? e.message : "The file could not be read" }),
       );
       return;
     }

@@ -113,7 +113,9 @@ describe("video frames against native ffmpeg", () => {
   it("a frame past the stream's end fails with the frame's number", async () => {
     const c = cases.find((x) => x.name === "mpeg2_ps")!;
     const frames = new VideoFrames(countingReader().read);
-    await expect(frames.frame(layoutOf(corpusPath("video", c.file)), c.frames + 5)).rejects.toThrow(`Frame ${c.frames + 6} is not in the video stream`);
+    await expect(frames.frame(layoutOf(corpusPath("video", c.file)), c.frames + 5)).rejects.toThrow(
+      `Frame ${c.frames + 6} is not in the video stream`,
+    );
     await frames.closeAll();
   });
 });
@@ -124,7 +126,9 @@ describe("a stream that is not video", () => {
     const corrupt = files.find((c) => c.corrupt)!;
     const good = files.find((c) => c.name === "h264_es")!;
     const frames = new VideoFrames(countingReader().read);
-    await expect(frames.frame(layoutOf(corpusPath("video", corrupt.file)), 0)).rejects.toThrow(/video stream's format is not recognised|not in the video stream/);
+    await expect(frames.frame(layoutOf(corpusPath("video", corrupt.file)), 0)).rejects.toThrow(
+      /video stream's format is not recognised|not in the video stream/,
+    );
     const frame = await frames.frame(layoutOf(corpusPath("video", good.file)), 1);
     expect(frame.index).toBe(1);
     await frames.closeAll();

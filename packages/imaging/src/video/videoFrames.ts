@@ -96,17 +96,19 @@ export class VideoFrames {
   private async decode(layout: VideoFileLayout, index: number): Promise<RgbFrame> {
     const { codec } = await this.video(layout);
     const next = await codec.nextIndex();
-    if (!(next >= 0 && index >= next && index - next <= DECODE_ON_LIMIT)) await codec.seek(index);
-    let reseeked = false;
+    let from = index;
+    if (!(next >= 0 && index >= next && index - next <= DECODE_ON_LIMIT)) await codec.seek(from);
     for (;;) {
       const decoded = await codec.decodeNext();
       if (decoded === index) return codec.currentRgb(index);
-      if (decoded === -1 || decoded > index) {
-        // Past it without meeting it: from the stream's start once, in case the seek landed late.
-        if (reseeked || index === 0) throw new Error(frameNotInStream(index));
-        reseeked = true;
-        await codec.seek(0);
-      }
+      if (decoded !== -1 && decoded < index) continue;
+      // Past it without meeting it: the seek landed after the key frame the
+      // frame needs (a transport stream's seek goes by timestamps, not key
+      // frames). Go back twice as far each time, down to the stream's start.
+      if (from === 0) throw new Error(frameNotInStream(index));
+      const back = Math.max(2 * (index - from), Math.round(codec.frameRate) || DECODE_ON_LIMIT);
+      from = Math.max(0, index - back);
+      await codec.seek(from);
     }
   }
 
