@@ -128,7 +128,8 @@ describe("video files", () => {
   it("every video keeps its card, its frames counted", async () => {
     for (const name of FILES.filter((n) => n !== "corrupt")) {
       const s = await openSeries(name);
-      assert.equal(s.img, `Img: 1/${entry(name).frames}`);
+      // "Img: <instance number> <position>/<images>"
+      assert.ok(s.img.endsWith(` 1/${entry(name).frames}`), s.img);
     }
   });
 
@@ -142,7 +143,7 @@ describe("video files", () => {
       assert.ok(d0.max <= TOLERANCE.max && d0.mean <= TOLERANCE.mean, `frame 0 against ffmpeg: ${JSON.stringify(d0)}`);
       for (let i = 1; i <= later; i++) {
         await press(ARROW_DOWN);
-        await until((s) => s.img === `Img: ${i + 1}/${entry(name).frames}` && s.imageId?.endsWith(`&frame=${i}`), `frame ${i}`);
+        await until((s) => s.img?.endsWith(` ${i + 1}/${entry(name).frames}`) && s.imageId?.endsWith(`&frame=${i}`), `frame ${i}`);
       }
       const d7 = difference(await shownRgb(), referenceFrame(name, later));
       assert.ok(d7.max <= TOLERANCE.max && d7.mean <= TOLERANCE.mean, `frame ${later} against ffmpeg: ${JSON.stringify(d7)}`);
