@@ -42,12 +42,13 @@ const stream = path.join(work, `h264-1080p-${MINUTES}min.h264`);
 const dicom = path.join(work, `h264-1080p-${MINUTES}min.dcm`);
 if (!fs.existsSync(dicom)) {
   console.log(`making a ${MINUTES}-minute 1080p H.264 video (once; kept in ${work}) ...`);
-  execFileSync("ffmpeg", [
+  if (!fs.existsSync(stream)) execFileSync("ffmpeg", [
     ...["-hide_banner", "-loglevel", "error", "-nostdin", "-y"],
     ...["-f", "lavfi", "-i", `testsrc2=size=1920x1080:rate=${FPS}`, "-t", String(MINUTES * 60)],
     ...["-c:v", "libx264", "-preset", "ultrafast", "-profile:v", "high", "-pix_fmt", "yuv420p", "-b:v", "4M"],
-    ...["-x264-params", `keyint=${GOP}:min-keyint=${GOP}:scenecut=0`, "-f", "h264", stream],
+    ...["-x264-params", `keyint=${GOP}:min-keyint=${GOP}:scenecut=0`, "-f", "h264", stream + ".part"],
   ]);
+  if (!fs.existsSync(stream)) fs.renameSync(stream + ".part", stream);
   const wrap = String.raw`
 import sys
 from pydicom._uid_dict import UID_dictionary
@@ -71,15 +72,12 @@ ds.Rows, ds.Columns = 1080, 1920
 ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 8, 8, 7, 0
 ds.NumberOfFrames, ds.FrameTime, ds.CineRate = frames, 1000 / fps, fps
 ds.FrameIncrementPointer = 0x00181063
-ds.PixelData = b""
-ds["PixelData"].VR = "OB"
 ds.save_as(out + ".head", write_like_original=False)
-# The header as pydicom wrote it, up to Pixel Data, then Pixel Data by hand:
-# undefined length, the empty offset table, the stream in fragments of 4 MiB.
+# The attributes as pydicom wrote them, then Pixel Data by hand: undefined
+# length, the empty offset table, the stream in fragments of 4 MiB.
 head = open(out + ".head", "rb").read()
-at = head.rindex(b"\xe0\x7f\x10\x00")
 with open(out, "wb") as f, open(stream_path, "rb") as s:
-    f.write(head[:at] + b"\xe0\x7f\x10\x00OB\x00\x00\xff\xff\xff\xff")
+    f.write(head + b"\xe0\x7f\x10\x00OB\x00\x00\xff\xff\xff\xff")
     f.write(b"\xfe\xff\x00\xe0\x00\x00\x00\x00")
     while True:
         piece = s.read(4 << 20)

@@ -13,7 +13,8 @@ mkdir -p "$out"
 # module folder, which a Node.js from elsewhere on PATH does not search.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-api_stamp="$out/.linked-$(cat "$0" "$here/zel_video.c" "$here/read_span.js" "$here/zelvideo.d.ts" | sha256sum | cut -c1-16)"
+# Relinked when the C API, this script or the FFmpeg build changes.
+api_stamp="$out/.linked-$(cat "$0" "$here/build-ffmpeg.sh" "$here/zel_video.c" "$here/read_span.js" "$here/zelvideo.d.ts" | sha256sum | cut -c1-16)"
 if [ ! -f "$api_stamp" ] || [ ! -f "$out/zelvideo.wasm" ]; then
   rm -f "$out"/.linked-*
   inst="$out/ffmpeg/install"
