@@ -42,12 +42,13 @@ const stream = path.join(work, `h264-1080p-${MINUTES}min.h264`);
 const dicom = path.join(work, `h264-1080p-${MINUTES}min.dcm`);
 if (!fs.existsSync(dicom)) {
   console.log(`making a ${MINUTES}-minute 1080p H.264 video (once; kept in ${work}) ...`);
-  if (!fs.existsSync(stream)) execFileSync("ffmpeg", [
-    ...["-hide_banner", "-loglevel", "error", "-nostdin", "-y"],
-    ...["-f", "lavfi", "-i", `testsrc2=size=1920x1080:rate=${FPS}`, "-t", String(MINUTES * 60)],
-    ...["-c:v", "libx264", "-preset", "ultrafast", "-profile:v", "high", "-pix_fmt", "yuv420p", "-b:v", "4M"],
-    ...["-x264-params", `keyint=${GOP}:min-keyint=${GOP}:scenecut=0`, "-f", "h264", stream + ".part"],
-  ]);
+  if (!fs.existsSync(stream))
+    execFileSync("ffmpeg", [
+      ...["-hide_banner", "-loglevel", "error", "-nostdin", "-y"],
+      ...["-f", "lavfi", "-i", `testsrc2=size=1920x1080:rate=${FPS}`, "-t", String(MINUTES * 60)],
+      ...["-c:v", "libx264", "-preset", "ultrafast", "-profile:v", "high", "-pix_fmt", "yuv420p", "-b:v", "4M"],
+      ...["-x264-params", `keyint=${GOP}:min-keyint=${GOP}:scenecut=0`, "-f", "h264", stream + ".part"],
+    ]);
   if (!fs.existsSync(stream)) fs.renameSync(stream + ".part", stream);
   const wrap = String.raw`
 import sys
