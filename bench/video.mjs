@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // Video decoding: the imaging kit's WebAssembly decoder (the code the video
 // worker runs, here in Node through Vite) beside native ffmpeg on the same
-// H.264 stream, a 1080p video of --minutes (10 by default) made by ffmpeg
-// into a scratch folder and wrapped in DICOM.
+// H.264 stream, a 1080p video of --minutes (10 by default) in MP4 with a key
+// frame every two seconds, made by ffmpeg into a scratch folder and wrapped
+// in DICOM in 4 MiB fragments.
 //
 // Printed: the decode rate of each (frames per CPU second, one thread, every
 // frame turned into 8-bit RGB) and their ratio; the time our decoder takes to
@@ -26,7 +27,7 @@ const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const MINUTES = numberOption("--minutes", 10);
 const FRAMES = numberOption("--frames", 250);
 const FPS = 25;
-const GOP = 250; // a key frame every ten seconds, as cameras commonly write
+const GOP = 50; // a key frame every two seconds, as recorders commonly write
 const work = path.join(repo, ".testdata", "bench-video");
 fs.mkdirSync(work, { recursive: true });
 
@@ -38,8 +39,8 @@ for (const tool of ["ffmpeg", "/usr/bin/time"]) {
 }
 
 // --- the video ---------------------------------------------------------------
-const stream = path.join(work, `h264-1080p-${MINUTES}min.h264`);
-const dicom = path.join(work, `h264-1080p-${MINUTES}min.dcm`);
+const stream = path.join(work, `h264-1080p-${MINUTES}min.mp4`);
+const dicom = path.join(work, `h264-1080p-${MINUTES}min-mp4.dcm`);
 if (!fs.existsSync(dicom)) {
   console.log(`making a ${MINUTES}-minute 1080p H.264 video (once; kept in ${work}) ...`);
   if (!fs.existsSync(stream))
@@ -47,7 +48,7 @@ if (!fs.existsSync(dicom)) {
       ...["-hide_banner", "-loglevel", "error", "-nostdin", "-y"],
       ...["-f", "lavfi", "-i", `testsrc2=size=1920x1080:rate=${FPS}`, "-t", String(MINUTES * 60)],
       ...["-c:v", "libx264", "-preset", "ultrafast", "-profile:v", "high", "-pix_fmt", "yuv420p", "-b:v", "4M"],
-      ...["-x264-params", `keyint=${GOP}:min-keyint=${GOP}:scenecut=0`, "-f", "h264", stream + ".part"],
+      ...["-x264-params", `keyint=${GOP}:min-keyint=${GOP}:scenecut=0`, "-f", "mp4", stream + ".part"],
     ]);
   if (!fs.existsSync(stream)) fs.renameSync(stream + ".part", stream);
   const wrap = String.raw`
@@ -55,7 +56,7 @@ import sys
 from pydicom._uid_dict import UID_dictionary
 from pydicom.dataset import Dataset, FileMetaDataset
 stream_path, out, frames, fps = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-syntax = "1.2.840.10008.1.2.4.102"
+syntax = "1.2.840.10008.1.2.4.102.1"
 UID_dictionary.setdefault(syntax, (syntax, "Transfer Syntax", "", ""))
 meta = FileMetaDataset()
 meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.77.1.1.1"

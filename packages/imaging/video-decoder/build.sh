@@ -26,7 +26,7 @@ if [ ! -f "$api_stamp" ] || [ ! -f "$out/zelvideo.wasm" ]; then
     -s MODULARIZE=1 -s EXPORT_NAME=createZelVideo -s ENVIRONMENT=web,worker \
     -s ALLOW_MEMORY_GROWTH=1 -s INITIAL_MEMORY=33554432 -s MAXIMUM_MEMORY=1073741824 \
     -s FILESYSTEM=0 -s ASYNCIFY=1 -s 'ASYNCIFY_IMPORTS=["zel_read_span"]' -s ASYNCIFY_STACK_SIZE=65536 \
-    -s EXPORTED_FUNCTIONS='["_malloc","_free","_zv_open","_zv_ok","_zv_error","_zv_close","_zv_width","_zv_height","_zv_frame_rate","_zv_next_index","_zv_bit_depth","_zv_seek","_zv_decode_next","_zv_to_rgb","_zv_frame_width","_zv_frame_height"]' \
+    -s EXPORTED_FUNCTIONS='["_malloc","_free","_zv_open","_zv_ok","_zv_error","_zv_close","_zv_width","_zv_height","_zv_frame_rate","_zv_next_index","_zv_timestamped","_zv_bit_depth","_zv_seek","_zv_decode_next","_zv_to_rgb","_zv_frame_width","_zv_frame_height"]' \
     -s EXPORTED_RUNTIME_METHODS='["ccall","cwrap","HEAPU8","HEAP32","HEAPF64"]' \
     --js-library "$here/read_span.js"
   # An ES module for Vite and Vitest alike (Node passes the .wasm bytes itself):

@@ -165,6 +165,9 @@ int zv_width(ZelVideo *v) { return v->codec->width; }
 int zv_height(ZelVideo *v) { return v->codec->height; }
 double zv_frame_rate(ZelVideo *v) { return v->frame_rate; }
 int zv_next_index(ZelVideo *v) { return v->next_index; }
+// Whether the container's timestamps number the frames (else a seek goes
+// back to the stream's start and counts).
+int zv_timestamped(ZelVideo *v) { return v->timestamped; }
 // Bits per sample of the stream (8, or 10 for HEVC Main 10).
 int zv_bit_depth(ZelVideo *v) {
   const AVPixFmtDescriptor *d = av_pix_fmt_desc_get(v->codec->pix_fmt);

@@ -63,6 +63,15 @@ describe("EncapsulatedStream", () => {
     expect(s.knownLength).toBeUndefined();
   });
 
+  it("maps a stream in fragments larger than a chunk by their headers alone", async () => {
+    const large = Array.from({ length: 20 }, (_, i) => bytes(1000, i));
+    const f = file([item(new Uint8Array(0)), ...large.map((v) => item(v)), delimiter]);
+    const s = new EncapsulatedStream(f.read, f.offset, f.whole.length, 64);
+    expect(await s.length()).toBe(20 * 1000);
+    expect(f.reads.reduce((n, [, length]) => n + length, 0)).toBeLessThan(64 * 2 + 21 * 8);
+    expect(await s.readStream(5 * 1000 - 3, 6)).toEqual(concat(large[4].subarray(997), large[5].subarray(0, 3)));
+  });
+
   it("a file that ends without the delimiter, or inside a fragment, gives what is there", async () => {
     const f = file([item(new Uint8Array(0)), item(bytes(10, 1)), item(bytes(10, 2))]);
     const cut = f.whole.length - 4;

@@ -90,23 +90,28 @@ export class EncapsulatedStream {
   }
 
   /** Bytes of the file, from the chunk held when it covers them (or reaches the file's end), else from a new chunk read at `start`. */
-  private async fileBytes(start: number, length: number): Promise<Uint8Array> {
+  private async fileBytes(start: number, length: number, exact = false): Promise<Uint8Array> {
     const held = this.chunk;
     const heldEnd = held ? held.start + held.bytes.length : 0;
     if (held && start >= held.start && (start + length <= heldEnd || heldEnd >= this.fileSize) && start < heldEnd) {
       const from = start - held.start;
       return held.bytes.subarray(from, Math.min(from + length, held.bytes.length));
     }
-    const size = Math.min(Math.max(length, this.chunkBytes), this.fileSize - start);
+    const size = Math.min(exact ? length : Math.max(length, this.chunkBytes), this.fileSize - start);
     if (size <= 0) return new Uint8Array(0);
     const bytes = await this.read(start, size);
+    if (exact) return bytes;
     this.chunk = { start, bytes };
     return bytes.subarray(0, Math.min(length, bytes.length));
   }
 
   /** Reads the next item headers: all those inside one chunk of the file, at least one. */
   private async discover(): Promise<void> {
-    let header = await this.fileBytes(this.nextItem, ITEM_HEADER);
+    // After a fragment longer than a chunk the next header is read alone: a
+    // stream in large fragments costs a few bytes per fragment to map.
+    const last = this.fragments[this.fragments.length - 1];
+    const alone = last !== undefined && last.length >= this.chunkBytes;
+    let header = await this.fileBytes(this.nextItem, ITEM_HEADER, alone);
     for (;;) {
       if (header.length < ITEM_HEADER) {
         this.nextItem = -1; // the file ends without a delimiter: what was read is the stream

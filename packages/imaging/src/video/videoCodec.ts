@@ -72,6 +72,8 @@ export class VideoCodecStream {
     readonly width: number,
     readonly height: number,
     readonly bitDepth: number,
+    /** The container's timestamps number the frames; without them a seek goes back to the start. */
+    readonly timestamped: boolean,
   ) {}
 
   /** Opens a stream of `size` bytes; rejects with the decoder's reason when it cannot. */
@@ -100,6 +102,7 @@ export class VideoCodecStream {
         number("zv_width"),
         number("zv_height"),
         number("zv_bit_depth"),
+        number("zv_timestamped") !== 0,
       );
     });
   }

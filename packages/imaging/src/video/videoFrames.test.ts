@@ -76,7 +76,7 @@ describe("video frames against native ffmpeg", () => {
     // The 8-bit streams convert exactly as ffmpeg's C scaler does; ffmpeg's own
     // x86 scaler and the 10-bit reduction may round a sample by a step or two.
     const tolerance = c.bits === 10 ? { max: 6, mean: 1 } : { max: 3, mean: 0.5 };
-    for (const index of [0, middle, c.frames - 1, 3, 4, 5]) {
+    for (const index of [0, middle, c.frames - 1, 12, 3, 4, 5]) {
       const frame = await frames.frame(layout, index);
       expect([frame.width, frame.height, frame.index]).toEqual([c.columns, c.rows, index]);
       const d = difference(frame.rgb, reference, index);

@@ -97,7 +97,9 @@ export class VideoFrames {
     const { codec } = await this.video(layout);
     const next = await codec.nextIndex();
     let from = index;
-    if (!(next >= 0 && index >= next && index - next <= DECODE_ON_LIMIT)) await codec.seek(from);
+    // A stream without timestamps can only seek back to its start: any frame ahead is decoded on to.
+    const near = next >= 0 && index >= next && (index - next <= DECODE_ON_LIMIT || !codec.timestamped);
+    if (!near) await codec.seek(from);
     for (;;) {
       const decoded = await codec.decodeNext();
       if (decoded === index) return codec.currentRgb(index);
