@@ -14,13 +14,21 @@
 //
 // The video is kept in .testdata/bench-video for the next run (--clean removes it).
 //
-// Usage: node bench/video.mjs [--minutes M] [--frames N] [--clean]
+// With the automation build present (unless --no-app), the viewer itself on
+// the same file: time to the first frame after selecting its card, to the
+// last frame after End, cine from its start at its frame rate, and the web
+// process's peak memory beside its idle size.
+//
+// Usage: node bench/video.mjs [--minutes M] [--frames N] [--no-app] [--clean]
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import { open } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { flagOption, numberOption } from "./lib-options.mjs";
+import { memoryOf, webProcess } from "./lib-first-image.mjs";
+import { REPO, startApp, waitFor } from "../tests/e2e/harness.mjs";
+import { loadStudyManually } from "../tests/e2e/helpers.mjs";
 import { loadInterfaceModules } from "./lib-vite.mjs";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
@@ -68,7 +76,7 @@ ds.is_little_endian, ds.is_implicit_VR = True, False
 ds.SOPClassUID, ds.SOPInstanceUID = meta.MediaStorageSOPClassUID, meta.MediaStorageSOPInstanceUID
 ds.StudyInstanceUID, ds.SeriesInstanceUID = "2.25.1001", "2.25.1002"
 ds.PatientName, ds.PatientID, ds.Modality = "BENCH^VIDEO", "BENCH", "ES"
-ds.SeriesNumber, ds.InstanceNumber, ds.SeriesDescription = 1, 1, "Video 1080p"
+ds.SeriesNumber, ds.InstanceNumber, ds.SeriesDescription = 2, 1, "Video 1080p"
 ds.SamplesPerPixel, ds.PhotometricInterpretation, ds.PlanarConfiguration = 3, "YBR_PARTIAL_420", 0
 ds.Rows, ds.Columns = 1080, 1920
 ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 8, 8, 7, 0
@@ -140,7 +148,8 @@ let frames = new VideoFrames(read);
 let started = performance.now();
 await frames.frame(layout, 0);
 const firstFrameMs = performance.now() - started;
-const jumpTo = frameCount - 30 * FPS; // thirty seconds before the end
+// Thirty seconds before the end, on the frame before a key frame: the most a jump decodes.
+const jumpTo = frameCount - 30 * FPS + GOP - 1;
 started = performance.now();
 await frames.frame(layout, jumpTo);
 const jumpMs = performance.now() - started;
@@ -166,4 +175,87 @@ console.log(`  native ffmpeg: ${rate(native)} frames per CPU second`);
 console.log(`  our decoder (WebAssembly, Node): ${rate(ours)} frames per CPU second`);
 console.log(`  ratio (our time / native time): ${(ours / native).toFixed(2)}`);
 console.log(`  open and first frame: ${firstFrameMs.toFixed(0)} ms; jump to frame ${jumpTo} (the last minute): ${jumpMs.toFixed(0)} ms`);
+// --- the viewer -------------------------------------------------------------------
+// The automation build on this machine's display: a study of the long video
+// beside a short one (series 1, shown first); then, timed in the page, the
+// long video's card clicked to its first frame drawn, End to its last frame
+// drawn, and Space playing from its start for six seconds.
+const APP = process.env.ZEL_APP_AUTOMATION ?? path.join(repo, "host/out/zel-pacs-offline-automation");
+if (!flagOption("--no-app") && fs.existsSync(APP)) {
+  const study = path.join(work, "study", "Estudio_Video", "IMAGENES");
+  fs.rmSync(path.join(work, "study"), { recursive: true, force: true });
+  fs.mkdirSync(study, { recursive: true });
+  fs.linkSync(dicom, path.join(study, "VIDEO002"));
+  const corpus = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
+  fs.copyFileSync(path.join(corpus, "video/h264_es.dcm"), path.join(study, "VIDEO001"));
+  const home = fs.mkdtempSync(path.join(work, "home-"));
+  const app = await startApp({ env: { HOME: home } });
+  try {
+    const web = webProcess(app.display);
+    const idle = web ? memoryOf(web) : undefined;
+    await loadStudyManually(app, path.dirname(study));
+    await app.waitFor(`return document.querySelectorAll(".text-card").length === 2 && !!window.cornerstone;`, { timeout: 120000 });
+    await app.waitFor(
+      `const e = document.querySelector(".stack-viewport__element"); return !!e && !!window.cornerstone.getEnabledElement(e).image;`,
+      {
+        timeout: 60000,
+      },
+    );
+    // Draw times of each new image, in the page's clock.
+    await app.execute(`
+      const element = document.querySelector(".stack-viewport__element");
+      const draws = (window.__zelDraws = []);
+      element.addEventListener("imagerendered", (evt) => {
+        const id = evt.detail.image.imageId;
+        if (draws.length === 0 || draws[draws.length - 1][0] !== id) draws.push([id, performance.now()]);
+      });`);
+    const drawnAfter = async (start, suffix, what) =>
+      waitFor((d) => d.find(([id, t]) => t >= start && id.endsWith(suffix)), what, 120000, {
+        state: () => app.execute(`return window.__zelDraws;`),
+        interval: 50,
+      });
+    const now = () => app.execute(`return performance.now();`);
+    const pressKey = (key) =>
+      app.actions([
+        {
+          type: "key",
+          id: "keyboard",
+          actions: [
+            { type: "keyDown", value: key },
+            { type: "keyUp", value: key },
+          ],
+        },
+      ]);
+
+    const clicked = await app.execute(`const t = performance.now(); document.querySelectorAll(".text-card")[1].click(); return t;`);
+    const [, firstAt] = await drawnAfter(clicked, "VIDEO002&frame=0", "the long video's first frame");
+    const endPressed = await now();
+    await pressKey("\uE010"); // End
+    const [, lastAt] = await drawnAfter(endPressed, `VIDEO002&frame=${frameCount - 1}`, "the long video's last frame");
+    await pressKey("\uE011"); // Home
+    await drawnAfter(await now(), "VIDEO002&frame=0", "the first frame again");
+    const playFrom = await now();
+    await pressKey(" ");
+    await new Promise((r) => setTimeout(r, 6000));
+    await pressKey(" ");
+    const played = (await app.execute(`return window.__zelDraws;`)).filter(([id, t]) => t >= playFrom && id.includes("VIDEO002"));
+    const span = played.length > 1 ? played[played.length - 1][1] - played[1][1] : NaN;
+    const perFrame = span / (played.length - 2);
+    const peak = web ? memoryOf(web) : undefined;
+    const mb = (kb) => (kb / 1024).toFixed(0);
+    console.log(`the viewer (${path.basename(APP)}), the long video's card:`);
+    console.log(`  card clicked to first frame drawn: ${(firstAt - clicked).toFixed(0)} ms (asked: within 1000)`);
+    console.log(`  End to the last frame drawn: ${(lastAt - endPressed).toFixed(0)} ms (asked: within 2000)`);
+    console.log(
+      `  Space: ${played.length} frames drawn in 6 s, ${perFrame.toFixed(1)} ms per frame after the first (Frame Time ${(1000 / FPS).toFixed(0)} ms; ` +
+        `${((1000 / perFrame / FPS) * 100).toFixed(0)} % of the asked rate)`,
+    );
+    if (idle && peak)
+      console.log(`  web process: idle ${mb(idle.rssKb)} MB, peak ${mb(peak.hwmKb)} MB (${mb(peak.hwmKb - idle.rssKb)} MB above idle)`);
+  } finally {
+    await app.stop();
+    fs.rmSync(home, { recursive: true, force: true });
+  }
+}
+
 if (flagOption("--clean")) fs.rmSync(work, { recursive: true, force: true });
