@@ -22,6 +22,7 @@
 // Usage: node bench/video.mjs [--minutes M] [--frames N] [--no-app] [--clean]
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import { open } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -182,18 +183,25 @@ console.log(`  open and first frame: ${firstFrameMs.toFixed(0)} ms; jump to fram
 // drawn, and Space playing from its start for six seconds.
 const APP = process.env.ZEL_APP_AUTOMATION ?? path.join(repo, "host/out/zel-pacs-offline-automation");
 if (!flagOption("--no-app") && fs.existsSync(APP)) {
-  const study = path.join(work, "study", "Estudio_Video", "IMAGENES");
-  fs.rmSync(path.join(work, "study"), { recursive: true, force: true });
+  // A folder of the kind the viewer's tests use (the folder dialog is typed into);
+  // the long file is a hard link, not a copy, where the file system allows.
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), "zel-bench-video-"));
+  const study = path.join(root, "Estudio_Video", "IMAGENES");
   fs.mkdirSync(study, { recursive: true });
-  fs.linkSync(dicom, path.join(study, "VIDEO002"));
+  try {
+    fs.linkSync(dicom, path.join(study, "VIDEO002"));
+  } catch {
+    fs.copyFileSync(dicom, path.join(study, "VIDEO002"));
+  }
   const corpus = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
   fs.copyFileSync(path.join(corpus, "video/h264_es.dcm"), path.join(study, "VIDEO001"));
-  const home = fs.mkdtempSync(path.join(work, "home-"));
-  const app = await startApp({ env: { HOME: home } });
+  const home = path.join(root, "home");
+  fs.mkdirSync(home);
+  const app = await startApp({ env: { HOME: home, XDG_CONFIG_HOME: path.join(home, ".config") } });
   try {
     const web = webProcess(app.display);
     const idle = web ? memoryOf(web) : undefined;
-    await loadStudyManually(app, path.dirname(study));
+    await loadStudyManually(app, study);
     await app.waitFor(`return document.querySelectorAll(".text-card").length === 2 && !!window.cornerstone;`, { timeout: 120000 });
     await app.waitFor(
       `const e = document.querySelector(".stack-viewport__element"); return !!e && !!window.cornerstone.getEnabledElement(e).image;`,
@@ -209,11 +217,11 @@ if (!flagOption("--no-app") && fs.existsSync(APP)) {
         const id = evt.detail.image.imageId;
         if (draws.length === 0 || draws[draws.length - 1][0] !== id) draws.push([id, performance.now()]);
       });`);
-    const drawnAfter = async (start, suffix, what) =>
-      waitFor((d) => d.find(([id, t]) => t >= start && id.endsWith(suffix)), what, 120000, {
-        state: () => app.execute(`return window.__zelDraws;`),
-        interval: 50,
-      });
+    const drawnAfter = async (start, suffix, what) => {
+      const found = (d) => d.find(([id, t]) => t >= start && id.endsWith(suffix));
+      await waitFor((d) => found(d), what, 120000, { state: () => app.execute(`return window.__zelDraws;`), interval: 50 });
+      return found(await app.execute(`return window.__zelDraws;`));
+    };
     const now = () => app.execute(`return performance.now();`);
     const pressKey = (key) =>
       app.actions([
@@ -232,8 +240,9 @@ if (!flagOption("--no-app") && fs.existsSync(APP)) {
     const endPressed = await now();
     await pressKey("\uE010"); // End
     const [, lastAt] = await drawnAfter(endPressed, `VIDEO002&frame=${frameCount - 1}`, "the long video's last frame");
+    const homePressed = await now();
     await pressKey("\uE011"); // Home
-    await drawnAfter(await now(), "VIDEO002&frame=0", "the first frame again");
+    await drawnAfter(homePressed, "VIDEO002&frame=0", "the first frame again");
     const playFrom = await now();
     await pressKey(" ");
     await new Promise((r) => setTimeout(r, 6000));
@@ -254,7 +263,7 @@ if (!flagOption("--no-app") && fs.existsSync(APP)) {
       console.log(`  web process: idle ${mb(idle.rssKb)} MB, peak ${mb(peak.hwmKb)} MB (${mb(peak.hwmKb - idle.rssKb)} MB above idle)`);
   } finally {
     await app.stop();
-    fs.rmSync(home, { recursive: true, force: true });
+    fs.rmSync(root, { recursive: true, force: true });
   }
 }
 
