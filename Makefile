@@ -22,6 +22,8 @@ SHELL := /bin/bash
 # Debian packages that building and running the viewer need (make build, make run).
 APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libzstd-dev nlohmann-json3-dev libgl1-mesa-dri \
 	libegl-dev libgles-dev
+# Debian's emscripten builds the video decoder (FFmpeg to WebAssembly), dpkg-dev unpacks its source.
+APT_PACKAGES += emscripten dpkg-dev
 # What testing adds (make test, make bench): GoogleTest and clang for the unit
 # and fuzz tests; a virtual X display, xdotool and WebKitWebDriver for the
 # end-to-end tests; DCMTK, GDCM, pydicom and numpy to build and check the DICOM
@@ -36,6 +38,8 @@ APT_TEST_PACKAGES := libgtest-dev clang libclang-rt-14-dev xvfb xauth xdotool we
 	dcmtk libgdcm-tools python3-pydicom python3-numpy imagemagick iproute2 time \
 	x11-utils xclip desktop-file-utils appstream clang-format clang-tidy fuse3 libfuse3-dev \
 	openjph-tools libjxl-tools
+# ffmpeg makes the video test data and the video bench's native baseline.
+APT_TEST_PACKAGES += ffmpeg
 # The Windows cross build and its tests under Wine (make windows, make test).
 # The .NET SDK (dotnet), which restores the WebView2 SDK from NuGet, comes
 # with this project's kind of machine.
@@ -93,7 +97,14 @@ npm-deps:
 
 build: deps interface host
 
-interface:
+# The imaging kit's video decoder (FFmpeg built to WebAssembly), cached in
+# $(VIDEO_DECODER) and rebuilt only when its sources or scripts change.
+VIDEO_DECODER := packages/imaging/video-decoder/out
+.PHONY: video-decoder
+video-decoder: apt-deps
+	JOBS=$(JOBS) packages/imaging/video-decoder/build.sh $(VIDEO_DECODER)
+
+interface: video-decoder
 	npx vite build
 
 host:
@@ -159,7 +170,7 @@ lint: build apt-test-deps
 	npx prettier --check --log-level warn "**/*.{ts,tsx,js,mjs,css,json}"
 	node build-tools/check-workspace-imports.mjs
 	node build-tools/check-host-layers.mjs
-	clang-format --dry-run -Werror $$(git ls-files 'host/*.cpp' 'host/*.h' 'host/*.c' 'bench/*.c' 'bench/*.h')
+	clang-format --dry-run -Werror $$(git ls-files 'host/*.cpp' 'host/*.h' 'host/*.c' 'bench/*.c' 'bench/*.h' 'packages/imaging/video-decoder/*.c')
 	git ls-files 'host/src/core/*.cpp' 'host/src/posix/*.cpp' 'host/src/gtk/*.cpp' host/src/main.cpp \
 	  | xargs -P $(TIDY_JOBS) -n 1 clang-tidy -p $(APP_BUILD) --quiet
 
@@ -182,7 +193,7 @@ test-fuzz: fuzzers
 	  rm -rf $$scratch $$scratch.log; \
 	done
 
-test-ui:
+test-ui: video-decoder
 	npx vitest run
 
 # Each back end's run prints how many tests passed and which were left out, and why.

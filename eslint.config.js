@@ -43,6 +43,7 @@ export default tseslint.config(
       "node_modules/",
       ".testdata/",
       "public/",
+      "packages/imaging/video-decoder/out/",
       "**/*.d.ts",
     ],
   },

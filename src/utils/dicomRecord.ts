@@ -4,7 +4,7 @@
 
 import dicomParser from "dicom-parser";
 import type { DataSet, Element } from "dicom-parser";
-import { type NativeFrameLayout, nativeFramesLength, parserError, parseWith, TAG } from "@zel/imaging/dicom";
+import { isVideoTransferSyntax, type NativeFrameLayout, nativeFramesLength, parserError, parseWith, TAG } from "@zel/imaging/dicom";
 import {
   MAX_FRAMES_PER_FILE,
   TAG_FLOATING_POINT_IMAGE_PIXEL,
@@ -123,6 +123,8 @@ function frameLayout(dataSet: DataSet): NativeFrameLayout | undefined {
 function pixelDataHolds(dataSet: DataSet, n: number): boolean {
   const element = dataSet.elements[TAG_PIXEL_DATA] ?? dataSet.elements[TAG_FLOATING_POINT_IMAGE_PIXEL];
   if (!element) return true;
+  // A video's frames are all in one stream, whatever its fragments.
+  if (isVideoTransferSyntax(dataSet.string(TAG.transferSyntaxUID) ?? "")) return true;
   if (element.encapsulatedPixelData) {
     // Every frame takes at least one fragment of its own.
     return !element.fragments || n <= element.fragments.length;

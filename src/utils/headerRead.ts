@@ -15,14 +15,15 @@
 // A head too short for the Pixel Data header is asked for again, larger, and
 // the larger size is kept for the next files. A head without the "DICM"
 // prefix is not DICOM, whatever follows, and nothing more is read of it.
-// Encapsulated pixel data, a DICOM file without Pixel Data, a deflated data
-// set (no head of it can be inflated) and a head that cannot be read read the
-// whole file.
+// A video (its frames all in one stream) needs nothing after Pixel Data's
+// header: its head is its record. Other encapsulated pixel data, a DICOM
+// file without Pixel Data, a deflated data set (no head of it can be
+// inflated) and a head that cannot be read read the whole file.
 
 import dicomParser from "dicom-parser";
 import type { DataSet } from "dicom-parser";
 import type { HostServices } from "@zel/host";
-import { HEAD_BYTES, hasDicmPrefix, InflateError, MAX_HEAD_BYTES, TAG } from "@zel/imaging/dicom";
+import { HEAD_BYTES, hasDicmPrefix, InflateError, isVideoTransferSyntax, MAX_HEAD_BYTES, TAG } from "@zel/imaging/dicom";
 import { TAG_PIXEL_DATA } from "../common/constants";
 import { type FetchedFile, type FileRef, parseBytes } from "./dicomRecord";
 
@@ -30,6 +31,7 @@ import { type FetchedFile, type FileRef, parseBytes } from "./dicomRecord";
 export type FileBytesSource = Pick<HostServices, "readBytes">;
 
 const IMPLICIT_VR_LITTLE_ENDIAN = "1.2.840.10008.1.2";
+const UNDEFINED_LENGTH = 0xffffffff;
 
 /** Shared by the reads of one load: whether ranges are used, and the head size that has been needed so far. */
 export interface HeadReadState {
@@ -75,6 +77,19 @@ function locatePixelData(head: Uint8Array): PixelDataLayout | "whole" | undefine
   return { dataSet, dataOffset: element.dataOffset, length: element.length, explicit };
 }
 
+/** The data set of a video file's head, when the head reaches its encapsulated Pixel Data. */
+function videoHead(head: Uint8Array): DataSet | undefined {
+  let dataSet: DataSet;
+  try {
+    dataSet = parseBytes(head, TAG_PIXEL_DATA);
+  } catch {
+    return undefined;
+  }
+  const element = dataSet.elements[TAG_PIXEL_DATA];
+  if (!element || !(element.hadUndefinedLength || element.length === UNDEFINED_LENGTH)) return undefined;
+  return isVideoTransferSyntax(dataSet.string(TAG.transferSyntaxUID) ?? "") ? dataSet : undefined;
+}
+
 /** Attaches a candidate's name and path to its bytes. */
 export function blobToFile(bytes: Uint8Array, entry: FileRef): FetchedFile {
   return { name: entry.name, path: entry.path, bytes };
@@ -110,6 +125,8 @@ export async function readForParse(
       return whole(host, file);
     }
     if (head.length >= total) return { bytes: head };
+    const video = videoHead(head);
+    if (video) return { bytes: head, dataSet: video, total };
     const layout = locatePixelData(head);
     if (layout === "whole") return whole(host, file);
     if (layout) return completeFromHead(host, file, head, total, layout);

@@ -217,7 +217,7 @@ function makeStudies() {
     execFileSync("/usr/bin/python3", ["-c", MAKE_STUDY, study]);
     const broken = path.join(root, "Estudio_Broken", "IMAGENES");
     fs.mkdirSync(broken, { recursive: true });
-    fs.copyFileSync(path.join(CORPUS, "ts/gray8_mpeg2_nodecoder.dcm"), path.join(broken, "IM000001"));
+    fs.copyFileSync(path.join(CORPUS, "ts/gray8_jpeg_retired_nodecoder.dcm"), path.join(broken, "IM000001"));
     const uniform = path.join(root, "Estudio_Uniform", "IMAGENES");
     execFileSync("/usr/bin/python3", ["-c", MAKE_UNIFORM, uniform]);
     return { root, study, broken, uniform };
@@ -373,7 +373,7 @@ describe("viewer screen", () => {
     await until((s) => s.path === "/", "the home screen");
     await app.loadStudy(studies.broken);
     const s = await until((s) => s.path === "/viewer" && s.panel !== null && s.panel.includes("Error"), "the error panel");
-    assert.match(s.panel, /Error Loading Image\s+An error has occurred\.\s+No decoder for transfer syntax 1\.2\.840\.10008\.1\.2\.4\.100/);
+    assert.match(s.panel, /Error Loading Image\s+An error has occurred\.\s+No decoder for transfer syntax 1\.2\.840\.10008\.1\.2\.4\.52/);
   });
 
   // The grey at the centre of the drawn image, read from the viewport's canvas.

@@ -14,3 +14,4 @@ export {
   type DicomParser,
   type ParsedBytesForm,
 } from "./parse";
+export { isVideoTransferSyntax } from "./decode/transferSyntaxes";

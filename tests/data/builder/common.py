@@ -13,7 +13,7 @@ import uuid
 # versions recorded in the manifests (and in the stamp: a new tool version
 # rebuilds the data).
 PACKAGES = ("dcmtk", "libgdcm-tools", "python3-pydicom", "python3-numpy", "libopenjp2-7", "libcharls2",
-            "openjph-tools", "libjxl-tools")
+            "openjph-tools", "libjxl-tools", "ffmpeg")
 
 
 class ToolFailed(Exception):

@@ -55,7 +55,7 @@ SYNTAXES = [
 
 NO_DECODER = [
     # name, made from, transfer syntax, its name
-    ("gray8_mpeg2_nodecoder", "gray8_jpeg_baseline", "1.2.840.10008.1.2.4.100", "MPEG2 Main Profile / Main Level"),
+    ("gray8_jpeg_retired_nodecoder", "gray8_jpeg_baseline", "1.2.840.10008.1.2.4.52", "JPEG Extended (Process 3 & 5) (Retired)"),
     ("gray16_j2k_part2_nodecoder", "gray16_j2k_lossless", "1.2.840.10008.1.2.4.92",
      "JPEG 2000 Part 2 Multi-component Image Compression (Lossless Only)"),
 ]

@@ -27,7 +27,8 @@ interface RawFrame {
 
 function getDecoder(transferSyntaxUid: string): Decoder | undefined {
   const kind = decoderKind(transferSyntaxUid);
-  if (!kind) return undefined;
+  // A video's frames come from its stream (../video), never one by one from here.
+  if (!kind || kind === "video") return undefined;
   return {
     littleEndian: decodeLittleEndian,
     bigEndian: decodeBigEndian,

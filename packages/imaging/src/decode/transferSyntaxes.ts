@@ -10,7 +10,8 @@ export type DecoderKind =
   | "jpegLS"
   | "jpeg2000"
   | "htj2k"
-  | "jpegXl";
+  | "jpegXl"
+  | "video";
 
 export const NO_DECODER = "No decoder for transfer syntax ";
 
@@ -56,6 +57,38 @@ export function decoderKind(transferSyntaxUid: string): DecoderKind | undefined 
       return "jpegXl";
     case "1.2.840.10008.1.2.4.112": // JPEG XL
       return "jpegXl";
+    case "1.2.840.10008.1.2.4.100": // MPEG2 Main Profile / Main Level
+      return "video";
+    case "1.2.840.10008.1.2.4.100.1": // Fragmentable MPEG2 Main Profile / Main Level
+      return "video";
+    case "1.2.840.10008.1.2.4.101": // MPEG2 Main Profile / High Level
+      return "video";
+    case "1.2.840.10008.1.2.4.101.1": // Fragmentable MPEG2 Main Profile / High Level
+      return "video";
+    case "1.2.840.10008.1.2.4.102": // MPEG-4 AVC/H.264 High Profile / Level 4.1
+      return "video";
+    case "1.2.840.10008.1.2.4.102.1": // Fragmentable MPEG-4 AVC/H.264 High Profile / Level 4.1
+      return "video";
+    case "1.2.840.10008.1.2.4.103": // MPEG-4 AVC/H.264 BD-compatible High Profile / Level 4.1
+      return "video";
+    case "1.2.840.10008.1.2.4.103.1": // Fragmentable MPEG-4 AVC/H.264 BD-compatible High Profile / Level 4.1
+      return "video";
+    case "1.2.840.10008.1.2.4.104": // MPEG-4 AVC/H.264 High Profile / Level 4.2 For 2D Video
+      return "video";
+    case "1.2.840.10008.1.2.4.104.1": // Fragmentable MPEG-4 AVC/H.264 High Profile / Level 4.2 For 2D Video
+      return "video";
+    case "1.2.840.10008.1.2.4.105": // MPEG-4 AVC/H.264 High Profile / Level 4.2 For 3D Video
+      return "video";
+    case "1.2.840.10008.1.2.4.105.1": // Fragmentable MPEG-4 AVC/H.264 High Profile / Level 4.2 For 3D Video
+      return "video";
+    case "1.2.840.10008.1.2.4.106": // MPEG-4 AVC/H.264 Stereo High Profile / Level 4.2
+      return "video";
+    case "1.2.840.10008.1.2.4.106.1": // Fragmentable MPEG-4 AVC/H.264 Stereo High Profile / Level 4.2
+      return "video";
+    case "1.2.840.10008.1.2.4.107": // HEVC/H.265 Main Profile / Level 5.1
+      return "video";
+    case "1.2.840.10008.1.2.4.108": // HEVC/H.265 Main 10 Profile / Level 5.1
+      return "video";
     default:
       return undefined;
   }
@@ -63,4 +96,13 @@ export function decoderKind(transferSyntaxUid: string): DecoderKind | undefined 
 
 export function isTransferSyntaxSupported(transferSyntaxUid: string): boolean {
   return decoderKind(transferSyntaxUid) !== undefined;
+}
+
+/**
+ * The video syntaxes (DICOM PS3.5, sections 8.2.5 to 8.2.8) keep all frames
+ * in one stream across the fragments; every other encapsulated syntax keeps
+ * each frame in fragments of its own.
+ */
+export function isVideoTransferSyntax(transferSyntaxUid: string): boolean {
+  return decoderKind(transferSyntaxUid) === "video";
 }

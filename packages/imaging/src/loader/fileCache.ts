@@ -4,6 +4,7 @@ import { readFileSpan, requestFileBytes } from "./fileRequest";
 import { MAX_HEAD_BYTES } from "../headRead";
 import { type DicomParser, hasDicmPrefix, type ParsedBytesForm, parseWith } from "../parse";
 import { TAG } from "../tags";
+import { isVideoTransferSyntax } from "../decode/transferSyntaxes";
 
 /** Parsed files are kept up to this many bytes (file bytes plus an estimate of each header's objects). */
 export const DEFAULT_FILE_CACHE_BYTES = 256 * 1024 * 1024;
@@ -281,7 +282,10 @@ export class FileCache {
       // A frame too large to show fails here, before any of its bytes are read.
       checkFrameSize(getFrameInfo(header));
       try {
-        needsWhole = nativeFrameSpan(header, 0, Number.MAX_SAFE_INTEGER) === undefined;
+        // A video's frames come from its stream, read by spans.
+        needsWhole =
+          !isVideoTransferSyntax((header.string(TAG.transferSyntaxUID) ?? "").trim()) &&
+          nativeFrameSpan(header, 0, Number.MAX_SAFE_INTEGER) === undefined;
       } catch {
         needsWhole = false; // reading the frame reports the fault
       }

@@ -9,6 +9,8 @@ import type { FrameAttributes } from "./frameAttributes";
 import { fileRecordFor } from "./fileRecords";
 import { readModules } from "./metaDataProvider";
 import { TAG } from "../tags";
+import { isVideoTransferSyntax } from "../decode/transferSyntaxes";
+import { decodeVideoFrame, videoLayout } from "./videoFrame";
 
 export const WADOURI_SCHEME = "wadouri";
 
@@ -40,11 +42,18 @@ export function createImageFromDataSet(imageId: string, dataSet: DataSet, frame:
 /**
  * The bytes of one frame: cut from the whole file when the cache holds it,
  * otherwise read on their own (native pixel data, whose place the header
- * gives).
+ * gives); for a video, its header and size.
  */
-async function frameBytesOf(url: string, imageId: string, frame: number): Promise<{ dataSet: DataSet; bytes: Uint8Array }> {
+async function frameBytesOf(
+  url: string,
+  imageId: string,
+  frame: number,
+): Promise<{ dataSet: DataSet; bytes: Uint8Array } | { dataSet: DataSet; videoFileSize: number }> {
   const file = await fileCache.open(url, imageId);
   try {
+    // A video's frames are decoded from its stream, not cut from the file.
+    if (isVideoTransferSyntax((file.header.string(TAG.transferSyntaxUID) ?? "").trim()))
+      return { dataSet: file.header, videoFileSize: file.total };
     if (file.whole) return { dataSet: file.whole, bytes: getFrameBytes(file.whole, frame) };
     const span = nativeFrameSpan(file.header, frame, file.total);
     if (!span) throw new Error("The frame cannot be read without its file"); // the cache keeps such files whole
@@ -58,11 +67,19 @@ async function frameBytesOf(url: string, imageId: string, frame: number): Promis
   }
 }
 
+/** The image of frame `frame` of a video file, decoded from its stream in the video worker. */
+async function videoFrameImage(imageId: string, url: string, dataSet: DataSet, total: number, frame: number): Promise<Image> {
+  const decoded = await decodeVideoFrame(videoLayout(url, dataSet, total), frame);
+  const record = fileRecordFor(url, dataSet, readModules);
+  return createImage(imageId, dataSet, decoded, convertColor(decoded, dataSet), record.frames.frame(frame));
+}
+
 /** The loader for "wadouri:<url>[&frame=N]" ids: one header read per URL, shared by all frames. */
 export async function loadWadoUriImage(imageId: string): Promise<Image> {
   const { url, frame } = parseImageId(imageId);
   if (!Number.isInteger(frame)) throw new Error('No frame number after "frame=" in image id ' + imageId);
-  const { dataSet, bytes } = await frameBytesOf(url, imageId, frame);
-  const record = fileRecordFor(url, dataSet, readModules);
-  return createImageFromFrame(imageId, dataSet, bytes, record.frames.frame(frame));
+  const read = await frameBytesOf(url, imageId, frame);
+  if ("videoFileSize" in read) return videoFrameImage(imageId, url, read.dataSet, read.videoFileSize, frame);
+  const record = fileRecordFor(url, read.dataSet, readModules);
+  return createImageFromFrame(imageId, read.dataSet, read.bytes, record.frames.frame(frame));
 }

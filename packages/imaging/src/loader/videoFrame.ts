@@ -1,0 +1,51 @@
+// A frame of a video file (a video transfer syntax: all frames in one
+// stream) as a decoded RGB frame. The stream is read by spans through the
+// loader's own reads; decoding runs in the video worker, or in this thread
+// where there are no workers (Node).
+import type { DataSet } from "dicom-parser";
+import type { DecodedFrame } from "../decode";
+import { TAG } from "../tags";
+import { type RgbFrame, type UrlSpanReader, type VideoFileLayout, VideoFrames, VideoWorkerClient } from "../video";
+import { createVideoWorker, videoWasmUrl } from "../video/workerFactory";
+import { readFileSpan } from "./fileRequest";
+
+const readSpan: UrlSpanReader = async (url, start, length) => {
+  const read = await readFileSpan(url, url, { start, length });
+  const from = start - read.start;
+  return from === 0 && read.bytes.length <= length ? read.bytes : read.bytes.slice(from, from + length);
+};
+
+let frames: { frame(layout: VideoFileLayout, index: number): Promise<RgbFrame> } | undefined;
+
+function videoFrames() {
+  frames ??= typeof Worker !== "undefined" ? new VideoWorkerClient(createVideoWorker, videoWasmUrl, readSpan) : new VideoFrames(readSpan);
+  return frames;
+}
+
+/** Where the stream of the file at `url` is, from its header. */
+export function videoLayout(url: string, header: DataSet, fileSize: number): VideoFileLayout {
+  const pixelData = header.elements[TAG.pixelData];
+  if (!pixelData) throw new Error("The video file has no Pixel Data");
+  return { url, pixelDataOffset: pixelData.dataOffset, fileSize };
+}
+
+/** Frame `index` of a video file, decoded to 8-bit RGB. */
+export async function decodeVideoFrame(layout: VideoFileLayout, index: number): Promise<DecodedFrame> {
+  const start = typeof performance !== "undefined" ? performance.now() : Date.now();
+  const frame = await videoFrames().frame(layout, index);
+  return {
+    rows: frame.height,
+    columns: frame.width,
+    samplesPerPixel: 3,
+    bitsAllocated: 8,
+    bitsStored: 8,
+    highBit: 7,
+    pixelRepresentation: 0,
+    photometricInterpretation: "RGB",
+    planarConfiguration: 0,
+    pixelData: frame.rgb,
+    minPixelValue: 0,
+    maxPixelValue: 255,
+    decodeTimeInMS: (typeof performance !== "undefined" ? performance.now() : Date.now()) - start,
+  };
+}

@@ -1,0 +1,14 @@
+// Messages between the page and the video worker.
+import type { RgbFrame } from "./videoCodec";
+import type { VideoFileLayout } from "./videoFrames";
+
+export type ToVideoWorker =
+  | { type: "initialize"; wasmUrl: string }
+  | { type: "frame"; id: number; layout: VideoFileLayout; index: number }
+  /** The answer to a worker's "read": the bytes, or why there are none. */
+  | { type: "read"; id: number; bytes?: Uint8Array; error?: string };
+
+export type FromVideoWorker =
+  | { type: "frame"; id: number; frame?: RgbFrame; error?: string }
+  /** The worker asks the page for a span of a file (the host's fast byte path is the page's). */
+  | { type: "read"; id: number; url: string; start: number; length: number };

@@ -1,0 +1,136 @@
+import { readFileSync } from "node:fs";
+import { open } from "node:fs/promises";
+import { resolve } from "node:path";
+import dicomParser from "dicom-parser";
+import { beforeAll, describe, expect, it } from "vitest";
+import { corpusPath } from "../testing/corpus";
+import { configureVideoWasm } from "./videoCodec";
+import { type UrlSpanReader, VideoFrames, type VideoFileLayout } from "./videoFrames";
+
+interface VideoCase {
+  name: string;
+  file: string;
+  reference?: string;
+  transferSyntax: string;
+  frames: number;
+  rows: number;
+  columns: number;
+  bits?: number;
+  keyFrameInterval?: number;
+  corrupt?: boolean;
+}
+
+const manifest = () => JSON.parse(readFileSync(corpusPath("video", "manifest.json"), "utf8")) as { files: VideoCase[] };
+
+/** Reads spans of the corpus files and counts the bytes asked for. */
+function countingReader() {
+  const counts = { bytes: 0, reads: 0 };
+  const read: UrlSpanReader = async (url, start, length) => {
+    const handle = await open(url, "r");
+    try {
+      const out = Buffer.alloc(length);
+      const { bytesRead } = await handle.read(out, 0, length, start);
+      counts.bytes += bytesRead;
+      counts.reads += 1;
+      return new Uint8Array(out.buffer, out.byteOffset, bytesRead);
+    } finally {
+      await handle.close();
+    }
+  };
+  return { read, counts };
+}
+
+function layoutOf(path: string): VideoFileLayout {
+  const bytes = readFileSync(path);
+  const dataSet = dicomParser.parseDicom(new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.length), { untilTag: "x7fe00010" });
+  return { url: path, pixelDataOffset: dataSet.elements.x7fe00010.dataOffset, fileSize: bytes.length };
+}
+
+/** Largest difference of one sample between the decoded frame and native ffmpeg's, and the mean one. */
+function difference(rgb: Uint8Array, reference: Uint8Array, frame: number) {
+  const size = rgb.length;
+  const expected = reference.subarray(frame * size, (frame + 1) * size);
+  let max = 0;
+  let sum = 0;
+  for (let i = 0; i < size; i++) {
+    const d = Math.abs(rgb[i] - expected[i]);
+    sum += d;
+    if (d > max) max = d;
+  }
+  return { max, mean: sum / size };
+}
+
+beforeAll(() => {
+  configureVideoWasm({ bytes: readFileSync(resolve(__dirname, "../../video-decoder/out/zelvideo.wasm")) });
+});
+
+describe("video frames against native ffmpeg", () => {
+  const cases = manifest().files.filter((c) => !c.corrupt);
+
+  it.each(cases.map((c) => [c.name, c] as const))("%s: first, middle, last frame, a jump back, then on", async (_name, c) => {
+    const { read } = countingReader();
+    const frames = new VideoFrames(read);
+    const layout = layoutOf(corpusPath("video", c.file));
+    const reference = readFileSync(corpusPath("video", c.reference!));
+    const middle = Math.floor(c.frames / 2) + 1; // not a key frame
+    // The 8-bit streams convert exactly as ffmpeg's C scaler does; ffmpeg's own
+    // x86 scaler and the 10-bit reduction may round a sample by a step or two.
+    const tolerance = c.bits === 10 ? { max: 6, mean: 1 } : { max: 3, mean: 0.5 };
+    for (const index of [0, middle, c.frames - 1, 12, 3, 4, 5]) {
+      const frame = await frames.frame(layout, index);
+      expect([frame.width, frame.height, frame.index]).toEqual([c.columns, c.rows, index]);
+      const d = difference(frame.rgb, reference, index);
+      expect(d.max, `frame ${index}`).toBeLessThanOrEqual(tolerance.max);
+      expect(d.mean, `frame ${index}`).toBeLessThanOrEqual(tolerance.mean);
+    }
+    await frames.closeAll();
+  });
+
+  it("tells frames apart: frame 0 and a later frame differ", async () => {
+    const c = cases.find((x) => x.name === "h264_es")!;
+    const frames = new VideoFrames(countingReader().read);
+    const layout = layoutOf(corpusPath("video", c.file));
+    const first = await frames.frame(layout, 0);
+    const later = await frames.frame(layout, 7);
+    expect(difference(first.rgb, later.rgb, 0).mean).toBeGreaterThan(5);
+    await frames.closeAll();
+  });
+
+  it("frames asked for out of order ahead of the decoder come in the right order, each its own", async () => {
+    const c = cases.find((x) => x.name === "h264_mp4")!;
+    const frames = new VideoFrames(countingReader().read);
+    const layout = layoutOf(corpusPath("video", c.file));
+    const reference = readFileSync(corpusPath("video", c.reference!));
+    const asked = [6, 2, 4, 3, 5];
+    const got = await Promise.all(asked.map((i) => frames.frame(layout, i)));
+    got.forEach((frame, k) => {
+      expect(frame.index).toBe(asked[k]);
+      expect(difference(frame.rgb, reference, asked[k]).max).toBeLessThanOrEqual(3);
+    });
+    await frames.closeAll();
+  });
+
+  it("a frame past the stream's end fails with the frame's number", async () => {
+    const c = cases.find((x) => x.name === "mpeg2_ps")!;
+    const frames = new VideoFrames(countingReader().read);
+    await expect(frames.frame(layoutOf(corpusPath("video", c.file)), c.frames + 5)).rejects.toThrow(
+      `Frame ${c.frames + 6} is not in the video stream`,
+    );
+    await frames.closeAll();
+  });
+});
+
+describe("a stream that is not video", () => {
+  it("fails with a clear message, and the decoder goes on serving other files", async () => {
+    const files = manifest().files;
+    const corrupt = files.find((c) => c.corrupt)!;
+    const good = files.find((c) => c.name === "h264_es")!;
+    const frames = new VideoFrames(countingReader().read);
+    await expect(frames.frame(layoutOf(corpusPath("video", corrupt.file)), 0)).rejects.toThrow(
+      /video stream's format is not recognised|not in the video stream/,
+    );
+    const frame = await frames.frame(layoutOf(corpusPath("video", good.file)), 1);
+    expect(frame.index).toBe(1);
+    await frames.closeAll();
+  });
+});

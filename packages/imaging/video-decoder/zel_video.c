@@ -1,0 +1,313 @@
+// The video decoder's C API: open a stream read through the page by spans,
+// go to the key frame before frame i, decode the next frame into 8-bit RGB.
+//
+// Frames are numbered in display order from the stream's first frame. Where
+// the container carries timestamps (MP4/MOV, MPEG program and transport
+// streams) a frame's number comes from its timestamp and the frame rate;
+// an elementary stream has none that can be trusted after a seek, so it is
+// rewound to its start and its frames counted.
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+#include <math.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+// Supplied by the page (read_span.js): copies up to `length` bytes of stream
+// `handle` at `offset` into `dest`; returns how many, 0 at the end, <0 on
+// error.
+extern int zel_read_span(int handle, double offset, uint8_t *dest, int length);
+
+enum { IO_BUFFER_SIZE = 256 * 1024 };
+
+typedef struct ZelVideo {
+  int handle;
+  double size;
+  double position;
+  AVFormatContext *format;
+  AVIOContext *io;
+  AVCodecContext *codec;
+  struct SwsContext *sws;
+  AVPacket *packet;
+  AVFrame *frame;
+  int stream_index;
+  int timestamped; // frame numbers come from timestamps (else counted)
+  double frame_rate;
+  int64_t start_pts;
+  int next_index; // the number of the frame the decoder hands out next
+  int at_end;
+  int sws_format, sws_width, sws_height;
+  char error[160];
+} ZelVideo;
+
+static int read_packet(void *opaque, uint8_t *buf, int buf_size) {
+  ZelVideo *v = opaque;
+  if (v->position >= v->size)
+    return AVERROR_EOF;
+  int n = zel_read_span(v->handle, v->position, buf, buf_size);
+  if (n < 0)
+    return AVERROR(EIO);
+  if (n == 0)
+    return AVERROR_EOF;
+  v->position += n;
+  return n;
+}
+
+static int64_t seek(void *opaque, int64_t offset, int whence) {
+  ZelVideo *v = opaque;
+  whence &= ~AVSEEK_FORCE;
+  if (whence == AVSEEK_SIZE)
+    return (int64_t)v->size;
+  double target = whence == SEEK_SET   ? (double)offset
+                  : whence == SEEK_CUR ? v->position + (double)offset
+                  : whence == SEEK_END ? v->size + (double)offset
+                                       : -1;
+  if (target < 0 || target > v->size)
+    return AVERROR(EINVAL);
+  v->position = target;
+  return (int64_t)target;
+}
+
+static void set_error(ZelVideo *v, const char *what, int code) {
+  char reason[96];
+  av_strerror(code, reason, sizeof reason);
+  snprintf(v->error, sizeof v->error, "%s: %s", what, reason);
+}
+
+const char *zv_error(ZelVideo *v) { return v ? v->error : "no video"; }
+
+void zv_close(ZelVideo *v) {
+  if (!v)
+    return;
+  sws_freeContext(v->sws);
+  av_frame_free(&v->frame);
+  av_packet_free(&v->packet);
+  avcodec_free_context(&v->codec);
+  if (v->format)
+    avformat_close_input(&v->format);
+  if (v->io) {
+    av_freep(&v->io->buffer);
+    avio_context_free(&v->io);
+  }
+  free(v);
+}
+
+// Opens the stream of `size` bytes; on failure the handle is still returned
+// with zv_ok() false so the caller can read zv_error().
+ZelVideo *zv_open(int handle, double size) {
+  ZelVideo *v = calloc(1, sizeof *v);
+  if (!v)
+    return NULL;
+  v->handle = handle;
+  v->size = size;
+  av_log_set_level(AV_LOG_QUIET);
+  uint8_t *buffer = av_malloc(IO_BUFFER_SIZE);
+  v->io =
+      avio_alloc_context(buffer, IO_BUFFER_SIZE, 0, v, read_packet, NULL, seek);
+  v->format = avformat_alloc_context();
+  if (!buffer || !v->io || !v->format) {
+    snprintf(v->error, sizeof v->error, "out of memory");
+    return v;
+  }
+  v->format->pb = v->io;
+  v->format->flags |= AVFMT_FLAG_CUSTOM_IO;
+  int err = avformat_open_input(&v->format, NULL, NULL, NULL);
+  if (err < 0) {
+    v->format = NULL; // freed by avformat_open_input
+    set_error(v, "the video stream's format is not recognised", err);
+    return v;
+  }
+  err = avformat_find_stream_info(v->format, NULL);
+  if (err < 0) {
+    set_error(v, "the video stream could not be read", err);
+    return v;
+  }
+  const AVCodec *decoder = NULL;
+  v->stream_index =
+      av_find_best_stream(v->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+  if (v->stream_index < 0 || !decoder) {
+    snprintf(v->error, sizeof v->error,
+             "the file holds no video stream this viewer decodes");
+    return v;
+  }
+  AVStream *stream = v->format->streams[v->stream_index];
+  for (unsigned i = 0; i < v->format->nb_streams; i++)
+    if ((int)i != v->stream_index)
+      v->format->streams[i]->discard = AVDISCARD_ALL;
+  v->codec = avcodec_alloc_context3(decoder);
+  avcodec_parameters_to_context(v->codec, stream->codecpar);
+  v->codec->thread_count = 1;
+  err = avcodec_open2(v->codec, decoder, NULL);
+  if (err < 0) {
+    set_error(v, "the video decoder could not start", err);
+    return v;
+  }
+  AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate
+                                                   : stream->r_frame_rate;
+  v->frame_rate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+  v->timestamped = !(v->format->iformat->flags & AVFMT_NOTIMESTAMPS) &&
+                   strcmp(v->format->iformat->name, "h264") != 0 &&
+                   strcmp(v->format->iformat->name, "hevc") != 0 &&
+                   strcmp(v->format->iformat->name, "mpegvideo") != 0 &&
+                   v->frame_rate > 0;
+  v->start_pts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+  v->packet = av_packet_alloc();
+  v->frame = av_frame_alloc();
+  if (!v->packet || !v->frame)
+    snprintf(v->error, sizeof v->error, "out of memory");
+  return v;
+}
+
+int zv_ok(ZelVideo *v) { return v && v->codec && v->frame && v->error[0] == 0; }
+int zv_width(ZelVideo *v) { return v->codec->width; }
+int zv_height(ZelVideo *v) { return v->codec->height; }
+double zv_frame_rate(ZelVideo *v) { return v->frame_rate; }
+int zv_next_index(ZelVideo *v) { return v->next_index; }
+// Whether the container's timestamps number the frames (else a seek goes
+// back to the stream's start and counts).
+int zv_timestamped(ZelVideo *v) { return v->timestamped; }
+// Bits per sample of the stream (8, or 10 for HEVC Main 10).
+int zv_bit_depth(ZelVideo *v) {
+  const AVPixFmtDescriptor *d = av_pix_fmt_desc_get(v->codec->pix_fmt);
+  return d ? d->comp[0].depth : 8;
+}
+
+static int frame_number(ZelVideo *v, const AVFrame *f) {
+  int64_t pts = f->best_effort_timestamp;
+  if (!v->timestamped || pts == AV_NOPTS_VALUE)
+    return v->next_index;
+  AVRational tb = v->format->streams[v->stream_index]->time_base;
+  return (int)llround((double)(pts - v->start_pts) * av_q2d(tb) *
+                      v->frame_rate);
+}
+
+// Goes back to the stream's first byte, where frame 0 starts.
+static int rewind_stream(ZelVideo *v) {
+  int err =
+      avformat_seek_file(v->format, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE);
+  if (err < 0)
+    err = av_seek_frame(v->format, -1, 0, AVSEEK_FLAG_BYTE);
+  // A container that cannot seek by bytes (MP4) seeks to its first timestamp.
+  if (err < 0 && v->timestamped)
+    err = av_seek_frame(v->format, v->stream_index, v->start_pts,
+                        AVSEEK_FLAG_BACKWARD);
+  return err;
+}
+
+// Goes to the key frame at or before frame `index` where the container has
+// timestamps, else (and for index 0) to the stream's start; the next frames
+// decoded are from there. A transport or program stream may land after a
+// key frame: the caller then asks again from further back.
+// Returns 0 or a negative error.
+int zv_seek(ZelVideo *v, int index) {
+  int err;
+  avcodec_flush_buffers(v->codec);
+  v->at_end = 0;
+  if (v->timestamped && index > 0) {
+    AVRational tb = v->format->streams[v->stream_index]->time_base;
+    int64_t ts =
+        v->start_pts + (int64_t)llround(index / v->frame_rate / av_q2d(tb));
+    err = av_seek_frame(v->format, v->stream_index, ts, AVSEEK_FLAG_BACKWARD);
+    if (err < 0)
+      err = rewind_stream(v);
+  } else {
+    err = rewind_stream(v);
+  }
+  if (err < 0)
+    set_error(v, "the video could not go to the frame", err);
+  // After a timestamp seek the first frame decoded says where the decoder
+  // is; from the start, frames are counted from 0.
+  v->next_index = v->timestamped ? -1 : 0;
+  return err;
+}
+
+static int convert(ZelVideo *v, const AVFrame *f, uint8_t *rgb) {
+  if (!v->sws || v->sws_format != f->format || v->sws_width != f->width ||
+      v->sws_height != f->height) {
+    sws_freeContext(v->sws);
+    v->sws = sws_getContext(
+        f->width, f->height, f->format, f->width, f->height, AV_PIX_FMT_RGB24,
+        SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, NULL, NULL, NULL);
+    if (!v->sws)
+      return AVERROR(ENOMEM);
+    v->sws_format = f->format;
+    v->sws_width = f->width;
+    v->sws_height = f->height;
+    // The stream's own matrix and range (BT.601 where it says nothing).
+    int space =
+        f->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_ITU601 : f->colorspace;
+    const int *coefficients = sws_getCoefficients(space);
+    int full = f->color_range == AVCOL_RANGE_JPEG;
+    sws_setColorspaceDetails(v->sws, coefficients, full,
+                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16,
+                             1 << 16);
+  }
+  uint8_t *planes[4] = {rgb, NULL, NULL, NULL};
+  int strides[4] = {f->width * 3, 0, 0, 0};
+  sws_scale(v->sws, (const uint8_t *const *)f->data, f->linesize, 0, f->height,
+            planes, strides);
+  return 0;
+}
+
+// Decodes the next frame in display order and holds it for zv_to_rgb.
+// Returns the frame's number, -1 at the end of the stream, or < -1 on error
+// (see zv_error).
+int zv_decode_next(ZelVideo *v) {
+  av_frame_unref(v->frame);
+  for (;;) {
+    int err = avcodec_receive_frame(v->codec, v->frame);
+    if (err == 0) {
+      int index = frame_number(v, v->frame);
+      v->next_index = index + 1;
+      return index;
+    }
+    if (err == AVERROR_EOF)
+      return -1;
+    if (err != AVERROR(EAGAIN)) {
+      set_error(v, "the video stream is damaged", err);
+      return -2;
+    }
+    if (v->at_end) {
+      avcodec_send_packet(v->codec, NULL);
+      continue;
+    }
+    err = av_read_frame(v->format, v->packet);
+    if (err == AVERROR_EOF) {
+      v->at_end = 1;
+      continue;
+    }
+    if (err < 0) {
+      set_error(v, "the video stream could not be read", err);
+      return -2;
+    }
+    if (v->packet->stream_index == v->stream_index) {
+      err = avcodec_send_packet(v->codec, v->packet);
+      // A damaged packet loses its frames, not the stream: the decoder
+      // resumes at the next one it can read.
+      if (err < 0 && err != AVERROR(EAGAIN) && err != AVERROR_INVALIDDATA) {
+        av_packet_unref(v->packet);
+        set_error(v, "the video stream is damaged", err);
+        return -2;
+      }
+    }
+    av_packet_unref(v->packet);
+  }
+}
+
+// The frame zv_decode_next returned, as 8-bit RGB into `rgb` (width × height
+// × 3 bytes, the frame's own size: zv_frame_width, zv_frame_height).
+int zv_to_rgb(ZelVideo *v, uint8_t *rgb) {
+  if (!v->frame->data[0])
+    return -2;
+  int err = convert(v, v->frame, rgb);
+  if (err < 0) {
+    set_error(v, "the frame could not be turned into RGB", err);
+    return -2;
+  }
+  return 0;
+}
+
+int zv_frame_width(ZelVideo *v) { return v->frame->width; }
+int zv_frame_height(ZelVideo *v) { return v->frame->height; }
