@@ -24,7 +24,7 @@ describe("localisation", () => {
   it("has the same keys in both languages and keeps the English texts available", async () => {
     expect(keys(en)).toEqual(keys(es));
     // The string table's 17, the viewport's key guide, status line and units, and the documents' texts.
-    expect(keys(es)).toHaveLength(17 + 2 + 12 * 2 + 3 + 3 + 27);
+    expect(keys(es)).toHaveLength(17 + 2 + 12 * 2 + 3 + 3 + 25);
     const { initI18n } = await import("./index");
     const i18n = initI18n();
     expect(i18n.getFixedT("en")("viewer.report.patientHistory.study")).toBe("Study");
