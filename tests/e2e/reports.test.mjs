@@ -25,14 +25,15 @@ const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-reports-"));
 const OPENED = path.join(T, "opened-urls");
 const KIND_LABEL = { pdf: "PDF", report: "Informe", "dose-report": "Informe de dosis" };
 
+// Each study folder holds one folder (IMAGENES): GTK's location field completes it after the typed "/".
+const ONE_SUBFOLDER = { inlineCompletion: true };
+
 const openedUrls = () => (fs.existsSync(OPENED) ? fs.readFileSync(OPENED, "utf8").split("\n").filter(Boolean) : []);
 
 // A desktop whose default browser only records the URLs it is given.
 function desktopEnv() {
-  const home = path.join(T, "home");
-  fs.mkdirSync(home, { recursive: true });
   installStandInBrowser({ dataHome: path.join(T, "data"), configHome: path.join(T, "config"), opened: OPENED });
-  return { HOME: home, XDG_DATA_HOME: path.join(T, "data"), XDG_CONFIG_HOME: path.join(T, "config") };
+  return { XDG_DATA_HOME: path.join(T, "data"), XDG_CONFIG_HOME: path.join(T, "config") };
 }
 
 /** The study's images alone, in a folder of the same shape. */
@@ -57,7 +58,8 @@ const openDocument = (app, title) =>
   );
 /** The text the user gets by selecting everything in the PDF's page (its text layer). */
 const selectPageText = (app, words) =>
-  app.waitFor(
+  waitOrShow(
+    app,
     `const layer = document.querySelector(".pdf-view .textLayer");
      if (!layer || !layer.textContent.includes(args[0])) return false;
      const range = document.createRange();
@@ -68,6 +70,15 @@ const selectPageText = (app, words) =>
      return selection.toString().replace(/\\s+/g, " ");`,
     { args: [words], timeout: 30000 },
   );
+/** Waits as app.waitFor does; a timeout says what the document's place showed instead. */
+async function waitOrShow(app, body, options) {
+  try {
+    return await app.waitFor(body, options);
+  } catch (error) {
+    const shown = await app.execute(`return document.querySelector(".document-view")?.innerText ?? "(no document)";`);
+    throw new Error(`${error.message}\nThe document's place showed: ${shown}`);
+  }
+}
 const goHome = async (app) => {
   await clickButton(app, "Atrás");
   await app.waitFor(`return location.pathname === "/";`);
@@ -87,11 +98,11 @@ describe("a study with reports", () => {
   let before;
 
   it("lists the image series exactly as the folder without documents does, then the five documents", async () => {
-    before = await walkStudy(app, imagesOnly());
+    before = await walkStudy(app, imagesOnly(), ONE_SUBFOLDER);
     assert.equal(before.cards.length, 1);
     assert.equal(await app.execute(`return document.querySelectorAll(".document-card").length;`), 0);
     await goHome(app);
-    const withDocuments = await walkStudy(app, folder);
+    const withDocuments = await walkStudy(app, folder, ONE_SUBFOLDER);
     assert.deepEqual(withDocuments.cards, before.cards);
     assert.deepEqual(
       withDocuments.images.map((i) => [path.basename(i.imageId.replaceAll("\\", "/")), i.digest, i.corners]),
@@ -188,7 +199,7 @@ describe("a PDF with a script and a web link", () => {
        window.open = (...a) => { window.__zelOpened.push(String(a[0])); return null; };
        window.alert = (m) => window.__zelOpened.push("alert:" + m);`,
     );
-    await loadStudyManually(app, path.join(REPORTS, manifest.scripted.folder));
+    await loadStudyManually(app, path.join(REPORTS, manifest.scripted.folder), ONE_SUBFOLDER);
     await app.waitFor(`return location.pathname === "/viewer" && document.querySelectorAll(".document-card").length === 1;`, {
       timeout: 60000,
     });

@@ -5,24 +5,24 @@
 // followed and an action never runs). Pages are drawn to a canvas and given
 // a text layer over it, so their words can be selected.
 
-import {
-  AnnotationMode,
-  getDocument,
-  GlobalWorkerOptions,
-  TextLayer,
-  type PDFDocumentProxy,
-  type PDFPageProxy,
-  type RenderTask,
-} from "pdfjs-dist";
+import { AnnotationMode, getDocument, PDFWorker, TextLayer, type PDFDocumentProxy, type PDFPageProxy, type RenderTask } from "pdfjs-dist";
 import PdfWorker from "./pdf.worker?worker&inline";
 
-let worker: Worker | undefined;
-
-/** One worker for every document of the page, made when the first one opens. */
-function ensureWorker(): void {
-  if (worker) return;
-  worker = new PdfWorker();
-  GlobalWorkerOptions.workerPort = worker;
+/**
+ * A worker of its own for each document, ended when the document closes: all
+ * the memory a document took goes with it, and no document's state outlives
+ * it in a shared worker.
+ */
+function documentWorker(): { worker: PDFWorker; end: () => void } {
+  const port = new PdfWorker();
+  const worker = PDFWorker.fromPort({ port });
+  return {
+    worker,
+    end: () => {
+      worker.destroy();
+      port.terminate();
+    },
+  };
 }
 
 export interface PdfPageSize {
@@ -57,12 +57,14 @@ export const SAFE_PDF_OPTIONS = {
 
 /** Opens a PDF from its bytes (which PDF.js takes over); errors are given back as text. */
 export async function openPdf(bytes: Uint8Array): Promise<PdfOpenResult> {
-  ensureWorker();
-  const task = getDocument({ ...SAFE_PDF_OPTIONS, data: bytes });
+  const { worker, end } = documentWorker();
+  const task = getDocument({ ...SAFE_PDF_OPTIONS, data: bytes, worker });
   let doc: PDFDocumentProxy;
   try {
     doc = await task.promise;
   } catch (error) {
+    await task.destroy().catch(() => undefined);
+    end();
     return { error: error instanceof Error ? error.message : String(error) };
   }
   let running: { task: RenderTask; layer?: TextLayer } | undefined;
@@ -102,7 +104,10 @@ export async function openPdf(bytes: Uint8Array): Promise<PdfOpenResult> {
         current.layer = layer;
         await layer.render();
       },
-      close: () => doc.destroy(),
+      close: async () => {
+        await doc.destroy().catch(() => undefined);
+        end();
+      },
     },
   };
 }
