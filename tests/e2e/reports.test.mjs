@@ -76,7 +76,7 @@ async function waitOrShow(app, body, options) {
     return await app.waitFor(body, options);
   } catch (error) {
     const shown = await app.execute(`return document.querySelector(".document-view")?.innerText ?? "(no document)";`);
-    throw new Error(`${error.message}\nThe document's place showed: ${shown}`);
+    throw new Error(`${error instanceof Error ? error.message : error}\nThe document's place showed: ${shown}`);
   }
 }
 const goHome = async (app) => {
