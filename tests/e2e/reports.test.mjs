@@ -124,7 +124,8 @@ describe("a study with reports", () => {
       await openDocument(app, pdf.title);
       const selected = await selectPageText(app, pdf.words.split(" ")[0]);
       assert.ok(selected.includes(pdf.words), `selected: ${selected}`);
-      assert.equal(await app.execute(`return document.querySelector(".pdf-view__page").textContent;`), "Página 1 de 1");
+      const pages = pdf.pages ?? [pdf.words];
+      assert.equal(await app.execute(`return document.querySelector(".pdf-view__page").textContent;`), `Página 1 de ${pages.length}`);
       // The page is drawn: the canvas holds dark text on white.
       const inked = await app.execute(
         `const c = document.querySelector(".pdf-view__canvas");
@@ -135,6 +136,27 @@ describe("a study with reports", () => {
       );
       assert.ok(inked.dark > 50 && inked.light > inked.dark, JSON.stringify(inked));
       assert.equal(await app.execute(`return document.querySelector(".stack-viewport__element");`), null);
+      if (pages.length > 1) {
+        // The page keys (here the right arrow) and the wheel turn pages; the buttons fit the width or the page.
+        await app.execute(`document.querySelector(".pdf-view__box").focus();`);
+        await pressKey(app, "ArrowRight");
+        assert.ok((await selectPageText(app, pages[1].split(" ")[0])).includes(pages[1]));
+        assert.equal(await app.execute(`return document.querySelector(".pdf-view__page").textContent;`), `Página 2 de ${pages.length}`);
+        await app.execute(`document.querySelector(".pdf-view__box").dispatchEvent(new WheelEvent("wheel", { deltaY: -120, bubbles: true }));`);
+        assert.ok((await selectPageText(app, pdf.words.split(" ")[0])).includes(pdf.words));
+        const widthOf = () => app.execute(`return document.querySelector(".pdf-view__canvas").getBoundingClientRect().width;`);
+        const box = await app.execute(`const b = document.querySelector(".pdf-view__box"); return [b.clientWidth, b.clientHeight];`);
+        await clickButton(app, "Ajustar a la página");
+        await app.waitFor(
+          `const c = document.querySelector(".pdf-view__canvas").getBoundingClientRect(); return c.height <= args[0] && c.width < args[1] - 40;`,
+          { args: [box[1], box[0]] },
+        );
+        await clickButton(app, "Ajustar al ancho");
+        await app.waitFor(`return document.querySelector(".pdf-view__canvas").getBoundingClientRect().width >= args[0] - 40;`, {
+          args: [box[0]],
+        });
+        assert.ok((await widthOf()) <= box[0]);
+      }
     });
   }
 

@@ -1,8 +1,8 @@
 """reports/: study folders whose documents are listed beside the images.
 
 - Estudio_Informes: one CT series of three images and five documents: an
-  encapsulated PDF made by DCMTK's pdf2dcm (IMAGENES/PDF00001), a PDF file as
-  it is (Informe_plano.pdf), a Basic Text SR in UTF-8 (IMAGENES/SR000001), an
+  encapsulated PDF made by DCMTK's pdf2dcm (IMAGENES/PDF00001), a PDF file of
+  two pages as it is (Informe_plano.pdf), a Basic Text SR in UTF-8 (IMAGENES/SR000001), an
   Enhanced SR written deflated by dcmconv whose IMAGE item refers to the
   second image (IMAGENES/SR000002), and a CT dose SR with two irradiation
   events (IMAGENES/SR000003).
@@ -34,6 +34,7 @@ SERIES_UID = uid("reports/series")
 
 PDF_WORDS = "Hallazgos compatibles con neumonia basal derecha"
 PLAIN_WORDS = "Informe firmado sin alteraciones relevantes"
+PLAIN_SECOND_PAGE = "Segunda hoja con recomendaciones"
 SCRIPT_WORDS = "Documento con acciones que no deben ejecutarse"
 SCRIPT_URL = "http://example.invalid/opened-by-link"
 SCRIPT_JS_URL = "http://example.invalid/opened-by-script"
@@ -41,22 +42,29 @@ BASIC_TEXT = "Sin hallazgos patológicos. Pulmón y corazón normales."
 ENHANCED_TEXT = "Nódulo en lóbulo superior"
 
 
-def _pdf(page_text, extra_catalog="", annotations=""):
-    """A one-page PDF 1.4 with Helvetica text; offsets in the xref table computed here."""
-    content = ("BT /F1 18 Tf 72 720 Td (%s) Tj ET" % page_text).encode("latin-1")
+def _pdf(page_texts, extra_catalog="", annotations=""):
+    """A PDF 1.4 of one page per text, in Helvetica; offsets in the xref table computed here."""
+    if isinstance(page_texts, str):
+        page_texts = [page_texts]
+    pages = len(page_texts)
+    page_ids = [4 + 2 * i for i in range(pages)]
     objects = [
         "<< /Type /Catalog /Pages 2 0 R %s>>" % extra_catalog,
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R %s>>" % annotations,
+        "<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join("%d 0 R" % n for n in page_ids), pages),
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
-        None,
     ]
+    for i, text in enumerate(page_texts):
+        objects.append(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> /Contents %d 0 R %s>>"
+            % (page_ids[i] + 1, annotations if i == 0 else "")
+        )
+        objects.append(("BT /F1 18 Tf 72 720 Td (%s) Tj ET" % text).encode("latin-1"))
     out = bytearray(b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")
     offsets = []
     for number, body in enumerate(objects, start=1):
         offsets.append(len(out))
-        if body is None:
-            out += b"%d 0 obj\n<< /Length %d >>\nstream\n" % (number, len(content)) + content + b"\nendstream\nendobj\n"
+        if isinstance(body, bytes):
+            out += b"%d 0 obj\n<< /Length %d >>\nstream\n" % (number, len(body)) + body + b"\nendstream\nendobj\n"
         else:
             out += b"%d 0 obj\n" % number + body.encode("latin-1") + b"\nendobj\n"
     xref = len(out)
@@ -176,7 +184,7 @@ def _study(out):
     pydicom.dcmwrite(encapsulated, ds, write_like_original=False)
 
     with open(os.path.join(folder, "Informe_plano.pdf"), "wb") as f:
-        f.write(_pdf(PLAIN_WORDS))
+        f.write(_pdf([PLAIN_WORDS, PLAIN_SECOND_PAGE]))
 
     finding = _code("121071", "DCM", "Finding")
     _sr(
@@ -257,7 +265,7 @@ def _study(out):
             {"path": "Estudio_Informes/IMAGENES/SR000001", "kind": "report", "title": "Informe radiológico", "words": BASIC_TEXT, "concepts": ["Findings", "Finding", "Person Observer Name"]},
             {"path": "Estudio_Informes/IMAGENES/SR000002", "kind": "report", "title": "Informe con referencias", "words": ENHANCED_TEXT, "concepts": ["Findings", "Finding", "Diámetro"], "deflated": True},
             {"path": "Estudio_Informes/IMAGENES/SR000003", "kind": "dose-report", "title": "X-Ray Radiation Dose Report", "events": [["Topograma", "0.1 mGy", "2 mGy.cm"], ["Torax helicoidal", "8.5 mGy", "320 mGy.cm"]]},
-            {"path": "Estudio_Informes/Informe_plano.pdf", "kind": "pdf", "title": "Informe_plano.pdf", "words": PLAIN_WORDS},
+            {"path": "Estudio_Informes/Informe_plano.pdf", "kind": "pdf", "title": "Informe_plano.pdf", "words": PLAIN_WORDS, "pages": [PLAIN_WORDS, PLAIN_SECOND_PAGE]},
         ],
     }
 
