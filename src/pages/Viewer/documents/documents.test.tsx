@@ -26,6 +26,7 @@ import { useDocumentStore } from "../../../common/store/documents";
 import { generateWADOPathFromFile } from "../../../utils/reader";
 import { referencedImagePlace } from "../referencedImage";
 import { Viewer } from "../Viewer";
+import { fitScale } from "./PdfView";
 import { ReportView } from "./ReportView";
 
 initI18n();
@@ -57,6 +58,16 @@ describe("referencedImagePlace", () => {
   ])("%s", (_, uid, frames, expected) => {
     expect(referencedImagePlace({ sopClassUID: "", sopInstanceUID: uid, frames }, INSTANCES, FILES)).toEqual(expected);
   });
+});
+
+describe("fitScale", () => {
+  const letter = { width: 612, height: 792 };
+  it.each([
+    ["width, a wide box", { width: 1000, height: 500 }, "width", (1000 - 32) / 612],
+    ["page, a wide box: the height decides", { width: 1000, height: 500 }, "page", (500 - 32) / 792],
+    ["page, a tall box: the width decides", { width: 400, height: 2000 }, "page", (400 - 32) / 612],
+    ["a box smaller than the margins", { width: 10, height: 10 }, "page", 0.1],
+  ] as const)("%s", (_, box, fit, scale) => expect(fitScale(letter, box, fit)).toBeCloseTo(scale, 10));
 });
 
 const item = (valueType: string, meaning: string, more: Partial<SrItem> = {}): SrItem => ({
