@@ -1,6 +1,6 @@
 // Documents found in the same load as the images, beside them.
 import { NodeHostServices } from "@zel/host/node";
-import { DEFLATED, studyImageFile, writeDicom } from "@zel/imaging/testing/dicomWriter";
+import { DEFLATED, dicomdirFile, type ElementEntry, studyImageFile, writeDicom } from "@zel/imaging/testing/dicomWriter";
 import { code, contentItem, srFile } from "@zel/imaging/testing/srFile";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useDocumentStore } from "../common/store/documents";
@@ -85,5 +85,70 @@ describe("documents of a load", () => {
     useDocumentStore.getState().setCurrentDocument(0);
     storeDocuments(useDocumentStore.getState(), undefined);
     expect(useDocumentStore.getState()).toMatchObject({ documents: [], instancePaths: {}, currentDocument: -1 });
+  });
+});
+
+describe("documents of a load through a DICOMDIR", () => {
+  it("are found as a scan finds them, with the images' SOP Instance UIDs from the directory's records", async () => {
+    const image = (uid: string, instance: string) =>
+      studyImageFile({ seriesUid: "S1", seriesNumber: "1", instanceNumber: instance, extra: [["00080018", "UI", uid]] });
+    const directory = dicomdirFile([
+      {
+        type: "PATIENT",
+        children: [
+          {
+            type: "STUDY",
+            children: [
+              {
+                type: "SERIES",
+                elements: [
+                  ["0020000e", "UI", "S1"],
+                  ["00200011", "IS", "1"],
+                ],
+                children: ["1", "2"].map((n) => ({
+                  type: "IMAGE",
+                  elements: [
+                    ["00041500", "CS", `IMAGENES\\IM${n}`],
+                    ["00041510", "UI", "1.2.840.10008.5.1.4.1.1.2"],
+                    ["00041511", "UI", `2.25.${n}`],
+                    ["00200013", "IS", n],
+                  ] as ElementEntry[],
+                })),
+              },
+              {
+                type: "SERIES",
+                elements: [["0020000e", "UI", "S9"]],
+                children: [
+                  {
+                    type: "SR DOCUMENT",
+                    elements: [
+                      ["00041500", "CS", "IMAGENES\\SR1"],
+                      ["00041510", "UI", "1.2.840.10008.5.1.4.1.1.88.11"],
+                    ],
+                  },
+                ],
+              },
+            ],
+          },
+        ],
+      },
+    ]);
+    const root = tree({
+      "Estudio_C/DICOMDIR": directory,
+      "Estudio_C/IMAGENES/IM1": image("2.25.1", "1"),
+      "Estudio_C/IMAGENES/IM2": image("2.25.2", "2"),
+      "Estudio_C/IMAGENES/SR1": basicText,
+      "Estudio_C/Informe.pdf": "%PDF-1.4\n",
+    });
+    const session = await loadStudy(new NodeHostServices(), `${root}/Estudio_C`);
+    expect(session?.parsedDicomFiles).toHaveLength(2);
+    expect(session?.documents?.documents.map((d) => [d.name, d.kind, d.title])).toEqual([
+      ["SR1", "report", "Radiology Report"],
+      ["Informe.pdf", "pdf", "Informe.pdf"],
+    ]);
+    expect(session?.documents?.instancePaths).toEqual({
+      "2.25.1": `${root}/Estudio_C/IMAGENES/IM1`,
+      "2.25.2": `${root}/Estudio_C/IMAGENES/IM2`,
+    });
   });
 });
