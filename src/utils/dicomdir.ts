@@ -171,6 +171,7 @@ export async function readThroughDirectory(
   files.forEach((file, index) => {
     if (readings[index]) return;
     const record = described.get(index)!;
+    if (record.sopInstanceUID) options.onInstance?.(file, record.sopInstanceUID);
     readings[index] = {
       image: {
         name: file.name,

@@ -6,6 +6,7 @@
 import { convertFileSrc, type FileEntry, type HostServices } from "@zel/host";
 import { rememberFileHeader } from "@zel/imaging";
 import { findStudyDirectory, readThroughDirectory } from "./dicomdir";
+import { DocumentCollector } from "./documents";
 import { findMetaData, getIterableFolders, type MetadataFile } from "./metadata";
 import { generateWADOPathFromFile, logSkippedFiles } from "./reader";
 import { type ReadOptions, readStudyFiles } from "./readPool";
@@ -74,6 +75,7 @@ export async function loadStudy(
     const tree: FileEntry[] = [];
     const files = await getSafeFiles(host, location, tree);
     if (signal?.aborted || folder === undefined) return undefined;
+    const documents = new DocumentCollector();
     const readOptions: ReadOptions = {
       signal,
       onProgress: (read, total) => {
@@ -81,6 +83,8 @@ export async function loadStudy(
       },
       // The viewer's first read of a file is then its pixels, not its header again.
       onHeader: (file, dataSet, size) => rememberFileHeader(convertFileSrc(file.path), dataSet, size),
+      onNoImage: documents.onNoImage,
+      onInstance: documents.onInstance,
     };
     const directory = await findStudyDirectory(host, folder, tree);
     if (signal?.aborted) return undefined;
@@ -91,7 +95,7 @@ export async function loadStudy(
     logSkippedFiles(read.skipped);
     const { images } = read;
     if (images.length === 0) return undefined;
-    return buildSession(images, generateWADOPathFromFile);
+    return { ...buildSession(images, generateWADOPathFromFile), documents: documents.result(tree) };
   } catch (error) {
     if (!signal?.aborted) console.warn("The folder could not be scanned:", error);
     return undefined;

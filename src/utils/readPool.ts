@@ -4,7 +4,7 @@
 
 import type { FileEntry } from "@zel/host";
 import { withFrame } from "@zel/imaging";
-import { HEAD_BYTES } from "@zel/imaging/dicom";
+import { HEAD_BYTES, TAG } from "@zel/imaging/dicom";
 import type { DataSet } from "dicom-parser";
 import { type FileReading, type PacsFileOffline, parseBytes, recordFromDataSet, type SkipReason } from "./dicomRecord";
 import { type FileBytesSource, type HeadReadState, type ParseInput, readForParse } from "./headerRead";
@@ -23,6 +23,10 @@ export interface ReadOptions {
   signal?: AbortSignal;
   /** Given the parsed header of every file that holds an image, with the file's size. */
   onHeader?: (file: FileEntry, dataSet: DataSet, size: number) => void;
+  /** Given the parsed data set of every file that holds no image (documents are among them). */
+  onNoImage?: (file: FileEntry, dataSet: DataSet) => void;
+  /** Given the SOP Instance UID of every file that holds an image, whether read or described by a DICOMDIR. */
+  onInstance?: (file: FileEntry, sopInstanceUID: string) => void;
 }
 
 export interface SkippedFile {
@@ -94,7 +98,16 @@ export async function readFiles(
   metadata?: MetadataFile | null,
   options: ReadOptions = {},
 ): Promise<FileReading[] | undefined> {
-  const { onProgress, onHeader, concurrency = FAST_MEDIUM_READS, headerOnly = true, headBytes = HEAD_BYTES, signal } = options;
+  const {
+    onProgress,
+    onHeader,
+    onNoImage,
+    onInstance,
+    concurrency = FAST_MEDIUM_READS,
+    headerOnly = true,
+    headBytes = HEAD_BYTES,
+    signal,
+  } = options;
   const fastWidth = Math.max(1, concurrency);
   const width = Math.min(fastWidth, PACE_SAMPLE);
   const state: HeadReadState = { rangesWork: headerOnly, headBytes: Math.max(1, headBytes) };
@@ -123,7 +136,10 @@ export async function readFiles(
       }
       if (dataSet) {
         readings[index] = recordFromDataSet(dataSet, file, metadata);
-        if ("image" in readings[index]) onHeader?.(file, dataSet, input.total ?? input.bytes.length);
+        if ("image" in readings[index]) {
+          onHeader?.(file, dataSet, input.total ?? input.bytes.length);
+          onInstance?.(file, dataSet.string(TAG.sopInstanceUID) ?? "");
+        } else if ((readings[index] as { skipped: SkipReason }).skipped.kind === "no-pixel-data") onNoImage?.(file, dataSet);
       }
       done++;
       if (!signal?.aborted) onProgress?.(done, files.length);

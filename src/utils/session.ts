@@ -4,12 +4,15 @@
 
 import type { ImageIdsStore, ParsedFileType, SerieInfoType } from "../common/store";
 import type { PacsFileOffline } from "./dicomRecord";
+import type { StudyDocuments } from "./documents";
 import { compareIntegerString } from "./integerString";
 
 export interface Session {
   parsedDicomFiles: ParsedFileType[];
   seriesData: SerieInfoType[];
   currentSerieId: string;
+  /** The study's documents, listed after its series; a load gives them, a session built from images alone has none. */
+  documents?: StudyDocuments;
 }
 
 // Series with a number come first, ascending by value; a series whose number

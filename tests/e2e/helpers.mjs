@@ -162,8 +162,8 @@ export async function pressKey(app, key) {
 // Everything the viewer shows of a study: the cards, and for every image of
 // every series (stepped through with the Down key) its id, a digest of the
 // drawn pixels and the overlay's corners.
-export async function walkStudy(app, folder) {
-  await loadStudyManually(app, folder);
+export async function walkStudy(app, folder, options) {
+  await loadStudyManually(app, folder, options);
   await app.waitFor(`return location.pathname === "/viewer" && !!document.querySelector(".stack-viewport__corner--bottom-left");`, {
     timeout: 120000,
   });

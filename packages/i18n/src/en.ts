@@ -13,6 +13,28 @@ export const en: Translation = {
     openStudy: "Open study",
   },
   viewer: {
+    documents: {
+      kind: { pdf: "PDF", cda: "CDA document", report: "Report", "dose-report": "Dose report", "key-objects": "Key images" },
+      loading: "Opening the document…",
+      error: "The document could not be opened.",
+      page: "Page {{page}} of {{pages}}",
+      previous: "Previous page",
+      next: "Next page",
+      fitWidth: "Fit width",
+      fitPage: "Fit page",
+      openImage: "Open image",
+      imageMissing: "image not in this study",
+      doseEvents: "Irradiation events",
+      header: {
+        patient: "Patient",
+        studyDate: "Study date",
+        contentDate: "Report date",
+        completion: "Status",
+        verification: "Verification",
+        observer: "Observer",
+      },
+      flag: { COMPLETE: "Complete", PARTIAL: "Partial", VERIFIED: "Verified", UNVERIFIED: "Unverified" },
+    },
     report: {
       patientHistory: {
         study: "Study",

@@ -13,6 +13,28 @@ export const es = {
     openStudy: "Abrir estudio",
   },
   viewer: {
+    documents: {
+      kind: { pdf: "PDF", cda: "Documento CDA", report: "Informe", "dose-report": "Informe de dosis", "key-objects": "Imágenes clave" },
+      loading: "Abriendo el documento…",
+      error: "No se pudo abrir el documento.",
+      page: "Página {{page}} de {{pages}}",
+      previous: "Página anterior",
+      next: "Página siguiente",
+      fitWidth: "Ajustar al ancho",
+      fitPage: "Ajustar a la página",
+      openImage: "Abrir imagen",
+      imageMissing: "imagen que no está en el estudio",
+      doseEvents: "Eventos de irradiación",
+      header: {
+        patient: "Paciente",
+        studyDate: "Fecha del estudio",
+        contentDate: "Fecha del informe",
+        completion: "Estado",
+        verification: "Verificación",
+        observer: "Observador",
+      },
+      flag: { COMPLETE: "Completo", PARTIAL: "Parcial", VERIFIED: "Verificado", UNVERIFIED: "Sin verificar" },
+    },
     report: {
       patientHistory: {
         study: "Estudio",

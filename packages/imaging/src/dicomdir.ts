@@ -13,6 +13,8 @@ export interface DirectoryFile {
   /** Directory Record Type: "IMAGE" for an image, others for other instances. */
   recordType: string;
   sopClassUID?: string;
+  /** Referenced SOP Instance UID in File. */
+  sopInstanceUID?: string;
   /** Number of the file's series record, counted in directory order from 0. */
   series: number;
   seriesInstanceUID?: string;
@@ -61,6 +63,7 @@ function fileOf(record: DataSet, type: string, level: Level): DirectoryFile | un
     fileId,
     recordType: type,
     sopClassUID: text(record, TAG.referencedSOPClassUIDInFile),
+    sopInstanceUID: text(record, TAG.referencedSOPInstanceUIDInFile),
     series: level.series,
     seriesInstanceUID: level.seriesRecord && text(level.seriesRecord, TAG.seriesInstanceUID),
     seriesNumber: level.seriesRecord && text(level.seriesRecord, TAG.seriesNumber),

@@ -17,6 +17,7 @@ export const TAG = {
   directoryRecordType: "x00041430",
   referencedFileID: "x00041500",
   referencedSOPClassUIDInFile: "x00041510",
+  referencedSOPInstanceUIDInFile: "x00041511",
 
   // Identification of the instance, study and series.
   specificCharacterSet: "x00080005",

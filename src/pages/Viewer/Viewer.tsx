@@ -4,6 +4,10 @@ import { Button } from "@zel/ui";
 import { StackViewport } from "@zel/viewport";
 import { TextCard } from "../../common/components/TextCard";
 import { useImageIdsStore } from "../../common/store";
+import { useDocumentStore } from "../../common/store/documents";
+import { DocumentCard } from "./documents/DocumentCard";
+import { DocumentView } from "./documents/DocumentView";
+import { useDocumentSelection } from "./documents/useDocumentSelection";
 import { HEADER_HEIGHT, SIDEBAR_WIDTH, VIEWER_TOOLS } from "./constants";
 import { getCurrentStack } from "./currentStack";
 import "./Viewer.css";
@@ -26,6 +30,10 @@ export function Viewer() {
   const currentSerieId = useImageIdsStore((s) => s.currentSerieId);
   const setCurrentSerieId = useImageIdsStore((s) => s.setCurrentSerieId);
   const [size, setSize] = useState<BoxSize>(viewportSize);
+  const documents = useDocumentStore((s) => s.documents);
+  const currentDocument = useDocumentStore((s) => s.currentDocument);
+  const setCurrentDocument = useDocumentStore((s) => s.setCurrentDocument);
+  const { startIndex, stackKey, selectSerie, canOpen, openImage } = useDocumentSelection(setCurrentSerieId);
 
   // Without a loaded study there is nothing to show.
   useEffect(() => {
@@ -66,12 +74,37 @@ export function Viewer() {
               length={serie.serieLength}
               description={serie.description}
               seriesNumber={serie.seriesNumber}
-              isActive={serie.serieId === currentSerieId}
-              onClick={setCurrentSerieId}
+              isActive={currentDocument < 0 && serie.serieId === currentSerieId}
+              onClick={selectSerie}
+            />
+          ))}
+          {documents.map((document, index) => (
+            <DocumentCard
+              key={document.path}
+              document={document}
+              index={index}
+              isActive={index === currentDocument}
+              onClick={setCurrentDocument}
             />
           ))}
         </aside>
-        <StackViewport imageIds={imageIds} tools={VIEWER_TOOLS} style={{ flex: 1, width: size.width, height: size.height }} />
+        {documents[currentDocument] ? (
+          <DocumentView
+            document={documents[currentDocument]}
+            width={size.width}
+            height={size.height}
+            canOpen={canOpen}
+            onOpenImage={openImage}
+          />
+        ) : (
+          <StackViewport
+            key={stackKey}
+            imageIds={imageIds}
+            imageIdIndex={startIndex}
+            tools={VIEWER_TOOLS}
+            style={{ flex: 1, width: size.width, height: size.height }}
+          />
+        )}
       </div>
     </main>
   );

@@ -8,6 +8,8 @@ import { StudyUploader } from "../../../../common/components/StudyUploader";
 import { useImageIdsStore } from "../../../../common/store";
 import { loadStudy, type StudyLoadProgress } from "../../../../utils/loadStudy";
 import { storeSession } from "../../../../utils/session";
+import { storeDocuments } from "../../../../utils/documents";
+import { useDocumentStore } from "../../../../common/store/documents";
 import "./ManualStudyModal.css";
 
 export const FILE_DROP_EVENT = "file-drop";
@@ -68,6 +70,7 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
         return;
       }
       storeSession(useImageIdsStore.getState(), session);
+      storeDocuments(useDocumentStore.getState(), session.documents);
       navigate("/viewer");
     },
     [navigate, reportProgress, host],
