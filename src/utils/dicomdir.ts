@@ -6,13 +6,12 @@
 // directory does not describe are read as the folder scan reads them, so the
 // result is the one a scan of the same folder gives.
 
-import { baseName, componentsBelow, type FileEntry, type HostServices, joinPath, samePath } from "@zel/host";
+import { componentsBelow, type FileEntry, type HostServices, joinPath, samePath } from "@zel/host";
 import { type DirectoryFile, directoryFiles, mayHoldFrames } from "@zel/imaging/dicom";
-import { PACS_IMAGE_FOLDER_NAME } from "../common/constants";
 import { type FileReading, type PacsFileOffline, parseBytes, serieIdOf } from "./dicomRecord";
 import type { FileBytesSource } from "./headerRead";
 import { parseIntegerString } from "./integerString";
-import type { MetadataFile } from "./metadata";
+import { isImageFolder, type MetadataFile } from "./metadata";
 import { type ReadOptions, readFiles, type SkippedFile, type StudyFiles, studyFilesOf } from "./readPool";
 
 export const DICOMDIR_NAME = "DICOMDIR";
@@ -50,7 +49,7 @@ const isDirectory = (entry: FileEntry, folder: string) => !entry.children && key
 export async function findStudyDirectory(host: DirectoryHost, folder: string, tree: readonly FileEntry[]): Promise<StudyDirectory | undefined> {
   const own = tree.find((entry) => isDirectory(entry, folder));
   if (own) return { path: own.path, folder };
-  if (discName(baseName(folder)) !== PACS_IMAGE_FOLDER_NAME) return undefined;
+  if (!isImageFolder(folder)) return undefined;
   try {
     const parent = await host.resolve(folder, "..");
     if (samePath(parent, folder)) return undefined;

@@ -1,7 +1,7 @@
 import { HostError } from "@zel/host";
 import { NodeHostServices } from "@zel/host/node";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { findMetaData, getIterableFolders } from "./metadata";
+import { findMetaData, getIterableFolders, isImageFolder } from "./metadata";
 import { makeTree, removeTree } from "./testing/tree";
 
 const host = new NodeHostServices();
@@ -37,6 +37,23 @@ describe("getIterableFolders", () => {
     [[], undefined],
   ])("%j", (location, expected) => {
     expect(getIterableFolders(location as string | string[])).toBe(expected);
+  });
+});
+
+describe("isImageFolder", () => {
+  it.each([
+    ["D:\\Estudio_1\\IMAGENES", true],
+    ["/media/ana/USB/Estudio_1/IMAGENES", true],
+    ["e:/Estudio/IMAGENES", true],
+    ["D:\\Estudio_4\\MISIMAGENES", true], // only the end of the text counts
+    ["IMAGENES", true],
+    ["/s/imagenes", false], // letter case counts
+    ["D:\\Estudio_1\\IMAGENES\\", false], // a trailing separator defeats the rule
+    ["/s/IMAGENES2", false],
+    ["GENES", false],
+    ["", false],
+  ])("%j → %j", (folder, expected) => {
+    expect(isImageFolder(folder)).toBe(expected);
   });
 });
 

@@ -20,6 +20,16 @@ export interface MetadataFile {
   series_hierarchy?: Record<string, SeriesRecord | null>;
 }
 
+/**
+ * Whether a chosen folder is a study's image folder, so that the study's own
+ * files are one level up: its path ends in "IMAGENES", letter case counting
+ * (a shorter path is compared whole). Only the end of the text counts, so
+ * MISIMAGENES counts too, and a trailing separator defeats the rule.
+ */
+export function isImageFolder(folder: string): boolean {
+  return folder.slice(-PACS_IMAGE_FOLDER_NAME.length) === PACS_IMAGE_FOLDER_NAME;
+}
+
 /** A dialog gives one path, a drop a list: a list yields its first element. */
 export function getIterableFolders(location: string | readonly string[]): string | undefined {
   return typeof location === "string" ? location : location[0];
@@ -37,7 +47,7 @@ export type MetadataSource = Pick<HostServices, "readDir" | "readTextFile" | "re
 export async function findMetaData(host: MetadataSource, location: string | readonly string[]): Promise<MetadataFile | null | undefined> {
   let folder = getIterableFolders(location);
   if (folder === undefined) throw new Error("no folder to look up");
-  if (folder.slice(-PACS_IMAGE_FOLDER_NAME.length) === PACS_IMAGE_FOLDER_NAME) {
+  if (isImageFolder(folder)) {
     folder = await host.resolve(folder, "..");
   }
   const metaFolder = (await host.readDir(folder)).find((entry) => entry.name === PACS_METADATA_FOLDER_NAME);
