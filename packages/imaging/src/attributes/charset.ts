@@ -47,5 +47,10 @@ export function textDecoderFor(specificCharacterSet: string | undefined): TextDe
   // The first term is the set the value starts in; a later ISO 2022 term names the set its escapes switch to.
   const later = terms.slice(1).find((term) => ENCODINGS[term] && ENCODINGS[term] !== "iso-8859-1");
   const label = (later ? ENCODINGS[later] : undefined) ?? ENCODINGS[terms[0]] ?? "iso-8859-1";
-  return new TextDecoder(label);
+  try {
+    return new TextDecoder(label);
+  } catch {
+    // A runtime without that encoding still shows the text, byte by byte.
+    return new TextDecoder("iso-8859-1");
+  }
 }

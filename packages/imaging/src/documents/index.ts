@@ -16,4 +16,4 @@ export {
   type SrItem,
   type SrReference,
 } from "./structuredReport";
-export { decoderForCharacterSet, decoderOf, readText } from "./text";
+export { decoderOf, readText } from "./text";
