@@ -54,8 +54,13 @@ interface PixelDataLayout {
   explicit: boolean;
 }
 
-/** Where Pixel Data lies in a head, "whole" when no head of the file can be parsed (a deflated data set), else undefined. */
-function locatePixelData(head: Uint8Array): PixelDataLayout | "whole" | undefined {
+/**
+ * Where Pixel Data lies in a head: its layout; `video` when the head already
+ * is the record of a video file (its frames all in one encapsulated stream);
+ * "whole" when no head of the file can be parsed (a deflated data set); else
+ * undefined.
+ */
+function locatePixelData(head: Uint8Array): PixelDataLayout | { video: DataSet } | "whole" | undefined {
   let dataSet: DataSet;
   try {
     dataSet = parseBytes(head, TAG_PIXEL_DATA);
@@ -64,7 +69,10 @@ function locatePixelData(head: Uint8Array): PixelDataLayout | "whole" | undefine
   }
   const element = dataSet.elements[TAG_PIXEL_DATA];
   const syntax = dataSet.elements[TAG.transferSyntaxUID];
-  if (!element || !syntax || element.hadUndefinedLength) return undefined;
+  if (element && (element.hadUndefinedLength || element.length === UNDEFINED_LENGTH)) {
+    return isVideoTransferSyntax(dataSet.string(TAG.transferSyntaxUID) ?? "") ? { video: dataSet } : undefined;
+  }
+  if (!element || !syntax) return undefined;
   // The parser decides implicit VR on the untrimmed text, as read here.
   const explicit = dicomParser.readFixedString(head, syntax.dataOffset, syntax.length) !== IMPLICIT_VR_LITTLE_ENDIAN;
   if (explicit && element.vr === "SQ") return undefined;
@@ -75,19 +83,6 @@ function locatePixelData(head: Uint8Array): PixelDataLayout | "whole" | undefine
     if (b[0] === 0xfe && b[1] === 0xff && (b[2] === 0x00 || b[2] === 0xdd) && b[3] === 0xe0) return undefined;
   }
   return { dataSet, dataOffset: element.dataOffset, length: element.length, explicit };
-}
-
-/** The data set of a video file's head, when the head reaches its encapsulated Pixel Data. */
-function videoHead(head: Uint8Array): DataSet | undefined {
-  let dataSet: DataSet;
-  try {
-    dataSet = parseBytes(head, TAG_PIXEL_DATA);
-  } catch {
-    return undefined;
-  }
-  const element = dataSet.elements[TAG_PIXEL_DATA];
-  if (!element || !(element.hadUndefinedLength || element.length === UNDEFINED_LENGTH)) return undefined;
-  return isVideoTransferSyntax(dataSet.string(TAG.transferSyntaxUID) ?? "") ? dataSet : undefined;
 }
 
 /** Attaches a candidate's name and path to its bytes. */
@@ -125,10 +120,9 @@ export async function readForParse(
       return whole(host, file);
     }
     if (head.length >= total) return { bytes: head };
-    const video = videoHead(head);
-    if (video) return { bytes: head, dataSet: video, total };
     const layout = locatePixelData(head);
     if (layout === "whole") return whole(host, file);
+    if (layout && "video" in layout) return { bytes: head, dataSet: layout.video, total };
     if (layout) return completeFromHead(host, file, head, total, layout);
     // Without the DICM prefix no more bytes can make it DICOM: the head fails the parse as the whole file would.
     if (head.length >= 132 && !hasDicmPrefix(head)) return { bytes: head };
