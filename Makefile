@@ -61,7 +61,7 @@ WIN_DEPS := host/out/windows-deps
 export ZEL_CORPUS ?= $(CURDIR)/.testdata/corpus
 
 .PHONY: all deps apt-deps apt-test-deps npm-deps build interface host host-tests fuzzers run install package lint test test-host test-fuzz test-ui test-e2e corpus bench clean \
-	windows windows-apt-deps lint-windows test-windows e2e-windows
+	windows windows-apt-deps windows-deps side-by-side lint-windows test-windows e2e-windows
 
 all: build
 
@@ -123,10 +123,12 @@ fuzzers:
 # The Windows program, cross-built with mingw-w64 against the WebView2 SDK.
 # zstd's source (Debian) and the SDK (NuGet) are restored once into
 # $(WIN_DEPS); the native build's asset packer makes the asset table.
-windows: deps windows-apt-deps interface host
-	host/windows/fetch-deps.sh $(WIN_DEPS)
+windows: deps windows-deps interface host
 	cd host && cmake --preset windows-mingw-cross -DZEL_ASSET_PACK=$(abspath $(APP_BUILD))/zel_asset_pack
 	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+windows-deps: windows-apt-deps
+	host/windows/fetch-deps.sh $(WIN_DEPS)
 
 # clang-tidy over the Windows back end, parsed as the cross build compiles it;
 # clang finds mingw-w64's C++ headers only when told ("12-posix" is no version
@@ -174,8 +176,16 @@ lint: build apt-test-deps
 	git ls-files 'host/src/core/*.cpp' 'host/src/posix/*.cpp' 'host/src/gtk/*.cpp' host/src/main.cpp \
 	  | xargs -P $(TIDY_JOBS) -n 1 clang-tidy -p $(APP_BUILD) --quiet
 
-test: build lint host-tests package corpus test-host test-fuzz test-ui test-e2e test-windows e2e-windows
+test: side-by-side build lint host-tests package test-host test-ui test-e2e test-windows e2e-windows
 	@echo "All tests passed."
+
+# What needs no interface goes two at a time beside the video decoder's build,
+# whose FFmpeg configure runs its compiler checks one after another on one
+# core: the packages from npm, the fuzzers and their runs, the test data and
+# the Windows build's sources. Each target's output is printed whole when it
+# ends. The rest then runs one step at a time.
+side-by-side: apt-deps apt-test-deps windows-apt-deps
+	$(MAKE) -j 2 --output-sync=target video-decoder npm-deps test-fuzz corpus windows-deps
 
 test-host:
 	ctest --test-dir $(APP_BUILD) --output-on-failure

@@ -35,12 +35,19 @@ if [ ! -f "$libs_stamp" ]; then
   mv "$work/src" "$out/ffmpeg/src"
   rm -rf "$apt"
 
+  # Sources and configure's compile checks go straight to Emscripten's clang
+  # with the flags emcc itself gives it (emcc --cflags): the same object
+  # bytes, without starting emcc's Python for each of some 400 compiles.
+  # Linking, and so configure's link checks, stays with emcc.
+  cc="$out/ffmpeg/wasm-cc"
+  printf '#!/bin/sh\nexec %s %s "$@"\n' "$(em-config LLVM_ROOT)/clang" "$(emcc --cflags)" >"$cc"
+  chmod +x "$cc"
   cd "$out/ffmpeg/src"
   # LGPL parts only, nothing autodetected, no programs, no network, no
   # assembly; one thread (a worker decodes one stream at a time).
   emconfigure ./configure \
     --prefix="$out/ffmpeg/install" \
-    --cc=emcc --cxx=em++ --ar=emar --ranlib=emranlib --nm=emnm \
+    --cc="$cc" --ld=emcc --cxx=em++ --ar=emar --ranlib=emranlib --nm=emnm \
     --target-os=none --arch=x86_32 --enable-cross-compile \
     --disable-gpl --disable-nonfree --disable-version3 \
     --disable-everything --disable-autodetect \
