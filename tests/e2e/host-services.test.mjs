@@ -32,6 +32,7 @@ function makeDesktop() {
 // written out by hand (the host must open exactly this file for it), and a
 // neighbour that a wrong decoding would name instead ("%41" decoded twice is
 // "A"). Non-ASCII text is left to the web engine, which sends it as UTF-8.
+/** @type {Array<[string, string]>} */
 const NAMED_URLS = [
   ["Mis estudios IM1", "Mis%20estudios%20IM1"],
   ["a#b", "a%23b"],
