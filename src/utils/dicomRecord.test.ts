@@ -1,12 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { type FileReading, parseBytes, recordFromBytes, recordFromDataSet } from "./dicomRecord";
+import { type FileReading, parseBytes, recordFromDataSet } from "./dicomRecord";
 import type { MetadataFile } from "./metadata";
 import { concat, DEFLATED, fileMeta, writeDicom, studyImageFile } from "@zel/imaging/testing/dicomWriter";
 
 const file = { name: "IM1", path: "/s/IM1" };
 const text = (s: string) => new TextEncoder().encode(s);
 
-describe("recordFromBytes", () => {
+describe("recordFromDataSet", () => {
   it.each<[string, Uint8Array, FileReading | ((r: FileReading) => void)]>([
     [
       "an image without Number of Frames",
@@ -25,25 +25,13 @@ describe("recordFromBytes", () => {
       studyImageFile({ frames: "5", pixelFrames: 1 }),
       { skipped: { kind: "frames-do-not-fit", frames: 5 } },
     ],
-    ["plain text", text("plain text, not DICOM"), (r) => expect(r).toEqual({ skipped: { kind: "unreadable", error: expect.any(Error) } })],
     [
       "a deflated data set",
       studyImageFile({ syntax: DEFLATED, seriesUid: "1.9", instanceNumber: "4" }),
       (r) => expect(r).toMatchObject({ image: { ...file, hasImage: true, serieId: "1.9", instanceNumber: 4 }, frames: 0 }),
     ],
-    [
-      "a deflated data set that does not inflate",
-      concat([fileMeta(DEFLATED), new Uint8Array(64).fill(0xff)]),
-      (r) =>
-        expect(r).toEqual({
-          skipped: {
-            kind: "unreadable",
-            error: expect.objectContaining({ message: "The deflated data set cannot be inflated: invalid block type" }),
-          },
-        }),
-    ],
   ])("%s", (_, bytes, expected) => {
-    const reading = recordFromBytes({ bytes }, file, undefined);
+    const reading = recordFromDataSet(parseBytes(bytes), file, undefined);
     if (typeof expected === "function") expected(reading);
     else expect(reading).toEqual(expected);
   });
@@ -57,5 +45,9 @@ describe("recordFromBytes", () => {
   it("gives the parser's text as an Error, whatever the parser threw", () => {
     expect(() => parseBytes(text("x".repeat(200)))).toThrow(Error);
     expect(() => parseBytes(text("x".repeat(200)))).toThrow(/DICM prefix not found/);
+    expect(() => parseBytes(text("plain text, not DICOM"))).toThrow(Error);
+    expect(() => parseBytes(concat([fileMeta(DEFLATED), new Uint8Array(64).fill(0xff)]))).toThrow(
+      /^The deflated data set cannot be inflated: invalid block type$/,
+    );
   });
 });

@@ -155,18 +155,3 @@ export function recordFromDataSet(dataSet: DataSet, file: FileRef, metadata: Met
   }
   return { image: { name: file.name, path: file.path, ...data }, frames };
 }
-
-/** The record of a file's bytes, or of a data set already parsed from them. */
-export function recordFromBytes(
-  input: { bytes: Uint8Array; dataSet?: DataSet },
-  file: FileRef,
-  metadata: MetadataFile | null | undefined,
-): FileReading {
-  let dataSet: DataSet;
-  try {
-    dataSet = input.dataSet ?? parseBytes(input.bytes);
-  } catch (error) {
-    return { skipped: { kind: "unreadable", error: error as Error } };
-  }
-  return recordFromDataSet(dataSet, file, metadata);
-}

@@ -11,10 +11,6 @@ export function parseIntegerString(text: string | undefined): IntegerString {
   return parseInt(text.split("\\")[0].trim());
 }
 
-export function isNotANumber(value: IntegerString): boolean {
-  return typeof value === "number" && Number.isNaN(value);
-}
-
 const isInteger = (value: IntegerString): value is number => typeof value === "number" && !Number.isNaN(value);
 
 /**

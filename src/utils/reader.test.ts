@@ -3,7 +3,7 @@ import type { ByteRange, FileBytes } from "@zel/host";
 import { NodeHostServices } from "@zel/host/node";
 import { FRAME_SIZE_CASES } from "@zel/imaging/testing/frameSizeCases";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { isNotANumber, parseIntegerString } from "./integerString";
+import { parseIntegerString } from "./integerString";
 import type { MetadataFile } from "./metadata";
 import { findMetaData } from "./metadata";
 import { resolveSerieId } from "./dicomRecord";
@@ -315,8 +315,7 @@ describe("integer-string rule", () => {
 
   it("keeps absent apart from not a number", () => {
     expect(parseIntegerString(undefined)).toBeUndefined();
-    expect(isNotANumber(parseIntegerString(undefined))).toBe(false);
-    expect(isNotANumber(parseIntegerString("x"))).toBe(true);
+    expect(parseIntegerString("x")).toBeNaN();
   });
 });
 

@@ -28,21 +28,26 @@ function makeDesktop() {
   };
 }
 
-// Files whose names need escaping in a URL, and a neighbour that a wrong
-// decoding would name instead ("%41" decoded twice is "A").
-const NAMED = [
-  "Mis estudios IM1",
-  "a#b",
-  "c?d",
-  "%41",
-  "A",
-  "caf\u00e9",
-  "line\nbreak",
-  "tab\there",
-  "trailing ",
-  "IM1&frame=1",
-  "back\\slash",
+// Files whose names need escaping in a URL, each with the end of its URL
+// written out by hand (the host must open exactly this file for it), and a
+// neighbour that a wrong decoding would name instead ("%41" decoded twice is
+// "A"). Non-ASCII text is left to the web engine, which sends it as UTF-8.
+/** @type {Array<[string, string]>} */
+const NAMED_URLS = [
+  ["Mis estudios IM1", "Mis%20estudios%20IM1"],
+  ["a#b", "a%23b"],
+  ["c?d", "c%3Fd"],
+  ["%41", "%2541"],
+  ["A", "A"],
+  ["caf\u00e9", "caf\u00e9"],
+  ["Tomograf\u00eda", "Tomograf%C3%ADa"],
+  ["line\nbreak", "line%0Abreak"],
+  ["tab\there", "tab%09here"],
+  ["trailing ", "trailing%20"],
+  ["IM1&frame=1", "IM1%26frame%3D1"],
+  ["back\\slash", "back\\slash"],
 ];
+const NAMED = NAMED_URLS.map(([name]) => name);
 
 // On Windows a file name cannot hold a control character, "?", "\\" or a
 // trailing space: Wine gives such Linux names another name, so they stay out.
@@ -61,11 +66,17 @@ function makeFiles() {
   return big;
 }
 
-// As the interface's convertFileSrc builds it: the path after the local file
-// origin, "asset://localhost" on Linux and "https://asset.localhost/" on Windows.
+// The local file origin: "asset://localhost" on Linux and
+// "https://asset.localhost/" followed by the drive-letter path on Windows.
 const ASSET_ORIGIN = WINDOWS ? "https://asset.localhost" : "asset://localhost";
-const ASSET_URL = `(p) => "${WINDOWS ? "https://asset.localhost/" : "asset://localhost"}" + p.replace(/[\\x00-\\x20\\x7f%#?&=]/g,
-  (c) => "%" + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0"))`;
+// The URL of a name in the files' folder: the folder's path needs no escape
+// (checked here), so every escape is in the hand-written ends above.
+function fileUrl(name) {
+  const folder = hostPath(FILES);
+  assert.match(folder, WINDOWS ? /^[A-Z]:(\\[\w.-]+)+$/ : /^(\/[\w.-]+)+$/, "a folder path with nothing to escape");
+  const end = new Map(NAMED_URLS).get(name) ?? name;
+  return WINDOWS ? `${ASSET_ORIGIN}/${folder}\\${end}` : `${ASSET_ORIGIN}${folder}/${end}`;
+}
 
 let app;
 let env;
@@ -85,30 +96,28 @@ after(async () => {
 describe("asset protocol", () => {
   it("serves each file under its own name, whatever characters the name holds", async () => {
     const got = await app.run(
-      `const url = ${ASSET_URL};
-       const out = {};
-       for (const p of args[0]) {
-         const r = await fetch(url(p));
-         out[p] = [r.status, await r.text()];
+      `const out = {};
+       for (const u of args[0]) {
+         const r = await fetch(u);
+         out[u] = [r.status, await r.text()];
        }
        return out;`,
-      [SERVED.map((n) => hostPath(path.join(FILES, n)))],
+      [SERVED.map(fileUrl)],
     );
     for (const name of SERVED) {
-      assert.deepEqual(got[hostPath(path.join(FILES, name))], [200, `the bytes of ${name}`], name);
+      assert.deepEqual(got[fileUrl(name)], [200, `the bytes of ${name}`], name);
     }
   });
 
   it("answers a folder, a missing file and an empty path with 404 and the cross-origin header", async () => {
     const got = await app.run(
-      `const url = ${ASSET_URL};
-       const out = [];
-       for (const u of [url(args[0]), url(args[1]), args[2], args[2] + "/"]) {
+      `const out = [];
+       for (const u of [args[0], args[1], args[2], args[2] + "/"]) {
          const r = await fetch(u);
          out.push([r.status, r.statusText, r.headers.get("access-control-allow-origin"), (await r.arrayBuffer()).byteLength]);
        }
        return out;`,
-      [hostPath(path.join(FILES, "folder")), hostPath(path.join(FILES, "missing")), ASSET_ORIGIN],
+      [fileUrl("folder"), fileUrl("missing"), ASSET_ORIGIN],
     );
     assert.deepEqual(got, [
       [404, "OK", "*", 0],
@@ -120,19 +129,18 @@ describe("asset protocol", () => {
 
   it("labels a DICOM file application/dicom and streams a large file intact", async () => {
     const got = await app.run(
-      `const url = ${ASSET_URL};
-       const d = await fetch(url(args[0]));
+      `const d = await fetch(args[0]);
        const dicom = [d.status, d.headers.get("content-type"), (await d.arrayBuffer()).byteLength];
-       const b = new Uint8Array(await (await fetch(url(args[1]))).arrayBuffer());
+       const b = new Uint8Array(await (await fetch(args[1])).arrayBuffer());
        let sum = 0;
        for (let i = 0; i < b.length; i++) sum = (sum * 33 + b[i]) % 1000000007;
-       const r = await fetch(url(args[1]), { headers: { Range: "bytes=-100" } });
+       const r = await fetch(args[1], { headers: { Range: "bytes=-100" } });
        const range = [r.status, r.headers.get("content-range"), r.headers.get("content-length"),
                       Array.from(new Uint8Array(await r.arrayBuffer()).slice(0, 4))];
-       const bad = await fetch(url(args[1]), { headers: { Range: "bytes=10-5" } });
+       const bad = await fetch(args[1], { headers: { Range: "bytes=10-5" } });
        return { dicom, length: b.length, sum, range,
                 bad: [bad.status, bad.headers.get("content-range")] };`,
-      [hostPath(path.join(FILES, "IM000001")), hostPath(path.join(FILES, "big.bin"))],
+      [fileUrl("IM000001"), fileUrl("big.bin")],
     );
     let sum = 0;
     for (const v of big) sum = (sum * 33 + v) % 1000000007;

@@ -21,10 +21,26 @@ const { describe, it } = suite(import.meta.url);
 
 const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
-// The local file URL of a path: "asset://localhost/..." on Linux, the https form
-// with the Windows path on Windows.
-const escaped = (p) => p.replace(/[%#?]/g, (c) => "%" + c.charCodeAt(0).toString(16).toUpperCase());
-const assetUrl = (p) => (BACKEND === "windows" ? "https://asset.localhost/" + escaped(hostPath(p)) : "asset://localhost" + escaped(p));
+// The files the fetching checks read, each with the end of its local file URL
+// written out by hand: a space, "%", "#", "&" and "=" escaped, non-ASCII text
+// left to the web engine (which sends it as UTF-8).
+const URL_ENDS = new Map([
+  ["fast mf16 100%.dcm", "fast%20mf16%20100%25.dcm"],
+  ["fast-later#1.dcm", "fast-later%231.dcm"],
+  ["Tomograf\u00eda mf16.dcm", "Tomograf\u00eda%20mf16.dcm"],
+  ["later.dcm", "later.dcm"],
+  ["partial a&b=c.dcm", "partial%20a%26b%3Dc.dcm"],
+]);
+// The local file URL of one of them: "asset://localhost/..." on Linux, the
+// https form with the drive-letter path on Windows. The temporary folder's
+// path needs no escape (checked), so every escape is in the ends above.
+function assetUrl(file) {
+  const folder = hostPath(path.dirname(file));
+  assert.match(folder, BACKEND === "windows" ? /^[A-Z]:(\\[\w.-]+)+$/ : /^(\/[\w.-]+)+$/, "a folder path with nothing to escape");
+  const end = URL_ENDS.get(path.basename(file));
+  assert.ok(end, `a written URL for ${path.basename(file)}`);
+  return BACKEND === "windows" ? `https://asset.localhost/${folder}\\${end}` : `asset://localhost${folder}/${end}`;
+}
 // The loader's first request of a file it has no header for: its first MiB.
 const FIRST_READ = `bytes=0-${1024 * 1024 - 1}`;
 const idOf = (p, frame) => "wadouri:" + assetUrl(p) + (frame === undefined ? "" : `&frame=${frame}`);
@@ -245,7 +261,7 @@ describe("drawing", () => {
 
 describe("reading through the host's fast byte path", () => {
   it("reads a file for two ids that differ only in the frame with no request of the protocol", async () => {
-    const file = path.join(tmp, "fast-mf16.dcm");
+    const file = path.join(tmp, "fast mf16 100%.dcm");
     fs.copyFileSync(path.join(CORPUS, "ts/mf16_explicit_le.dcm"), file);
     assert.equal(await app.execute("return typeof window.__ZEL_READ_BYTES__"), "function");
     const [first, fourth] = await app.executeAsync(LOAD, [[idOf(file), idOf(file, 3)]]);
@@ -287,7 +303,7 @@ describe("fetching through the local file protocol", () => {
 
   it("reads a file once for two ids that differ only in the frame, header and frames in its first read", async () => {
     // The file is smaller than the loader's first read (1 MiB): one request brings all of it.
-    const file = path.join(tmp, "mf16.dcm");
+    const file = path.join(tmp, "Tomograf\u00eda mf16.dcm");
     fs.copyFileSync(path.join(CORPUS, "ts/mf16_explicit_le.dcm"), file);
     const [first, fourth] = await app.executeAsync(LOAD, [[idOf(file), idOf(file, 3)]]);
     assert.ok(first.ok && fourth.ok);
@@ -312,7 +328,7 @@ describe("fetching through the local file protocol", () => {
   it("fails on a 206 partial answer to a whole-file request and a later request tries again", async () => {
     // Encapsulated pixel data is read whole, after the header: a file larger
     // than the first read (trailing padding after its pixel data) needs that second request.
-    const file = path.join(tmp, "partial.dcm");
+    const file = path.join(tmp, "partial a&b=c.dcm");
     const padding = Buffer.alloc(12 + 1200 * 1024);
     padding.writeUInt16LE(0xfffc, 0);
     padding.writeUInt16LE(0xfffc, 2);

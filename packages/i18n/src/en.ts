@@ -13,6 +13,15 @@ export const en: Translation = {
     openStudy: "Open study",
   },
   viewer: {
+    back: "Back",
+    viewport: {
+      image: "Image",
+      loading: "Loading...",
+      loaded: "Loaded -",
+      processing: "Processing...",
+      loadError: "Error Loading Image",
+      errorOccurred: "An error has occurred.",
+    },
     documents: {
       kind: { pdf: "PDF", cda: "CDA document", report: "Report", "dose-report": "Dose report", "key-objects": "Key images" },
       loading: "Opening the document…",

@@ -13,6 +13,17 @@ export const es = {
     openStudy: "Abrir estudio",
   },
   viewer: {
+    // The viewer's back button and the stack viewport's own texts. The loading
+    // and error forms keep the English texts they have always shown.
+    back: "Atrás",
+    viewport: {
+      image: "Imagen",
+      loading: "Loading...",
+      loaded: "Loaded -",
+      processing: "Processing...",
+      loadError: "Error Loading Image",
+      errorOccurred: "An error has occurred.",
+    },
     documents: {
       kind: { pdf: "PDF", cda: "Documento CDA", report: "Informe", "dose-report": "Informe de dosis", "key-objects": "Imágenes clave" },
       loading: "Abriendo el documento…",

@@ -1,6 +1,6 @@
 import i18n from "i18next";
 import LanguageDetector from "i18next-browser-languagedetector";
-import { initReactI18next } from "react-i18next";
+import { initReactI18next, useTranslation } from "react-i18next";
 import { en } from "./en";
 import { es } from "./es";
 
@@ -40,6 +40,16 @@ export function initI18n(): typeof i18n {
       initImmediate: false,
     });
   return i18n;
+}
+
+/**
+ * The translation function of a component, with localisation set up first
+ * when nothing has set it up yet (a component drawn on its own, as the
+ * viewer's components are in their tests).
+ */
+export function useTexts(): ReturnType<typeof useTranslation>["t"] {
+  initI18n();
+  return useTranslation().t;
 }
 
 export { i18n };

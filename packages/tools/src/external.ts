@@ -41,6 +41,8 @@ export interface CoreApi {
   setViewport(element: HTMLElement, viewport: ToolViewportChange): void;
   displayImage(element: HTMLElement, image: ToolImage): void;
   loadAndCacheImage(imageId: string): Promise<ToolImage>;
+  /** Whether an image is loaded and kept, when the core can tell (else a load answers from its cache). */
+  imageCache?: { isLoaded(imageId: string): boolean };
   resize(element: HTMLElement, forceFit?: boolean): void;
   pageToPixel(element: HTMLElement, pageX: number, pageY: number): { x: number; y: number };
   events: EventTarget;

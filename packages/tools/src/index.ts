@@ -20,6 +20,7 @@ export type { StackData, LoadHandler, ErrorLoadHandler, LoadHandlerManager } fro
 export type { ToolClass, ToolMode, InteractionType, DragEventData, WheelEventData, PinchEventData } from "./tools/BaseTool";
 export { BaseTool } from "./tools/BaseTool";
 export { isToolMode };
+export { ReadAhead, type ReadAheadLoader, type ReadAheadSource } from "./readAhead";
 
 /** The tool classes by class name ("Wwwc" + "Tool", ...). */
 const toolClasses = {
@@ -45,7 +46,7 @@ export function getToolClass(name: string): ToolClass | undefined {
 export function createToolLibrary(core: CoreApi) {
   const globalConfiguration: GlobalConfiguration = defaultConfiguration();
   const registry = new ElementRegistry();
-  const { scroll, scrollToIndex, prefetchAhead } = createStackScroll(core, registry);
+  const { scroll, scrollToIndex, prefetchAhead, readAhead } = createStackScroll(core, registry);
   const context: ToolContext = { core, scroll, getStack: (element) => registry.getStack(element) };
   const input = { core, config: globalConfiguration, registry };
   let stopGlobal: (() => void) | undefined;
@@ -81,6 +82,8 @@ export function createToolLibrary(core: CoreApi) {
     scroll,
     scrollToIndex,
     prefetchAhead,
+    /** The read-ahead owner of the element's stack (undefined while it has none): the loop tells it what it needs. */
+    readAhead,
     addToolState: registry.addToolState.bind(registry),
     clearToolState: registry.clearToolState.bind(registry),
     getToolState: registry.getToolState.bind(registry),

@@ -14,7 +14,7 @@ export function createStackScroll(core: CoreApi, registry: ElementRegistry) {
     }
   };
   const handlers = registry.loadHandlerManager;
-  const prefetchAhead = createStackPrefetch(core, registry);
+  const { readAhead, prefetchAhead } = createStackPrefetch(core, registry);
 
   /**
    * Moves the element's stack to `newIndex`. The index changes at once; the
@@ -35,7 +35,9 @@ export function createStackScroll(core: CoreApi, registry: ElementRegistry) {
     const imageId = stack.imageIds[newIndex];
     const stillCurrent = () => stack.currentImageIdIndex === newIndex && registry.getStack(element) === stack && isEnabled(element);
 
-    core.loadAndCacheImage(imageId).then(
+    // Through the stack's read-ahead owner: started first, or joining its load ahead.
+    const load = readAhead(element)!.show(imageId);
+    load.then(
       (image) => {
         if (!stillCurrent()) return;
         core.displayImage(element, image);
@@ -59,5 +61,5 @@ export function createStackScroll(core: CoreApi, registry: ElementRegistry) {
     scrollToIndex(element, clampIndex(stack.currentImageIdIndex, offset, stack.imageIds.length));
   }
 
-  return { scroll, scrollToIndex, prefetchAhead };
+  return { scroll, scrollToIndex, prefetchAhead, readAhead };
 }

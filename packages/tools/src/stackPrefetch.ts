@@ -1,17 +1,18 @@
-// Loading a stack's next images ahead of the one shown, in the direction the
-// user scrolls, so that scrolling through images not seen before does not wait
-// for each file to be read and decoded in turn. The loads go into the core's
-// image cache (which keeps its own budget); nothing here draws: the scroll
+// What scrolling needs loaded ahead of the image shown: the next images in
+// the direction the user scrolls, so that scrolling through images not seen
+// before does not wait for each file to be read and decoded in turn. The
+// element's read-ahead owner does the loading; nothing here draws: the scroll
 // still shows only the image its position asks for.
 import type { CoreApi } from "./external";
-import type { ElementRegistry, StackData } from "./state";
+import { READ_AHEAD_IN_FLIGHT, ReadAhead } from "./readAhead";
+import type { ElementRegistry } from "./state";
 
 /** At most this many images ahead of the one shown. */
 export const PREFETCH_AHEAD = 12;
 /** And no more than this many bytes of decoded images ahead (a few huge images, many small ones). */
 export const PREFETCH_BYTES = 96 * 1024 * 1024;
-/** Loads started ahead at once: enough to keep the decoders busy, few enough that a jump's image does not queue behind many. */
-export const PREFETCH_IN_FLIGHT = 2;
+/** Loads started ahead at once while only scrolling (the owner's rule). */
+export const PREFETCH_IN_FLIGHT = READ_AHEAD_IN_FLIGHT.scroll;
 
 /**
  * The positions to load ahead of `current` in `direction` (+1 or -1), nearest
@@ -30,17 +31,12 @@ export function prefetchPositions(current: number, direction: 1 | -1, length: nu
   return positions;
 }
 
-interface Prefetch {
-  queue: number[];
-  inFlight: number;
-}
-
-/** Loading ahead for the elements of one tool library, through its core. */
+/**
+ * The read-ahead owners of the elements of one tool library, one for the
+ * stack an element shows (dropped with it: see `ElementRegistry`), and the
+ * scroll's way of telling its owner what it needs.
+ */
 export function createStackPrefetch(core: CoreApi, registry: ElementRegistry) {
-  // Keyed by the stack's state: a new stack starts with nothing queued, and the
-  // loads of one that was replaced stop with its queue.
-  const prefetches = new WeakMap<StackData, Prefetch>();
-
   const shownImageBytes = (element: HTMLElement): number | undefined => {
     try {
       return core.getEnabledElement(element).image?.sizeInBytes;
@@ -48,38 +44,35 @@ export function createStackPrefetch(core: CoreApi, registry: ElementRegistry) {
       return undefined;
     }
   };
+  const loader = {
+    load: (imageId: string) => core.loadAndCacheImage(imageId),
+    isLoaded: core.imageCache ? (imageId: string) => core.imageCache!.isLoaded(imageId) : undefined,
+  };
 
-  function pump(element: HTMLElement, stack: StackData, prefetch: Prefetch): void {
-    while (prefetch.inFlight < PREFETCH_IN_FLIGHT && prefetch.queue.length > 0) {
-      if (registry.getStack(element) !== stack) {
-        prefetch.queue = [];
-        return;
-      }
-      const imageId = stack.imageIds[prefetch.queue.shift()!];
-      prefetch.inFlight += 1;
-      const next = () => {
-        prefetch.inFlight -= 1;
-        pump(element, stack, prefetch);
-      };
-      // A failure is the scroll's to report, if the user gets there (a failed load is not cached, so it is tried again).
-      core.loadAndCacheImage(imageId).then(next, next);
-    }
+  /** The read-ahead owner of the element's stack; undefined while it has none. */
+  function readAhead(element: HTMLElement) {
+    if (!registry.getStack(element)) return undefined;
+    const state = registry.get(element);
+    state.readAhead ??= new ReadAhead(loader);
+    return state.readAhead;
   }
 
   /**
-   * Queues the images ahead of the element's current position in `direction`,
-   * replacing what was queued before (a scroll the other way, or a jump, makes
-   * the old queue useless). Loads already running finish into the cache.
+   * Asks for the images ahead of the element's current position in
+   * `direction`, in place of what the scroll asked for before (a scroll the
+   * other way, or a jump, makes that useless).
    */
-  return function prefetchAhead(element: HTMLElement, direction: 1 | -1): void {
+  function prefetchAhead(element: HTMLElement, direction: 1 | -1): void {
     const stack = registry.getStack(element);
     if (!stack || stack.imageIds.length === 0) return;
-    let prefetch = prefetches.get(stack);
-    if (!prefetch) {
-      prefetch = { queue: [], inFlight: 0 };
-      prefetches.set(stack, prefetch);
-    }
-    prefetch.queue = prefetchPositions(stack.currentImageIdIndex, direction, stack.imageIds.length, shownImageBytes(element));
-    pump(element, stack, prefetch);
-  };
+    const bytes = shownImageBytes(element);
+    const positions = prefetchPositions(stack.currentImageIdIndex, direction, stack.imageIds.length, bytes);
+    readAhead(element)?.want(
+      "scroll",
+      positions.map((p) => stack.imageIds[p]),
+      bytes,
+    );
+  }
+
+  return { readAhead, prefetchAhead };
 }

@@ -1,3 +1,5 @@
+import type { ToolImage } from "./external";
+import type { ReadAhead } from "./readAhead";
 import type { BaseTool } from "./tools/BaseTool";
 
 // Everything one tool library keeps for its elements. An element's entry is
@@ -21,6 +23,8 @@ export interface ElementState {
   detachInput?: () => void;
   /** A set of pressed mouse buttons the page handles itself on this element: no tool takes it. */
   heldMouseButtons?: number;
+  /** The loads ahead for the stack shown; cancelled and dropped with the stack. */
+  readAhead?: ReadAhead<string, ToolImage>;
 }
 
 export interface LoadHandlerManager {
@@ -54,6 +58,7 @@ export class ElementRegistry {
     const state = this.elements.get(element);
     if (!state) return;
     state.detachInput?.();
+    state.readAhead?.cancel();
     this.elements.delete(element);
   }
 
@@ -72,7 +77,14 @@ export class ElementRegistry {
   }
 
   clearToolState(element: HTMLElement, toolName: string): void {
-    this.elements.get(element)?.toolState.delete(toolName);
+    const state = this.elements.get(element);
+    if (!state) return;
+    state.toolState.delete(toolName);
+    if (toolName === "stack") {
+      // Another stack follows, or none: what was loading ahead for this one is not wanted.
+      state.readAhead?.cancel();
+      state.readAhead = undefined;
+    }
   }
 
   getStack(element: HTMLElement): StackData | undefined {

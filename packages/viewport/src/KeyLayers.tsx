@@ -6,16 +6,14 @@ import type { Image } from "@zel/imaging";
 import type { MeasureKind, MeasureTool } from "@zel/tools";
 import { useTranslation } from "react-i18next";
 import { useImagingKit } from "./imagingKit";
-import type { ViewState } from "./stackController";
 import { KEY_GUIDE_ROWS } from "./viewKeys";
 
 /**
  * The measurements of the shown image and the probe's reading, as the
- * measuring tools draw them in canvas coordinates; `view` and `revision`
- * are what makes them drawn anew (the view drawn last, the measurements and
- * the pointer).
+ * measuring tools draw them in canvas coordinates; drawn anew with every
+ * state the viewport draws (a view change, a measurement, the pointer).
  */
-export function MeasureLayer({ element, tool }: { element: HTMLElement | null; tool: MeasureTool; view: ViewState; revision: unknown }) {
+export function MeasureLayer({ element, tool }: { element: HTMLElement | null; tool: MeasureTool }) {
   const { core } = useImagingKit();
   const { t } = useTranslation();
   if (!element || !core.isEnabled(element)) return null;

@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from "react";
+import { useTexts } from "@zel/i18n";
 import { useImagingKit } from "./imagingKit";
 import { KeyGuide, MeasureLayer, StatusLine } from "./KeyLayers";
 import { TagBrowser } from "./TagBrowser";
@@ -52,6 +53,7 @@ export function StackViewport({
   const outerRef = useRef<HTMLDivElement>(null);
   const controllerRef = useRef<StackController>();
   const kit = useImagingKit();
+  const t = useTexts();
   const [state, setState] = useState<StackViewState>(INITIAL_STACK_VIEW_STATE);
 
   // Values the controller reads when it needs them.
@@ -144,12 +146,7 @@ export function StackViewport({
           </div>
         )}
         {!error && view && displayedImageId && controllerRef.current && (measurements.length > 0 || probePointer) && (
-          <MeasureLayer
-            element={elementRef.current}
-            tool={controllerRef.current.measureTool}
-            view={view}
-            revision={[measurements, probePointer]}
-          />
+          <MeasureLayer element={elementRef.current} tool={controllerRef.current.measureTool} />
         )}
         {(cine || measureMode || probing) && !error && <StatusLine cine={cine} measureMode={measureMode} probing={probing} />}
         {guideOpen && <KeyGuide />}
@@ -171,7 +168,7 @@ export function StackViewport({
             <input
               type="range"
               className="stack-viewport__slider"
-              aria-label="Image"
+              aria-label={t("viewer.viewport.image")}
               min={0}
               max={count - 1}
               step={1}
@@ -191,19 +188,20 @@ export function StackViewport({
 }
 
 function LoadingPanel({ error, progress }: { error?: { message: string }; progress: number }) {
+  const t = useTexts();
   if (error) {
     return (
       <div className="stack-viewport__panel stack-viewport__panel--error" data-testid="viewport-panel">
-        <div>Error Loading Image</div>
-        <div className="stack-viewport__panel-detail">An error has occurred.</div>
+        <div>{t("viewer.viewport.loadError")}</div>
+        <div className="stack-viewport__panel-detail">{t("viewer.viewport.errorOccurred")}</div>
         <div className="stack-viewport__panel-detail">{error.message}</div>
       </div>
     );
   }
   return (
     <div className="stack-viewport__panel stack-viewport__panel--loading" data-testid="viewport-panel">
-      <div>{progress < 100 ? "Loading..." : "Loaded -"}</div>
-      {progress === 100 && <div>Processing...</div>}
+      <div>{progress < 100 ? t("viewer.viewport.loading") : t("viewer.viewport.loaded")}</div>
+      {progress === 100 && <div>{t("viewer.viewport.processing")}</div>}
     </div>
   );
 }

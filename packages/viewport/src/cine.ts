@@ -1,5 +1,6 @@
 // Playing a stack as a loop: its rate, the rate steps, and the player that
 // shows each next image when its time has come and it is ready.
+import { ReadAhead } from "@zel/tools";
 
 /** The cine attributes of the imaging kit's `cineModule`. */
 export interface CineAttributes {
@@ -41,12 +42,10 @@ export function stepCineRate(rate: number, direction: 1 | -1): number {
   return [...CINE_RATE_STEPS].reverse().find((step) => step < rate - 1e-9) ?? MIN_CINE_RATE;
 }
 
-/** Images loaded ahead of the one shown while playing: at most this many… */
+/** Images the loop needs loaded ahead of the one shown: at most this many… */
 export const CINE_AHEAD_IMAGES = 30;
-/** …and no more bytes of decoded images than this (a part of the image cache's budget). */
+/** …and no more bytes of decoded images than this (the read-ahead owner holds them all to its own budget). */
 export const CINE_AHEAD_BYTES = 256 * 1024 * 1024;
-/** Loads started at once: enough to keep several decode workers busy. */
-export const CINE_LOADS_IN_FLIGHT = 4;
 
 /** How many images to load ahead in a stack of `length`, for images of `imageBytes`. */
 export function cineAheadCount(length: number, imageBytes: number | undefined): number {
@@ -66,6 +65,21 @@ export interface CineStack {
   /** Bytes of one decoded image, when known. */
   imageBytes(): number | undefined;
   show(index: number): void;
+  /**
+   * Tells the stack's read-ahead owner the positions the loop needs next,
+   * nearest first, in place of those it needed before (none: stopped).
+   * Without it the player keeps an owner of its own over `load`.
+   */
+  wantAhead?(indexes: number[]): void;
+}
+
+/** A read-ahead owner of the player's own, for a stack that has none to tell. */
+function ownReadAhead(stack: CineStack): (indexes: number[]) => void {
+  const owner = new ReadAhead<number, boolean>({
+    load: (index) => new Promise<boolean>((done) => stack.load(index, done)),
+    isLoaded: (index) => stack.isReady(index),
+  });
+  return (indexes) => owner.want("cine", indexes, stack.imageBytes());
 }
 
 export interface CineClock {
@@ -88,8 +102,7 @@ export class CinePlayer {
   private due = 0;
   private playing = false;
   private waiting = false;
-  private inFlight = 0;
-  private requested = new Set<number>();
+  private readonly wantAhead: (indexes: number[]) => void;
 
   constructor(
     private readonly stack: CineStack,
@@ -97,7 +110,9 @@ export class CinePlayer {
     private rate: number,
     /** Told when the loop ends by itself (on an image that cannot be shown). */
     private readonly onEnded: () => void = () => undefined,
-  ) {}
+  ) {
+    this.wantAhead = stack.wantAhead ? (indexes) => stack.wantAhead!(indexes) : ownReadAhead(stack);
+  }
 
   isPlaying(): boolean {
     return this.playing;
@@ -129,7 +144,7 @@ export class CinePlayer {
     this.waiting = false;
     this.clock.clearTimeout(this.timer);
     this.timer = undefined;
-    this.requested.clear();
+    this.wantAhead([]);
   }
 
   private interval(): number {
@@ -180,21 +195,11 @@ export class CinePlayer {
     this.arm();
   }
 
-  /** Keeps the images after the shown one loading, within the read-ahead's budget. */
+  /** Tells the read-ahead the images after the shown one, in playing order, within the loop's count and bytes. */
   private readAhead(): void {
     const length = this.stack.length();
-    const ahead = cineAheadCount(length, this.stack.imageBytes());
     const start = this.stack.current();
-    for (let i = 1; i <= ahead && this.inFlight < CINE_LOADS_IN_FLIGHT; i++) {
-      const index = (start + i) % length;
-      if (this.stack.isReady(index) || this.requested.has(index)) continue;
-      this.requested.add(index);
-      this.inFlight += 1;
-      this.stack.load(index, () => {
-        this.inFlight -= 1;
-        this.requested.delete(index);
-        if (this.playing) this.readAhead();
-      });
-    }
+    const ahead = cineAheadCount(length, this.stack.imageBytes());
+    this.wantAhead(Array.from({ length: ahead }, (_, i) => (start + i + 1) % length));
   }
 }

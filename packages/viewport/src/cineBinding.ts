@@ -9,6 +9,7 @@ export function bindCinePlayer(kit: ImagingKit, element: HTMLElement, image: Ima
   const { core, tools } = kit;
   const stackNow = () => tools.getStack(element);
   const idAt = (index: number) => stackNow()?.imageIds[index];
+  const imageBytes = () => (core.isEnabled(element) ? core.getEnabledElement(element).image?.sizeInBytes : undefined);
   const rate = cineRate(core.metaData.get("cineModule", image.imageId) as CineAttributes | undefined);
   const player: CinePlayer = new CinePlayer(
     {
@@ -19,15 +20,25 @@ export function bindCinePlayer(kit: ImagingKit, element: HTMLElement, image: Ima
         const id = idAt(index);
         return id !== undefined && core.imageCache.isLoaded(id);
       },
+      // The image about to be shown: through the stack's read-ahead owner, which starts it at once or joins its load ahead.
       load: (index, onDone) => {
         const id = idAt(index);
-        if (id === undefined) return onDone(false);
-        core.loadAndCacheImage(id).then(
+        const owner = tools.readAhead(element);
+        if (id === undefined || !owner) return onDone(false);
+        owner.show(id).then(
           () => onDone(true),
           () => onDone(false),
         );
       },
-      imageBytes: () => (core.isEnabled(element) ? core.getEnabledElement(element).image?.sizeInBytes : undefined),
+      imageBytes,
+      wantAhead: (indexes) => {
+        const ids = stackNow()?.imageIds ?? [];
+        tools.readAhead(element)?.want(
+          "cine",
+          indexes.filter((i) => i < ids.length).map((i) => ids[i]),
+          imageBytes(),
+        );
+      },
       show: (index) => tools.scrollToIndex(element, index),
     },
     { now: () => performance.now(), setTimeout: (cb, ms) => setTimeout(cb, ms), clearTimeout: (h) => clearTimeout(h as number) },

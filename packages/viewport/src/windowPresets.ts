@@ -9,19 +9,17 @@
 export interface WindowPreset {
   /** The key that selects it. */
   key: string;
-  /** Localisation key of its name. */
-  name: string;
   windowWidth: number;
   windowCenter: number;
 }
 
 export const CT_WINDOW_PRESETS: readonly WindowPreset[] = [
-  { key: "1", name: "viewer.keys.presetBrain", windowWidth: 80, windowCenter: 40 },
-  { key: "2", name: "viewer.keys.presetSoftTissue", windowWidth: 400, windowCenter: 40 },
-  { key: "3", name: "viewer.keys.presetLung", windowWidth: 1500, windowCenter: -600 },
-  { key: "4", name: "viewer.keys.presetBone", windowWidth: 1800, windowCenter: 400 },
-  { key: "5", name: "viewer.keys.presetLiver", windowWidth: 150, windowCenter: 30 },
-  { key: "6", name: "viewer.keys.presetSubdural", windowWidth: 200, windowCenter: 75 },
+  { key: "1", windowWidth: 80, windowCenter: 40 },
+  { key: "2", windowWidth: 400, windowCenter: 40 },
+  { key: "3", windowWidth: 1500, windowCenter: -600 },
+  { key: "4", windowWidth: 1800, windowCenter: 400 },
+  { key: "5", windowWidth: 150, windowCenter: 30 },
+  { key: "6", windowWidth: 200, windowCenter: 75 },
 ];
 
 /** Whether the presets apply: a greyscale CT image (its rescale gives Hounsfield units). */

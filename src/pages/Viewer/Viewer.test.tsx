@@ -124,4 +124,19 @@ describe("Viewer", () => {
     expect(screen.getByTestId("home")).toBeTruthy();
     expect(useImageIdsStore.getState().parsedDicomFiles).toHaveLength(6);
   });
+
+  it("takes the back button's label from the string table of the language in use", async () => {
+    const { i18n } = await import("@zel/i18n");
+    const { setParsedDicomFiles, setSeriesData } = useImageIdsStore.getState();
+    setSeriesData(SERIES);
+    setParsedDicomFiles(FILES);
+    open();
+    try {
+      await act(() => i18n.changeLanguage("en"));
+      expect(screen.getByRole("button", { name: /Back/ })).toBeTruthy();
+    } finally {
+      await act(() => i18n.changeLanguage("es"));
+    }
+    expect(screen.getByRole("button", { name: /Atrás/ })).toBeTruthy();
+  });
 });

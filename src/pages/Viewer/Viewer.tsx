@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useState, type CSSProperties } from "react";
 import { useNavigate } from "react-router-dom";
+import { useTexts } from "@zel/i18n";
 import { Button } from "@zel/ui";
 import { StackViewport } from "@zel/viewport";
 import { TextCard } from "../../common/components/TextCard";
@@ -25,6 +26,7 @@ function viewportSize(): BoxSize {
 /** The viewer screen: back button, series cards and the stack of the selected series. */
 export function Viewer() {
   const navigate = useNavigate();
+  const t = useTexts();
   const parsedDicomFiles = useImageIdsStore((s) => s.parsedDicomFiles);
   const seriesData = useImageIdsStore((s) => s.seriesData);
   const currentSerieId = useImageIdsStore((s) => s.currentSerieId);
@@ -61,7 +63,7 @@ export function Viewer() {
     <main className="viewer" data-screen="viewer">
       <div className="viewer__header">
         <Button leftIcon="arrowLeft" onClick={() => navigate("/")}>
-          Atrás
+          {t("viewer.back")}
         </Button>
       </div>
       <div className="viewer__area">

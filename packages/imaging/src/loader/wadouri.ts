@@ -34,11 +34,6 @@ export async function createImageFromFrame(
   return createImage(imageId, dataSet, decoded, pixels, attributes);
 }
 
-/** Builds the image of one frame of a parsed whole file. */
-export function createImageFromDataSet(imageId: string, dataSet: DataSet, frame: number, attributes: FrameAttributes = {}): Promise<Image> {
-  return createImageFromFrame(imageId, dataSet, getFrameBytes(dataSet, frame), attributes);
-}
-
 /**
  * The bytes of one frame: cut from the whole file when the cache holds it,
  * otherwise read on their own (native pixel data, whose place the header
