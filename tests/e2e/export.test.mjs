@@ -7,6 +7,7 @@
 // cannot be written gives the viewer's error and leaves no file behind.
 import { after, before } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -163,6 +164,25 @@ describe("saving the view", () => {
     // No outline: the ellipse's top row inside the fluid square is the square's grey.
     assert.equal(png.grey(fluid.x0 + 30, fluid.y0 + 10), inFluid);
     assert.ok(png.grey(bone.x0 + 2, bone.y0 + 2) > inFluid, "bone brighter than fluid");
+  });
+
+  it("Ctrl+C puts the view as drawn on the clipboard as PNG", async () => {
+    await keys(["keyDown", CONTROL], ["keyDown", "c"], ["keyUp", "c"], ["keyUp", CONTROL]);
+    const s = await until((s) => s.toasts.some((t) => t.includes("portapapeles")), "the toast of the copy");
+    assert.ok(!s.toasts.some((t) => t.includes("No se pudo copiar")), JSON.stringify(s.toasts));
+    const png = decodePng(
+      await waitFor(() => {
+        try {
+          return execFileSync("xclip", ["-o", "-selection", "clipboard", "-t", "image/png"], {
+            env: { ...process.env, DISPLAY: app.display },
+            timeout: 5000,
+          });
+        } catch {
+          return undefined;
+        }
+      }, "a PNG on the clipboard"),
+    );
+    assert.deepEqual([png.width, png.height], s.canvas);
   });
 
   it("a cancelled dialog writes nothing and shows nothing", async () => {
