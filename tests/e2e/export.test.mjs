@@ -145,7 +145,7 @@ describe("saving the view", () => {
     // The region's outline is in the file where the page draws it, in the measuring tools' colour over
     // the grey square; the canvas itself holds only the grey there.
     const outlineAt = await canvasPoint(fluid.x0 + 30, fluid.y0 + 10);
-    const tint = ([r, g, b]) => g - Math.max(r, b);
+    const tint = (/** @type {number[]} */ [r, g, b]) => g - Math.max(r, b);
     const near = [-2, -1, 0, 1, 2].map((d) => [outlineAt[0], outlineAt[1] + d]);
     const inFile = near.map(([x, y]) => tint(png.rgba(x, y)));
     assert.ok(Math.max(...inFile) > 60, `the ellipse's top drawn near ${outlineAt}: ${inFile}`);
