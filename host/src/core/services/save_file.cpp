@@ -82,15 +82,19 @@ uint64_t randomNonce() {
 std::string suggestedFileName(std::string_view requested, std::string_view extension) {
   std::string name;
   for (const char c : requested) name.push_back(isForbiddenInName(static_cast<unsigned char>(c)) ? '_' : c);
-  const std::string suffix = "." + std::string(extension);
+  // Appended rather than joined with operator+, over which GCC 12 warns wrongly (-Wrestrict).
+  std::string suffix(1, '.');
+  suffix += extension;
   if (name.size() >= suffix.size() &&
       equalsIgnoringCase(std::string_view(name).substr(name.size() - suffix.size()), suffix)) {
     name.resize(name.size() - suffix.size());
   }
   name = trimSpacesAndDots(cutToBytes(trimSpacesAndDots(name), kMaxNameBytes - suffix.size()));
   if (name.empty()) name = "imagen";
-  if (isWindowsDeviceName(name)) name.insert(0, "_");
-  return name + suffix;
+  std::string offered = isWindowsDeviceName(name) ? "_" : "";
+  offered += name;
+  offered += suffix;
+  return offered;
 }
 
 std::optional<std::string> decodeBase64(std::string_view text) {
