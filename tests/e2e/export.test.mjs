@@ -13,7 +13,7 @@ import os from "node:os";
 import path from "node:path";
 import { suite } from "./backends.mjs";
 import { REPO, startApp } from "./harness.mjs";
-import { cancelDialog, chooseSaveFile, folderDialog, loadStudyManually, namesFile, waitFor } from "./helpers.mjs";
+import { afterHostAndFrames, cancelDialog, chooseSaveFile, folderDialog, loadStudyManually, namesFile, waitFor } from "./helpers.mjs";
 import { decodePng } from "./png.mjs";
 
 const { describe, it } = suite(import.meta.url);
@@ -186,14 +186,17 @@ describe("saving the view", () => {
   });
 
   it("a cancelled dialog writes nothing and shows nothing", async () => {
-    const before = (await state()).toasts.length;
+    const before = (await state()).toasts;
     const files = fs.readdirSync(folder).sort();
     await save();
     await cancelDialog(app);
-    // The page heard back from the host before it would show a toast; nothing came.
-    await app.run(`await window.__ZEL_INVOKE__("Event", "emit", { event: "zel-e2e-fence", payload: null });`);
+    // The page heard back from the host and drew since; no new toast came (the earlier saves' may have gone).
+    await afterHostAndFrames(app);
     const after = await state();
-    assert.equal(after.toasts.length, before);
+    assert.ok(
+      after.toasts.every((t) => before.includes(t)),
+      `toasts before ${JSON.stringify(before)}, after ${JSON.stringify(after.toasts)}`,
+    );
     assert.deepEqual(fs.readdirSync(folder).sort(), files);
   });
 
