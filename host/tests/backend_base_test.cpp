@@ -36,6 +36,9 @@ class QueueShell final : public ShellBase {
   }
   std::optional<std::string> specialDir(SpecialDir) override { return std::nullopt; }
   void pickFolder(std::function<void(std::optional<std::string>)> done) override { done(std::nullopt); }
+  void pickSaveFile(const SaveDialogOptions&, std::function<void(std::optional<std::string>)> done) override {
+    done(std::nullopt);
+  }
   Result<void> openUrl(const std::string& url) override {
     opened.push_back(url);
     return {};

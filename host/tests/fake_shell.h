@@ -47,6 +47,10 @@ class FakeShell : public Shell {
     ++pickerShown;
     done(picked);
   }
+  void pickSaveFile(const SaveDialogOptions& options, std::function<void(std::optional<std::string>)> done) override {
+    saveDialogs.push_back(options);
+    done(savePicked);
+  }
   Result<void> openUrl(const std::string& url) override {
     opened.push_back(url);
     return failureOr(openError);
@@ -71,6 +75,7 @@ class FakeShell : public Shell {
   std::map<SpecialDir, std::optional<std::string>> dirs;
   std::function<std::optional<std::string>(SpecialDir)> specialDirSource;  // takes precedence over dirs
   std::optional<std::string> picked;
+  std::optional<std::string> savePicked;  // the save dialog's answer
   std::optional<std::string> openError;
   std::optional<std::string> createWindowError;
   bool confirmAnswer = false;
@@ -86,6 +91,7 @@ class FakeShell : public Shell {
   std::vector<std::string> opened;
   std::vector<std::string> shown;
   int pickerShown = 0;
+  std::vector<SaveDialogOptions> saveDialogs;
 
  private:
   static Result<void> failureOr(const std::optional<std::string>& error) {

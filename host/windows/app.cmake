@@ -31,7 +31,7 @@ set_source_files_properties(${ZEL_GEN_DIR}/app.rc PROPERTIES OBJECT_DEPENDS
 # imports only system libraries and can report a missing loader or runtime.
 file(GLOB ZEL_WIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/win/*.cpp)
 list(REMOVE_ITEM ZEL_WIN_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/win/fs_win.cpp
-     ${CMAKE_CURRENT_SOURCE_DIR}/src/win/system_error.cpp)
+     ${CMAKE_CURRENT_SOURCE_DIR}/src/win/file_writing_win.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/win/system_error.cpp)
 add_library(zel_win STATIC ${ZEL_WIN_SOURCES})
 target_include_directories(zel_win SYSTEM PUBLIC ${ZEL_WEBVIEW2_DIR}/include)
 if(MINGW)

@@ -22,6 +22,17 @@ export const LEFT_OUT = {
     },
   ],
   windows: [
+    {
+      file: "export.test.mjs",
+      test: "Ctrl+C puts the view as drawn on the clipboard as PNG",
+      reason: "the stand-in runtime's Chromium runs headless and keeps its clipboard in its own process, which X's clipboard never sees",
+    },
+    {
+      file: "export.test.mjs",
+      test: "a folder that cannot be written gives the viewer's error and leaves nothing there",
+      reason:
+        "takes /proc as the folder even root cannot write to; Wine's save dialog gave no answer for a path there in our runs. The Windows write's failures are ctest's cases under Wine (save_file_test)",
+    },
     { file: "package.test.mjs", reason: "checks the Debian package and its installed desktop entry" },
     ...[
       "opens one 800×600 window titled Zel Viewer showing the start page",

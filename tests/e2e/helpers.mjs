@@ -20,6 +20,11 @@
 //                                     completion, or the slash, back before Return. On Windows:
 //                                     Wine's folder dialog, the path in its Z:\ form
 //   loadStudyManually(app, folder, { typingDelay })  home → manual modal → folder dialog → `folder`
+//   chooseSaveFile(app, file, { typingDelay })  types the absolute path `file` over the name the
+//                                     open save dialog offers (GTK's or Wine's), waits until the
+//                                     field holds it (GTK: read back as chooseFolder does) and
+//                                     confirms it with Return
+//   cancelDialog(app)                 closes the open dialog with Escape
 //   MANUAL_UPLOAD, FROM_COMPUTER      texts of the two buttons of that flow (Spanish, as the viewer starts)
 //   pressKey(app, key)                a key (DOM name) pressed in the program's window
 //   namesFile(imageId, file)          whether an image id names the file (either system's paths)
@@ -138,6 +143,39 @@ async function chooseInWineDialog(app, folder, typingDelay) {
   const confirmedAt = Date.now();
   app.xdotool("key", "Return");
   return confirmedAt;
+}
+
+export async function chooseSaveFile(app, file, { typingDelay = 10 } = {}) {
+  const dialog = await folderDialog(app);
+  app.xdotool("windowfocus", "--sync", dialog);
+  app.xdotool("key", "--clearmodifiers", "ctrl+a");
+  const typed = app.backend === "windows" ? app.winePath(file) : file;
+  app.xdotool("type", "--delay", String(typingDelay), typed);
+  if (app.backend !== "windows") {
+    app.xdotool("key", "--clearmodifiers", "ctrl+a");
+    await waitFor(() => selectedText(app) === typed, `the save dialog's name field to hold ${typed}`, 10000, { interval: 50 });
+  }
+  app.xdotool("key", "Return");
+}
+
+export async function cancelDialog(app) {
+  const dialog = await folderDialog(app);
+  app.xdotool("windowfocus", "--sync", dialog);
+  app.xdotool("key", "Escape");
+  await waitFor(
+    () => {
+      try {
+        return !app
+          .xdotool("search", "--onlyvisible", "--class", app.windowClass ?? WINDOW_CLASS)
+          .split("\n")
+          .includes(dialog);
+      } catch {
+        return true;
+      }
+    },
+    "the dialog closed",
+    10000,
+  );
 }
 
 export async function loadStudyManually(app, folder, options) {

@@ -56,6 +56,41 @@ void GtkShell::pickFolder(std::function<void(std::optional<std::string>)> done) 
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }
 
+void GtkShell::pickSaveFile(const SaveDialogOptions& options, std::function<void(std::optional<std::string>)> done) {
+  // GTK's own wording for this dialog's title, in the user's language when installed.
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(g_dgettext("gtk30", "Save File"), window_,
+                                                              GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
+  gtk_file_chooser_set_local_only(fc, TRUE);
+  gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
+  const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+  gtk_file_chooser_set_current_folder(
+      fc, pictures && g_file_test(pictures, G_FILE_TEST_IS_DIR) ? pictures : g_get_home_dir());
+  gtk_file_chooser_set_current_name(fc, options.suggestedName.c_str());
+  GtkFileFilter* filter = gtk_file_filter_new();
+  gtk_file_filter_set_name(filter, options.typeName.c_str());
+  gtk_file_filter_add_pattern(filter, ("*." + options.extension).c_str());
+  gtk_file_chooser_add_filter(fc, filter);  // the chooser takes the filter's floating reference
+  auto* callback = new std::function<void(std::optional<std::string>)>(std::move(done));
+  g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
+                     std::unique_ptr<std::function<void(std::optional<std::string>)>> cb(
+                         static_cast<std::function<void(std::optional<std::string>)>*>(data));
+                     std::optional<std::string> chosen;
+                     if (response == GTK_RESPONSE_ACCEPT) {
+                       if (char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
+                         // A name that is not UTF-8 could not travel back as the page's text.
+                         if (g_utf8_validate(path, -1, nullptr)) chosen = std::string(path);
+                         g_free(path);
+                       }
+                     }
+                     g_object_unref(dialog);
+                     (*cb)(std::move(chosen));
+                   }),
+                   callback);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
 Result<void> GtkShell::openUrl(const std::string& url) {
   // A launch context of the display gives the browser start-up notification.
   GAppLaunchContext* context = nullptr;

@@ -71,6 +71,34 @@ std::optional<std::optional<std::string>> showFolderDialog(HWND owner) {
   return std::optional<std::string>(std::move(chosen));
 }
 
+std::optional<std::optional<std::string>> showSaveDialog(HWND owner, const SaveDialogOptions& options) {
+  ComPtr<IFileSaveDialog> dialog;
+  if (FAILED(::CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSaveDialog,
+                                reinterpret_cast<void**>(dialog.put())))) {
+    return std::nullopt;
+  }
+  const std::wstring typeName = widen(options.typeName);
+  const std::wstring pattern = widen("*." + options.extension);
+  const COMDLG_FILTERSPEC types[] = {{typeName.c_str(), pattern.c_str()}};
+  dialog->SetFileTypes(1, types);
+  dialog->SetDefaultExtension(widen(options.extension).c_str());
+  dialog->SetFileName(widen(options.suggestedName).c_str());
+  FILEOPENDIALOGOPTIONS flags = 0;
+  dialog->GetOptions(&flags);
+  dialog->SetOptions(flags | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+  const HRESULT shown = dialog->Show(owner);
+  if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::string>();
+  if (FAILED(shown)) return std::nullopt;
+  ComPtr<IShellItem> item;
+  if (FAILED(dialog->GetResult(item.put())) || !item) return std::nullopt;
+  PWSTR path = nullptr;
+  if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return std::nullopt;
+  // A name that is not valid Unicode could not travel back as the page's text.
+  std::optional<std::string> chosen = narrow(path);
+  ::CoTaskMemFree(path);
+  return std::optional<std::string>(std::move(chosen));
+}
+
 }  // namespace win
 
 std::optional<std::string> WinShell::specialDir(SpecialDir which) { return win::knownFolder(which); }
@@ -79,6 +107,13 @@ void WinShell::pickFolder(std::function<void(std::optional<std::string>)> done) 
   // The dialog is modal and runs its own message loop; a dialog that cannot
   // be shown counts as cancelled.
   auto chosen = win::showFolderDialog(window_);
+  done(chosen ? *chosen : std::nullopt);
+}
+
+void WinShell::pickSaveFile(const SaveDialogOptions& options, std::function<void(std::optional<std::string>)> done) {
+  // Modal, with its own message loop, like the folder dialog; one that
+  // cannot be shown counts as cancelled.
+  auto chosen = win::showSaveDialog(window_, options);
   done(chosen ? *chosen : std::nullopt);
 }
 

@@ -23,4 +23,9 @@ Result<void> openWebUrl(const std::string& url);
 // optional when cancelled, nullopt when the dialog could not be shown.
 std::optional<std::optional<std::string>> showFolderDialog(HWND owner);
 
+// The common item dialog in save mode (it asks before replacing a file): the
+// chosen path, an empty optional when cancelled, nullopt when the dialog
+// could not be shown.
+std::optional<std::optional<std::string>> showSaveDialog(HWND owner, const SaveDialogOptions& options);
+
 }  // namespace zel::win

@@ -46,6 +46,7 @@ class WinShell final : public ShellBase {
   // desktop_win.cpp
   std::optional<std::string> specialDir(SpecialDir which) override;
   void pickFolder(std::function<void(std::optional<std::string>)> done) override;
+  void pickSaveFile(const SaveDialogOptions& options, std::function<void(std::optional<std::string>)> done) override;
   Result<void> openUrl(const std::string& url) override;
   void messageDialog(const std::string& text) override;
   bool confirmDialog(const std::string& text) override;

@@ -27,4 +27,5 @@ export {
   type PathStyle,
 } from "./path";
 export { HostError } from "./hostError";
+export { SAVE_MAX_BYTES } from "./saveLimits";
 export { webViewHostServices, hasFastReadBytes, readBytesInPage } from "./webview";

@@ -73,6 +73,14 @@ export interface HostServices {
   homeDir(): Promise<string>;
   type(): Promise<OsType>;
   open(options: OpenDialogOptions): Promise<string | string[] | null>;
+  /**
+   * Shows the save dialog offering `name` (made a file name that both systems
+   * take, ending in ".png") and writes `bytes` whole to the file the user
+   * chooses there. Resolves with the path written, or null when the user
+   * cancelled (nothing is written then); rejects with the system's reason
+   * when the file cannot be written, or for more than SAVE_MAX_BYTES.
+   */
+  savePng(bytes: Uint8Array, name: string): Promise<string | null>;
   shellOpen(url: string): Promise<void>;
   listen<T>(event: string, handler: EventHandler<T>): Promise<UnlistenFn>;
   /**

@@ -1,3 +1,4 @@
+import { bytesToBase64 } from "./base64";
 import { parseContentRange } from "./contentRange";
 import { rememberOsType } from "./hostSystem";
 import { invoke, listenOnWindow } from "./ipc";
@@ -55,6 +56,7 @@ export const webViewHostServices: HostServices = {
     return os;
   },
   open: (options: OpenDialogOptions) => invoke<string | string[] | null>("Dialog", "open", { options }),
+  savePng: (bytes, name) => invoke<string | null>("Dialog", "savePng", { bytes: bytesToBase64(bytes), name }),
   shellOpen: async (url) => {
     await invoke<null>("Shell", "open", { path: url });
   },

@@ -71,6 +71,11 @@ export const en: Translation = {
       angle: { keys: "A, Shift+A", does: "angle: drag one arm, then click the other's end; Cobb angle: drag two lines" },
       remove: { keys: "Delete, Shift+Delete", does: "remove the measurement under the pointer or the last drawn; remove all on the image" },
       tags: { keys: "T", does: "the file's attributes: tag, name, VR and value; type to filter" },
+      save: {
+        keys: "Ctrl+S, Ctrl+Shift+S",
+        does: "save the view as PNG, with its texts and measurements; or the image alone, at its own pixel size",
+      },
+      copy: { keys: "Ctrl+C, Ctrl+Shift+C", does: "copy the view, or the image alone, to the clipboard" },
       escape: { keys: "Esc", does: "close this guide; else leave measuring; else reset the view" },
       guide: { keys: "?, F1", does: "show or hide this guide" },
     },
@@ -93,6 +98,12 @@ export const en: Translation = {
       cm2: "cm²",
       px2: "px²",
     },
+    export: {
+      saved: "Image saved to {{path}}",
+      copied: "Image copied to the clipboard",
+      saveFailed: "The image could not be saved: {{reason}}",
+      copyFailed: "The image could not be copied: {{reason}}",
+    },
     tags: {
       title: "Attributes",
       filter: "Filter by tag, name or value",
@@ -112,6 +123,7 @@ export const en: Translation = {
       unknown: "Unknown",
     },
     measure: {
+      channel: "{{channel}}: mean {{mean}}, SD {{sd}}, min {{min}}, max {{max}}",
       mean: "Mean {{mean}}{{unit}}, SD {{sd}}",
       range: "Min {{min}}, max {{max}}{{unit}}",
       size: "{{count}} pixels, {{area}}",

@@ -76,6 +76,11 @@ export const es = {
       },
       remove: { keys: "Supr, Mayús+Supr", does: "borrar la medida bajo el puntero o la última trazada; borrar todas las de la imagen" },
       tags: { keys: "T", does: "los atributos del archivo: etiqueta, nombre, VR y valor; escribir filtra" },
+      save: {
+        keys: "Ctrl+S, Ctrl+Mayús+S",
+        does: "guardar la vista como PNG, con los textos y las medidas; o solo la imagen, a su tamaño en píxeles",
+      },
+      copy: { keys: "Ctrl+C, Ctrl+Mayús+C", does: "copiar la vista, o solo la imagen, al portapapeles" },
       escape: { keys: "Esc", does: "cerrar esta guía; si no, salir de la medición; si no, restablecer la vista" },
       guide: { keys: "?, F1", does: "mostrar u ocultar esta guía" },
     },
@@ -98,6 +103,12 @@ export const es = {
       cm2: "cm²",
       px2: "px²",
     },
+    export: {
+      saved: "Imagen guardada en {{path}}",
+      copied: "Imagen copiada al portapapeles",
+      saveFailed: "No se pudo guardar la imagen: {{reason}}",
+      copyFailed: "No se pudo copiar la imagen: {{reason}}",
+    },
     tags: {
       title: "Atributos",
       filter: "Filtrar por etiqueta, nombre o valor",
@@ -117,6 +128,7 @@ export const es = {
       unknown: "Desconocido",
     },
     measure: {
+      channel: "{{channel}}: media {{mean}}, DE {{sd}}, mín {{min}}, máx {{max}}",
       mean: "Media {{mean}}{{unit}}, DE {{sd}}",
       range: "Mín {{min}}, máx {{max}}{{unit}}",
       size: "{{count}} píxeles, {{area}}",

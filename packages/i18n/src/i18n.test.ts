@@ -23,9 +23,9 @@ describe("localisation", () => {
 
   it("has the same keys in both languages and keeps the English texts available", async () => {
     expect(keys(en)).toEqual(keys(es));
-    // The string table's 17, the viewport's key guide, status line, units, tag browser and measurement labels, and the documents' texts;
+    // The string table's 17, the viewport's key guide, status line, units, tag browser and measurement labels, the documents' texts, and the export's toasts;
     // the back button and the viewport's slider, loading and error texts.
-    expect(keys(es)).toHaveLength(17 + 2 + 17 * 2 + 8 + 7 + 16 + 6 + 25 + 7);
+    expect(keys(es)).toHaveLength(17 + 2 + 19 * 2 + 8 + 7 + 16 + 7 + 25 + 4 + 7);
     const { initI18n } = await import("./index");
     const i18n = initI18n();
     expect(i18n.getFixedT("en")("viewer.report.patientHistory.study")).toBe("Study");

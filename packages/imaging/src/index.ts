@@ -6,6 +6,7 @@ export { attachFileLoader, rememberFileHeader } from "./loader";
 export { TAG, type TagName } from "./tags";
 export { webWorkerManager } from "./decode";
 export { fitScale, resizedScale } from "./render/transform";
+export type { MarkLine, MarkText, ViewMarks } from "./render/exportPng";
 export type { Image, LUT, Viewport, PartialViewport, EnabledElement, DisplayedArea, Point } from "./types";
 export type { UltrasoundRegion } from "./loader/metaDataProvider";
 export * from "./measure";

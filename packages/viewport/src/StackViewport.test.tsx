@@ -307,7 +307,7 @@ describe("reading keys on the page", () => {
     key("?");
     const guide = screen.getByTestId("key-guide");
     expect(guide.querySelector("tr")?.textContent).toBe("↑ ↓imagen anterior o siguiente");
-    expect(guide.querySelectorAll("tr")).toHaveLength(17);
+    expect(guide.querySelectorAll("tr")).toHaveLength(19);
     // Escape: the guide first, then measuring mode, then the view.
     key("Escape");
     expect(screen.queryByTestId("key-guide")).toBeNull();

@@ -8,10 +8,12 @@ import { overlayLines, readImageTexts, type MetaDataGet } from "./overlayData";
 import { StackController } from "./stackController";
 import { INITIAL_STACK_VIEW_STATE, type StackControllerSettings, type StackViewState, type ViewportEventListener } from "./stackViewState";
 import type { ToolEntry } from "./stackSupport";
+import type { ViewExportHandler } from "./viewExport";
 import "./StackViewport.css";
 
 export type { ViewportEventListener } from "./stackViewState";
 export type { ToolEntry } from "./stackSupport";
+export type { ViewExport, ViewExportHandler } from "./viewExport";
 
 export interface StackViewportProps {
   imageIds: string[];
@@ -30,6 +32,8 @@ export interface StackViewportProps {
    * (loop, window presets, invert, rotate, flip, measuring tools, key guide; viewKeys.ts).
    */
   keyboardNavigation?: boolean;
+  /** Takes the view saved (Ctrl+S) or copied (Ctrl+C); with Shift, the image alone. */
+  onExport?: ViewExportHandler;
   children?: ReactNode;
 }
 
@@ -47,6 +51,7 @@ export function StackViewport({
   resizeRefreshRateMs = 200,
   orientationMarkers = ["top", "left"],
   keyboardNavigation = true,
+  onExport,
   children,
 }: StackViewportProps) {
   const elementRef = useRef<HTMLDivElement>(null);
@@ -63,8 +68,9 @@ export function StackViewport({
     loadIndicatorDelay,
     imageIds,
     startIndex,
+    onExport,
   });
-  settings.current = { toolEntries, eventListeners, loadIndicatorDelay, imageIds, startIndex };
+  settings.current = { toolEntries, eventListeners, loadIndicatorDelay, imageIds, startIndex, onExport };
 
   // Opening and closing.
   useEffect(() => {

@@ -35,6 +35,27 @@ describe("keys", () => {
     [{ key: "Home" }, { kind: "scroll", to: "first" }],
     [{ key: "ArrowDown" }, { kind: "scroll", to: "next" }],
     [{ key: "r", ctrlKey: true }, undefined],
+    [
+      { key: "s", ctrlKey: true },
+      { kind: "export", content: "view", target: "file" },
+    ],
+    [
+      { key: "S", ctrlKey: true, shiftKey: true },
+      { kind: "export", content: "image", target: "file" },
+    ],
+    [
+      { key: "c", ctrlKey: true },
+      { kind: "export", content: "view", target: "clipboard" },
+    ],
+    [
+      { key: "C", ctrlKey: true, shiftKey: true },
+      { kind: "export", content: "image", target: "clipboard" },
+    ],
+    // Without Ctrl, or with Alt or Meta as well, S and C are not the export's.
+    [{ key: "s" }, undefined],
+    [{ key: "c" }, undefined],
+    [{ key: "s", ctrlKey: true, altKey: true }, undefined],
+    [{ key: "c", metaKey: true }, undefined],
     [{ key: "1", altKey: true }, undefined],
     [{ key: "v", metaKey: true }, undefined],
     [{ key: "x" }, undefined],
@@ -365,6 +386,8 @@ describe("measuring keys and the key guide", () => {
       "angle",
       "remove",
       "tags",
+      "save",
+      "copy",
       "escape",
       "guide",
     ]);

@@ -17,6 +17,7 @@ import { applyViewAction } from "./viewActions";
 import { watchElementSize } from "./sizeWatcher";
 import { actionForKey, type KeyPress, type ViewAction } from "./viewKeys";
 import { applyMeasureAction } from "./measureActions";
+import { exportView } from "./viewExport";
 
 export { fitNewImage } from "./viewFit";
 export type { StackViewState, ViewState } from "./stackViewState";
@@ -227,6 +228,8 @@ export class StackController {
       case "delete":
         applyMeasureAction(this.measureTool, action, image.imageId);
         return true;
+      case "export":
+        return exportView(this.core, element, action, image.imageId, this.state.imageIdIndex, this.settings().onExport);
       case "escape":
         if (this.state.measuring || this.state.probing) {
           this.measureTool.stop();

@@ -2,6 +2,7 @@
 import type { MeasureKind, MeasureTool, Measurement } from "@zel/tools";
 import type { RulerLine } from "./ruler";
 import type { ToolEntry } from "./stackSupport";
+import type { ViewExportHandler } from "./viewExport";
 
 export interface ViewportEventListener {
   /** "element": the viewport element; "global": the engine's global event bus. */
@@ -64,6 +65,8 @@ export interface StackControllerSettings {
   toolEntries: Array<ToolEntry | string>;
   eventListeners: ViewportEventListener[];
   loadIndicatorDelay: number;
+  /** Takes the view saved or copied with Ctrl+S and Ctrl+C; without it those keys stay the web view's. */
+  onExport?: ViewExportHandler;
 }
 
 /** The view as the rendering core drew it last. */

@@ -2,8 +2,9 @@
 // which row of the key guide it is listed (its texts are the localised
 // `viewer.keyGuide.<row>.keys` and `.does`). Only plain keys count (Shift
 // only where it chooses between two forms of an action; a letter counts in
-// either case, so Caps Lock changes nothing); with Ctrl, Alt or Meta the key
-// belongs to the web view or the desktop.
+// either case, so Caps Lock changes nothing), and Ctrl with the few keys the
+// table gives it (saving and copying the view); any other key with Ctrl, and
+// every key with Alt or Meta, belongs to the web view or the desktop.
 
 import type { MeasureKind } from "@zel/tools";
 
@@ -21,6 +22,7 @@ export type ViewAction =
   | { kind: "probe" }
   | { kind: "delete"; all: boolean }
   | { kind: "tags" }
+  | { kind: "export"; content: "view" | "image"; target: "file" | "clipboard" }
   | { kind: "guide" }
   | { kind: "escape" };
 
@@ -37,6 +39,8 @@ interface KeyBinding {
   row: string;
   /** `KeyboardEvent.key` values; a single letter matches in either case. */
   keys: readonly string[];
+  /** Pressed with Ctrl (and only then). */
+  ctrl?: boolean;
   action: (press: KeyPress) => ViewAction;
 }
 
@@ -60,6 +64,18 @@ const KEY_BINDINGS: readonly KeyBinding[] = [
   { row: "angle", keys: ["a"], action: ({ shiftKey }) => ({ kind: "measure", tool: shiftKey ? "cobb" : "angle" }) },
   { row: "remove", keys: ["Delete"], action: ({ shiftKey }) => ({ kind: "delete", all: !!shiftKey }) },
   { row: "tags", keys: ["t"], action: () => ({ kind: "tags" }) },
+  {
+    row: "save",
+    keys: ["s"],
+    ctrl: true,
+    action: ({ shiftKey }) => ({ kind: "export", content: shiftKey ? "image" : "view", target: "file" }),
+  },
+  {
+    row: "copy",
+    keys: ["c"],
+    ctrl: true,
+    action: ({ shiftKey }) => ({ kind: "export", content: shiftKey ? "image" : "view", target: "clipboard" }),
+  },
   { row: "escape", keys: ["Escape"], action: () => ({ kind: "escape" }) },
   { row: "guide", keys: ["?", "F1"], action: () => ({ kind: "guide" }) },
 ];
@@ -68,8 +84,8 @@ const matches = (binding: KeyBinding, key: string) =>
   binding.keys.some((k) => k === key || (k.length === 1 && /[a-z]/.test(k) && k === key.toLowerCase()));
 
 export function actionForKey(press: KeyPress): ViewAction | undefined {
-  if (press.altKey || press.ctrlKey || press.metaKey) return undefined;
-  return KEY_BINDINGS.find((binding) => matches(binding, press.key))?.action(press);
+  if (press.altKey || press.metaKey) return undefined;
+  return KEY_BINDINGS.find((binding) => !!binding.ctrl === !!press.ctrlKey && matches(binding, press.key))?.action(press);
 }
 
 /** The key guide's rows, in the table's order. */

@@ -1,5 +1,8 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { NodeHostServices } from "@zel/host/node";
+import { ToastProvider } from "@zel/vantrel";
+import { HostProvider } from "../../common/host";
 import { MemoryRouter, Route, Routes } from "react-router-dom";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ParsedFileType, SerieInfoType } from "../../common/store";
@@ -63,12 +66,16 @@ it("puts images without a usable instance number after the numbered ones, in sto
 describe("Viewer", () => {
   function open() {
     return render(
-      <MemoryRouter initialEntries={["/viewer"]}>
-        <Routes>
-          <Route path="/" element={<div data-testid="home" />} />
-          <Route path="/viewer" element={<Viewer />} />
-        </Routes>
-      </MemoryRouter>,
+      <HostProvider host={new NodeHostServices()}>
+        <ToastProvider>
+          <MemoryRouter initialEntries={["/viewer"]}>
+            <Routes>
+              <Route path="/" element={<div data-testid="home" />} />
+              <Route path="/viewer" element={<Viewer />} />
+            </Routes>
+          </MemoryRouter>
+        </ToastProvider>
+      </HostProvider>,
     );
   }
 

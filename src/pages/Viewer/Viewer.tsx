@@ -11,6 +11,7 @@ import { DocumentView } from "./documents/DocumentView";
 import { useDocumentSelection } from "./documents/useDocumentSelection";
 import { HEADER_HEIGHT, SIDEBAR_WIDTH, VIEWER_TOOLS } from "./constants";
 import { getCurrentStack } from "./currentStack";
+import { useViewExport } from "./useViewExport";
 import "./Viewer.css";
 
 interface BoxSize {
@@ -36,6 +37,7 @@ export function Viewer() {
   const currentDocument = useDocumentStore((s) => s.currentDocument);
   const setCurrentDocument = useDocumentStore((s) => s.setCurrentDocument);
   const { startIndex, stackKey, selectSerie, canOpen, openImage } = useDocumentSelection(setCurrentSerieId);
+  const onExport = useViewExport();
 
   // Without a loaded study there is nothing to show.
   useEffect(() => {
@@ -104,6 +106,7 @@ export function Viewer() {
             imageIds={imageIds}
             imageIdIndex={startIndex}
             tools={VIEWER_TOOLS}
+            onExport={onExport}
             style={{ flex: 1, width: size.width, height: size.height }}
           />
         )}

@@ -8,6 +8,7 @@
 #include "core/paths/path_resolve.h"
 #include "core/paths/windows_paths.h"
 #include "core/platform.h"
+#include "core/services/save_file.h"
 #include "core/urls/origins.h"
 
 namespace zel {
@@ -156,6 +157,8 @@ void registerHostServices(ServiceRegistry& registry, Shell& shell) {
       done(folder ? Outcome::success(*folder) : Outcome::success(nullptr));
     });
   });
+
+  registerSaveFile(registry, shell);
 
   registry.add("Shell", "open", [&shell](const json& args, const Complete& done) {
     auto url = stringArg(args, "path");

@@ -55,6 +55,14 @@ using MessageHandler = std::function<void(const std::string& message)>;
 
 enum class SpecialDir { Downloads, Documents, Desktop, Home };
 
+// What the save dialog starts with: a bare file name, and the one file type
+// it lists ("PNG", "png").
+struct SaveDialogOptions {
+  std::string suggestedName;
+  std::string typeName;
+  std::string extension;
+};
+
 // Why the web view's page process ended while its window stayed open.
 enum class WebProcessExit {
   Crashed,      // crashed or was killed from outside
@@ -106,6 +114,9 @@ class Shell {
   virtual std::optional<std::string> specialDir(SpecialDir which) = 0;  // no trailing separator needed
   // Folder picker; done gets the chosen absolute path or std::nullopt on cancel.
   virtual void pickFolder(std::function<void(std::optional<std::string>)> done) = 0;
+  // Save dialog in the user's language, asking before it replaces a file;
+  // done gets the chosen absolute path or std::nullopt on cancel.
+  virtual void pickSaveFile(const SaveDialogOptions& options, std::function<void(std::optional<std::string>)> done) = 0;
   // Hands an http(s) URL to the desktop's default handler; the error says
   // what the desktop reported.
   virtual Result<void> openUrl(const std::string& url) = 0;

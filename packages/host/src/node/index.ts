@@ -23,10 +23,12 @@ import { joinPath, type PathStyle } from "../path";
 import { READ_BYTES_ERRORS, readBytesArgumentError, readBytesThroughProtocol } from "../readBytes";
 import { answerAssetRequest, answerFileRequest, isServablePath, windowsRequestPath, type AssetAnswer } from "./assetProtocol";
 import { WindowsDrives } from "./windowsDrives";
+import { checkSaveRequest, saveWhole, suggestedFileName, type SaveDialogOptions } from "./saveFile";
 
 export { LARGE_RANGE_CHUNK, answerAssetRequest, isServablePath, parseRangeHeader, windowsRequestPath } from "./assetProtocol";
 export type { AssetAnswer } from "./assetProtocol";
 export { resolveWindowsPath } from "./windowsDrives";
+export { suggestedFileName, type SaveDialogOptions } from "./saveFile";
 
 const API_ERROR = "failed to execute API: ";
 
@@ -126,6 +128,12 @@ export interface NodeHostOptions {
   drives?: Record<string, string>;
   /** Answers the folder dialog; without it the dialog is reported as unavailable. */
   openDialog?: (options: OpenDialogOptions) => Promise<string | string[] | null>;
+  /**
+   * Answers the save dialog with the path the user chose (a path of the
+   * host's system), or null for a cancelled dialog; without it the dialog is
+   * reported as unavailable.
+   */
+  saveDialog?: (options: SaveDialogOptions) => Promise<string | null>;
   /** Receives every URL that passes the http/https check. */
   openUrl?: (url: string) => Promise<void> | void;
 }
@@ -261,6 +269,19 @@ export class NodeHostServices implements HostServices {
   async open(options: OpenDialogOptions): Promise<string | string[] | null> {
     if (!this.options.openDialog) throw new HostError("folder dialog unavailable");
     return this.options.openDialog(options);
+  }
+
+  async savePng(bytes: Uint8Array, name: string): Promise<string | null> {
+    const checked = checkSaveRequest(bytes);
+    if (!this.options.saveDialog) throw new HostError("save dialog unavailable");
+    const chosen = await this.options.saveDialog({
+      suggestedName: suggestedFileName(String(name ?? ""), "png"),
+      typeName: "PNG",
+      extension: "png",
+    });
+    if (chosen === null) return null;
+    await saveWhole(this.real(chosen), checked, (e) => this.osError(e));
+    return chosen;
   }
 
   async shellOpen(url: string): Promise<void> {

@@ -19,6 +19,7 @@ import {
 } from "./enabledElements";
 import { imageCache, loadAndCacheImage, loadImage, registerImageLoader } from "./imageLoader";
 import { metaData } from "./metaData";
+import { imageToPng, viewToPng, type ViewMarks } from "../render/exportPng";
 
 /** The rendering core: elements, views, loading, metadata and events. */
 export const core = {
@@ -47,6 +48,10 @@ export const core = {
   imageCache,
   /** Settings shared with the tool library (`config.toolStyle`). */
   config,
+  /** The element's view as drawn, with the page's marks drawn over it, as PNG bytes. */
+  viewToPng: (element: HTMLElement, marks: ViewMarks) => viewToPng(getEnabledElement(element), marks),
+  /** The element's image alone at its own pixel size, through the window in use, as PNG bytes. */
+  imageToPng: (element: HTMLElement) => imageToPng(getEnabledElement(element)),
 };
 
 export type Core = typeof core;

@@ -80,6 +80,12 @@ export function drawImage(ee: EnabledElement): CanvasRenderingContext2D | null {
   return ctx;
 }
 
+/** The element's image at full resolution after its LUTs, as the last draw made it; none without an image. */
+export function renderedImageCanvas(ee: EnabledElement): HTMLCanvasElement | undefined {
+  const { image, viewport } = ee;
+  return image && viewport ? renderToImageCanvas(ee, image, viewport) : undefined;
+}
+
 /** Forgets the element's rendered image (when it is disabled). */
 export function releaseRendered(ee: EnabledElement): void {
   rendered.delete(ee);

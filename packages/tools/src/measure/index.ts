@@ -16,6 +16,14 @@ export { angleAt, cobbAngle, type StepSize } from "./angles";
 export { MEASURE_KINDS, outlineOf, pointsOf, type MeasureKind, type Measurement, type Stroke } from "./kinds";
 export { MeasureTool, distanceToSegment, type MeasureDrawing, type MeasureHost, type ProbeDrawing } from "./measureTool";
 export { formatValue, imageFacts, lengthLabel, measurementLabel, probeLabel, type ImageFacts, type Translate } from "./readouts";
-export { regionContains, regionPixelCount, regionStatistics, type Region, type RegionShape, type RegionStatistics } from "./regions";
+export {
+  regionColorStatistics,
+  regionContains,
+  regionPixelCount,
+  regionStatistics,
+  type Region,
+  type RegionShape,
+  type RegionStatistics,
+} from "./regions";
 export { MAX_MEASUREMENTS, MeasurementStore } from "./store";
 export { formatLength, measureLine, type RulerLine } from "./ruler";

@@ -10,7 +10,7 @@ import { describe, expect, it } from "vitest";
 import { angleAt, cobbAngle } from "./angles";
 import { measureArea, measureLength, pixelScale, type CalibrationAttributes } from "./calibration";
 import { modalityUnit } from "./modalityUnit";
-import { regionPixelCount, regionStatistics, type Region } from "./regions";
+import { regionColorStatistics, regionPixelCount, regionStatistics, type Region } from "./regions";
 
 const p = (x: number, y: number) => ({ x, y });
 const region = (x0: number, x1: number, deltaX: number, deltaY = deltaX, units = 3) => ({
@@ -142,6 +142,39 @@ describe("region statistics", () => {
   it("counts a circle's pixels by their centres: radius 10 on pixel corners holds 316, near its area 314.2", () => {
     // The points (i + ½, j + ½) within 10 of a pixel corner: 4 × 79 in its four quadrants.
     expect(regionPixelCount(40, 40, ellipse(10, 10, 30, 30))).toBe(316);
+  });
+
+  // A 6 × 4 colour image, four samples a pixel: R = 10 × row + column, G = 200, B = 255 − 40 × row, A = 255.
+  const colour = Uint8Array.from({ length: width * height * 4 }, (_, i) => {
+    const pixel = Math.floor(i / 4);
+    const [row, column] = [Math.floor(pixel / width), pixel % width];
+    return [10 * row + column, 200, 255 - 40 * row, 255][i % 4];
+  });
+
+  it.each([
+    // name, region, count, then [mean, sd, min, max] of R, G and B
+    ["a row of four", rect(0, 0, 4, 1), 4, [1.5, Math.sqrt(1.25), 0, 3], [200, 0, 200, 200], [255, 0, 255, 255]],
+    ["a column of four", rect(0, 0, 1, 4), 4, [15, Math.sqrt(125), 0, 30], [200, 0, 200, 200], [195, Math.sqrt(2000), 135, 255]],
+    // Rows 0 and 3 hold columns 1 to 4, rows 1 and 2 all six: R sums 350, R² 8270; B sums 3900, B² 794100.
+    [
+      "ellipse in the whole image",
+      ellipse(0, 0, 6, 4),
+      20,
+      [17.5, Math.sqrt(107.25), 1, 34],
+      [200, 0, 200, 200],
+      [195, Math.sqrt(1680), 135, 255],
+    ],
+    ["no pixel centre", rect(2, 1, 2.4, 1.4), 0, [NaN, NaN, NaN, NaN], [NaN, NaN, NaN, NaN], [NaN, NaN, NaN, NaN]],
+  ] as [string, Region, number, ...number[][]][])("colour, per channel: %s", (_name, shape, count, ...channels) => {
+    const stats = regionColorStatistics(colour, width, height, shape);
+    stats.forEach((channel, c) => {
+      expect(channel.count).toBe(count);
+      const got = [channel.mean, channel.standardDeviation, channel.min, channel.max];
+      channels[c].forEach((want, k) => {
+        if (Number.isNaN(want)) expect(got[k]).toBeNaN();
+        else expect(got[k]).toBeCloseTo(want, 9);
+      });
+    });
   });
 });
 

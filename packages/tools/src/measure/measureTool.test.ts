@@ -11,6 +11,7 @@ const texts: Record<string, string> = {
   "viewer.units.mm2": "mm²",
   "viewer.measure.mean": "Mean {{mean}}{{unit}}, SD {{sd}}",
   "viewer.measure.range": "Min {{min}}, max {{max}}{{unit}}",
+  "viewer.measure.channel": "{{channel}}: mean {{mean}}, SD {{sd}}, min {{min}}, max {{max}}",
   "viewer.measure.size": "{{count}} pixels, {{area}}",
   "viewer.measure.cobb": "Cobb {{degrees}}°",
   "viewer.measure.pixel": "Column {{column}}, row {{row}}",
@@ -175,14 +176,17 @@ describe("colour images", () => {
   const rgba = Uint8Array.from({ length: 64 }, (_, i) => [10 * ((i >> 2) % 4), 20 * (i >> 4), 7, 255][i % 4]);
   const colour = { imageId: "c", width: 4, height: 4, color: true, slope: 1, intercept: 0, getPixelData: () => rgba } as unknown as Image;
 
-  it("the probe reads R, G and B; a region gives its size only", () => {
+  it("the probe reads R, G and B; a region gives the statistics of each and its size", () => {
     shown = colour;
     tool.setProbing(true);
     tool.pointerMoved({ pageX: 2.5, pageY: 1.5 });
     expect(tool.probeDrawing(colour, t)?.label).toEqual(["Column 2, row 1", "R 20 G 20 B 7"]);
     tool.setMode("rectangle");
     stroke([0, 0], [2, 2]);
-    expect(tool.drawings(colour, t).map((d) => d.label)).toEqual([["4 pixels, 1.0 mm²"]]);
+    // Columns 0 and 1 of rows 0 and 1: R 0, 10, 0, 10; G 0, 0, 20, 20; B 7.
+    expect(tool.drawings(colour, t).map((d) => d.label)).toEqual([
+      ["R: mean 5.0, SD 5.0, min 0, max 10", "G: mean 10.0, SD 10.0, min 0, max 20", "B: mean 7.0, SD 0.0, min 7, max 7", "4 pixels, 1.0 mm²"],
+    ]);
   });
 });
 

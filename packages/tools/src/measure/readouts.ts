@@ -8,7 +8,7 @@ import type { Point } from "../math";
 import { angleAt, cobbAngle } from "./angles";
 import { DRAWING_ID, regionOf, type Measurement } from "./kinds";
 import { formatLength, measureLine } from "./ruler";
-import { regionPixelCount, regionStatistics, type Region, type RegionStatistics } from "./regions";
+import { regionColorStatistics, regionStatistics, type Region, type RegionStatistics } from "./regions";
 
 export type Translate = (key: string, values?: Record<string, unknown>) => string;
 
@@ -42,21 +42,26 @@ export function lengthLabel(start: Point, end: Point, facts: ImageFacts, t: Tran
 }
 
 /**
- * The statistics of a region over its image's pixels (a colour image has no
- * modality values: its region gives its size only). A kept measurement never
- * changes, so its reading is remembered for as long as it is kept: the
- * labels are drawn anew on every view change and pointer move.
+ * The statistics of a region over its image's pixels: of the modality values
+ * of a greyscale image, of each of R, G and B of a colour one. A kept
+ * measurement never changes, so its reading is remembered for as long as it
+ * is kept: the labels are drawn anew on every view change and pointer move.
  */
-const regionReadings = new WeakMap<Measurement, { stats?: RegionStatistics; count: number }>();
+type RegionReading = { grey: RegionStatistics } | { rgb: [RegionStatistics, RegionStatistics, RegionStatistics] };
+const regionReadings = new WeakMap<Measurement, RegionReading>();
 
-function regionReading(measurement: Measurement, region: Region, image: MeasuredImage): { stats?: RegionStatistics; count: number } {
+function regionReading(measurement: Measurement, region: Region, image: MeasuredImage): RegionReading {
   const known = regionReadings.get(measurement);
   if (known) return known;
-  const stats = image.color ? undefined : regionStatistics(image.getPixelData(), image.width, image.height, region, modalityTransform(image));
-  const reading = { stats, count: stats ? stats.count : regionPixelCount(image.width, image.height, region) };
+  const pixels = image.getPixelData();
+  const reading: RegionReading = image.color
+    ? { rgb: regionColorStatistics(pixels, image.width, image.height, region) }
+    : { grey: regionStatistics(pixels, image.width, image.height, region, modalityTransform(image)) };
   if (measurement.id !== DRAWING_ID) regionReadings.set(measurement, reading);
   return reading;
 }
+
+const RGB = ["R", "G", "B"] as const;
 
 /** The label's lines of a measurement on its image. */
 export function measurementLabel(measurement: Measurement, image: MeasuredImage, facts: ImageFacts, t: Translate): string[] {
@@ -64,11 +69,24 @@ export function measurementLabel(measurement: Measurement, image: MeasuredImage,
   if (kind === "length") return points.length === 2 ? [lengthLabel(points[0], points[1], facts, t)] : [];
   const region = regionOf(measurement);
   if (region) {
-    const { stats, count } = regionReading(measurement, region, image);
+    const reading = regionReading(measurement, region, image);
+    const count = "grey" in reading ? reading.grey.count : reading.rgb[0].count;
     const area = measureArea(count, points, facts.calibration);
     const areaText = `${area.value.toFixed(1)} ${t(`viewer.units.${area.unit}`)}`;
     const size = t("viewer.measure.size", { count, area: areaText });
-    if (!stats || count === 0) return [size];
+    if (count === 0) return [size];
+    if ("rgb" in reading) {
+      const channelLine = (stats: RegionStatistics, i: number) =>
+        t("viewer.measure.channel", {
+          channel: RGB[i],
+          mean: stats.mean.toFixed(1),
+          sd: stats.standardDeviation.toFixed(1),
+          min: formatValue(stats.min),
+          max: formatValue(stats.max),
+        });
+      return [...reading.rgb.map(channelLine), size];
+    }
+    const stats = reading.grey;
     const unit = withUnit(facts.unit);
     return [
       t("viewer.measure.mean", { mean: stats.mean.toFixed(1), sd: stats.standardDeviation.toFixed(1), unit }),

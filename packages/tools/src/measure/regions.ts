@@ -71,6 +71,33 @@ export interface RegionStatistics {
 }
 
 /**
+ * Welford's running mean and sum of squared deviations: exact for large
+ * regions without holding their values.
+ */
+class RunningStatistics {
+  private count = 0;
+  private mean = 0;
+  private squares = 0;
+  private min = Infinity;
+  private max = -Infinity;
+
+  add(value: number): void {
+    this.count += 1;
+    const delta = value - this.mean;
+    this.mean += delta / this.count;
+    this.squares += delta * (value - this.mean);
+    if (value < this.min) this.min = value;
+    if (value > this.max) this.max = value;
+  }
+
+  result(): RegionStatistics {
+    const { count } = this;
+    if (count === 0) return { count, mean: NaN, standardDeviation: NaN, min: NaN, max: NaN };
+    return { count, mean: this.mean, standardDeviation: Math.sqrt(this.squares / count), min: this.min, max: this.max };
+  }
+}
+
+/**
  * Mean, standard deviation, minimum and maximum of the values of the pixels
  * of a `width` × `height` greyscale image whose centre lies inside the
  * region; `toValue` turns a stored value into the value counted (the
@@ -84,22 +111,26 @@ export function regionStatistics(
   region: Region,
   toValue: (stored: number) => number = (v) => v,
 ): RegionStatistics {
-  // Welford's running mean and sum of squared deviations: exact for large
-  // regions without holding their values.
-  let count = 0;
-  let mean = 0;
-  let squares = 0;
-  let min = Infinity;
-  let max = -Infinity;
+  const running = new RunningStatistics();
+  forEachPixelInside(width, height, region, (index) => running.add(toValue(pixels[index])));
+  return running.result();
+}
+
+/**
+ * The statistics of each of R, G and B over the pixels of a `width` ×
+ * `height` colour image, four samples a pixel (R, G, B, A, as the decoder
+ * gives every colour image, palette and YBR included), whose centre lies
+ * inside the region.
+ */
+export function regionColorStatistics(
+  rgba: ArrayLike<number>,
+  width: number,
+  height: number,
+  region: Region,
+): [RegionStatistics, RegionStatistics, RegionStatistics] {
+  const channels = [new RunningStatistics(), new RunningStatistics(), new RunningStatistics()];
   forEachPixelInside(width, height, region, (index) => {
-    const value = toValue(pixels[index]);
-    count += 1;
-    const delta = value - mean;
-    mean += delta / count;
-    squares += delta * (value - mean);
-    if (value < min) min = value;
-    if (value > max) max = value;
+    for (let c = 0; c < 3; c++) channels[c].add(rgba[index * 4 + c]);
   });
-  if (count === 0) return { count, mean: NaN, standardDeviation: NaN, min: NaN, max: NaN };
-  return { count, mean, standardDeviation: Math.sqrt(squares / count), min, max };
+  return [channels[0].result(), channels[1].result(), channels[2].result()];
 }

@@ -2,6 +2,9 @@
 // The documents in the viewer: cards after the series, a report bound as a
 // readable document, and its image references resolved to a place in a stack.
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { NodeHostServices } from "@zel/host/node";
+import { ToastProvider } from "@zel/vantrel";
+import { HostProvider } from "../../../common/host";
 import { MemoryRouter } from "react-router-dom";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SrDocument, SrItem } from "@zel/imaging/documents";
@@ -160,9 +163,13 @@ describe("the viewer's documents", () => {
 
   it("lists them after the series, shows one in the stack's place, and a reference opens its image in its series", () => {
     render(
-      <MemoryRouter>
-        <Viewer />
-      </MemoryRouter>,
+      <HostProvider host={new NodeHostServices()}>
+        <ToastProvider>
+          <MemoryRouter>
+            <Viewer />
+          </MemoryRouter>
+        </ToastProvider>
+      </HostProvider>,
     );
     const sidebar = document.querySelector(".viewer__sidebar")!;
     expect([...sidebar.children].map((c) => c.className.split(" ")[0] + ":" + c.textContent)).toEqual([
