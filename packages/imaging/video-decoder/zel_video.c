@@ -292,8 +292,13 @@ static int seek_by_key_frames(ZelVideo *v, int index) {
 // Returns 0 or a negative error.
 int zv_seek(ZelVideo *v, int index) {
   int err;
-  if (!v->timestamped && index > 0 && seek_by_key_frames(v, index))
-    return 0;
+  if (!v->timestamped && index > 0) {
+    if (seek_by_key_frames(v, index))
+      return 0;
+    // Without its key frames, a frame ahead is still reached by decoding on.
+    if (!v->awaiting_key && v->next_index >= 0 && v->next_index <= index)
+      return 0;
+  }
   avcodec_flush_buffers(v->codec);
   v->at_end = 0;
   v->awaiting_key = 0;
