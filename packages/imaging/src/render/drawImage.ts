@@ -40,17 +40,10 @@ function renderToImageCanvas(ee: EnabledElement, image: Image, viewport: Viewpor
     r.imageData = undefined;
   }
   const ctx = context2d(canvas)!;
-  const table = getDrawTable(image, viewport);
-  const pixels = image.getPixelData();
-  if (table.kind === "color" && !table.table && pixels instanceof Uint8ClampedArray && pixels.length === image.columns * image.rows * 4) {
-    // Colour pixels are opaque RGBA already (a video frame): drawn from the image's own buffer, no copy.
-    ctx.putImageData(new ImageData(pixels, image.columns, image.rows), 0, 0);
-    r.image = image;
-    r.key = key;
-    return canvas;
-  }
   if (!r.imageData) r.imageData = ctx.createImageData(image.columns, image.rows);
   const data = r.imageData.data;
+  const table = getDrawTable(image, viewport);
+  const pixels = image.getPixelData();
   if (table.kind === "color") {
     colorToRgba(pixels, table.table, data);
   } else {
