@@ -1,11 +1,14 @@
 // The video decoder's C API: open a stream read through the page by spans,
-// go to the key frame before frame i, decode the next frame into 8-bit RGB.
+// go to the key frame before frame i, decode the next frame into 8-bit RGBA.
 //
 // Frames are numbered in display order from the stream's first frame. Where
 // the container carries timestamps (MP4/MOV, MPEG program and transport
 // streams) a frame's number comes from its timestamp and the frame rate;
-// an elementary stream has none that can be trusted after a seek, so it is
-// rewound to its start and its frames counted.
+// an elementary stream has none that can be trusted after a seek: its key
+// frames are found by a scan of its headers (key_frames.c) on the first far
+// jump, and a jump decodes from the key frame before its target.
+#include "key_frames.h"
+
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
@@ -38,6 +41,11 @@ typedef struct ZelVideo {
   int64_t start_pts;
   int next_index; // the number of the frame the decoder hands out next
   int at_end;
+  // Elementary streams: the key frames scanned so far, and after a jump to
+  // one of them, its number and how many leading pictures may come first.
+  KeyFrames *key_frames;
+  int awaiting_key, awaited_display, leading_left;
+  int key_frames_failed; // the scan did not describe the stream: not used again
   int sws_format, sws_width, sws_height;
   char error[160];
 } ZelVideo;
@@ -81,6 +89,10 @@ const char *zv_error(ZelVideo *v) { return v ? v->error : "no video"; }
 void zv_close(ZelVideo *v) {
   if (!v)
     return;
+  if (v->key_frames) {
+    key_frames_free(v->key_frames);
+    free(v->key_frames);
+  }
   sws_freeContext(v->sws);
   av_frame_free(&v->frame);
   av_packet_free(&v->packet);
@@ -196,15 +208,100 @@ static int rewind_stream(ZelVideo *v) {
   return err;
 }
 
-// Goes to the key frame at or before frame `index` where the container has
-// timestamps, else (and for index 0) to the stream's start; the next frames
-// decoded are from there. A transport or program stream may land after a
-// key frame: the caller then asks again from further back.
+// The key frame scanner for the stream's codec, or -1 when there is none.
+static int key_frame_codec(ZelVideo *v) {
+  switch (v->codec->codec_id) {
+  case AV_CODEC_ID_H264:
+    return KEY_FRAMES_H264;
+  case AV_CODEC_ID_HEVC:
+    return KEY_FRAMES_HEVC;
+  case AV_CODEC_ID_MPEG2VIDEO:
+    return KEY_FRAMES_MPEG2;
+  default:
+    return -1;
+  }
+}
+
+enum { SCAN_SPAN = 1 << 20 };
+
+// Scans the elementary stream on from where the last scan stopped until
+// frame `index` is covered (or the stream ends). Returns 0, or < 0 when the
+// stream has no scanner or could not be read.
+static int scan_key_frames(ZelVideo *v, int index) {
+  if (!v->key_frames) {
+    int codec = key_frame_codec(v);
+    if (codec < 0)
+      return -1;
+    v->key_frames = malloc(sizeof *v->key_frames);
+    if (!v->key_frames)
+      return AVERROR(ENOMEM);
+    key_frames_init(v->key_frames, (enum KeyFrameCodec)codec);
+  }
+  KeyFrames *k = v->key_frames;
+  if (k->fed >= v->size || key_frames_cover(k, index))
+    return 0;
+  uint8_t *span = av_malloc(SCAN_SPAN);
+  if (!span)
+    return AVERROR(ENOMEM);
+  int err = 0;
+  while (k->fed < v->size && !key_frames_cover(k, index)) {
+    int want = (int)fmin(SCAN_SPAN, v->size - k->fed);
+    int n = zel_read_span(v->handle, k->fed, span, want);
+    if (n <= 0) {
+      err = n < 0 ? AVERROR(EIO) : AVERROR_EOF;
+      break;
+    }
+    if (key_frames_feed(k, span, n) < 0) {
+      err = AVERROR(ENOMEM);
+      break;
+    }
+  }
+  av_free(span);
+  return err;
+}
+
+// Goes to the key frame before frame `index` of an elementary stream, or
+// leaves the decoder where it is when it stands between that key frame and
+// `index`. Returns 1 when done, 0 when the stream should be rewound instead.
+static int seek_by_key_frames(ZelVideo *v, int index) {
+  if (v->key_frames_failed || scan_key_frames(v, index) < 0)
+    return 0;
+  const KeyFrame *key = key_frames_before(v->key_frames, index);
+  if (!key || key->display == 0)
+    return 0;
+  if (!v->awaiting_key && v->next_index >= key->display &&
+      v->next_index <= index)
+    return 1;
+  avcodec_flush_buffers(v->codec);
+  v->at_end = 0;
+  if (av_seek_frame(v->format, -1, (int64_t)key->position, AVSEEK_FLAG_BYTE) <
+      0)
+    return 0;
+  v->awaiting_key = 1;
+  v->awaited_display = key->display;
+  v->leading_left = key->leading;
+  v->next_index = -1;
+  return 1;
+}
+
+// Goes to the key frame at or before frame `index`: by timestamp where the
+// container has them, else by the elementary stream's scanned key frames,
+// and for index 0 (or a stream without either) to the stream's start; the
+// next frames decoded are from there. A transport or program stream may
+// land after a key frame: the caller then asks again from further back.
 // Returns 0 or a negative error.
 int zv_seek(ZelVideo *v, int index) {
   int err;
+  if (!v->timestamped && index > 0) {
+    if (seek_by_key_frames(v, index))
+      return 0;
+    // Without its key frames, a frame ahead is still reached by decoding on.
+    if (!v->awaiting_key && v->next_index >= 0 && v->next_index <= index)
+      return 0;
+  }
   avcodec_flush_buffers(v->codec);
   v->at_end = 0;
+  v->awaiting_key = 0;
   if (v->timestamped && index > 0) {
     AVRational tb = v->format->streams[v->stream_index]->time_base;
     int64_t ts =
@@ -223,12 +320,108 @@ int zv_seek(ZelVideo *v, int index) {
   return err;
 }
 
-static int convert(ZelVideo *v, const AVFrame *f, uint8_t *rgb) {
+// The conversion's constants for the frame's matrix and range, as swscale
+// derives them (libswscale/yuv2rgb.c): the matrix's four coefficients in
+// 16.16 fixed point for limited-range chroma, luma stretched from 16..235 for
+// limited range, the chroma coefficients narrowed for full range.
+typedef struct Yuv2Rgb {
+  int32_t cy, oy, crv, cbu, cgu, cgv;
+} Yuv2Rgb;
+
+static int colorspace_of(const AVFrame *f) {
+  return f->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_ITU601 : f->colorspace;
+}
+
+static Yuv2Rgb yuv2rgb_constants(const AVFrame *f) {
+  const int *c = sws_getCoefficients(colorspace_of(f));
+  Yuv2Rgb k = {1 << 16, 0, c[0], c[1], c[2], c[3]};
+  if (f->color_range == AVCOL_RANGE_JPEG) {
+    k.crv = k.crv * 224 / 255;
+    k.cbu = k.cbu * 224 / 255;
+    k.cgu = k.cgu * 224 / 255;
+    k.cgv = k.cgv * 224 / 255;
+  } else {
+    k.cy = (1 << 16) * 255 / 219;
+    k.oy = 16;
+  }
+  return k;
+}
+
+static inline uint32_t clamp8(int32_t v) {
+  return v < 0 ? 0 : v > 255 ? 255 : (uint32_t)v;
+}
+
+// One chroma plane's row for output row `y` of `height`, times 4: on odd
+// rows the chroma row itself, on even rows (and the last) the mean of it and
+// the row above, the weights swscale gives 4:2:0 chroma at equal size.
+static void chroma_row(const uint8_t *plane, int stride, int chroma_height,
+                       int width, int y, int height, int16_t *out) {
+  int row = y >> 1;
+  if (row >= chroma_height)
+    row = chroma_height - 1;
+  const uint8_t *a = plane + (size_t)row * stride;
+  if ((y & 1) && y != height - 1) {
+    for (int x = 0; x < width; x++)
+      out[x] = (int16_t)(4 * a[x]);
+    return;
+  }
+  const uint8_t *b = row > 0 ? a - stride : a;
+  for (int x = 0; x < width; x++)
+    out[x] = (int16_t)(2 * (a[x] + b[x]));
+}
+
+static inline uint32_t rgba_pixel(const Yuv2Rgb *k, int luma, int32_t u,
+                                  int32_t v) {
+  int32_t l = (luma - k->oy) * k->cy + (1 << 15);
+  uint32_t r = clamp8((l + ((k->crv * v) >> 4)) >> 16);
+  uint32_t g = clamp8((l - ((k->cgu * u + k->cgv * v) >> 4)) >> 16);
+  uint32_t b = clamp8((l + ((k->cbu * u) >> 4)) >> 16);
+  return r | g << 8 | b << 16 | 0xff000000u;
+}
+
+// 8-bit 4:2:0 YUV to RGBA with the chroma upsampled bilinearly, the result
+// swscale gives with SWS_BILINEAR | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND at
+// equal size (within a step of rounding), in a tight loop: swscale's generic
+// path costs several times the decode at 1080p in WebAssembly.
+static int yuv420_to_rgba(const AVFrame *f, uint8_t *rgba) {
+  int width = f->width, height = f->height;
+  int chroma_width = (width + 1) >> 1, chroma_height = (height + 1) >> 1;
+  int16_t *rows = av_malloc(sizeof(int16_t) * 2 * (chroma_width + 2));
+  if (!rows)
+    return AVERROR(ENOMEM);
+  int16_t *u4 = rows + 1, *v4 = rows + chroma_width + 3;
+  Yuv2Rgb k = yuv2rgb_constants(f);
+  for (int y = 0; y < height; y++) {
+    chroma_row(f->data[1], f->linesize[1], chroma_height, chroma_width, y,
+               height, u4);
+    chroma_row(f->data[2], f->linesize[2], chroma_height, chroma_width, y,
+               height, v4);
+    // The edges repeat their sample.
+    u4[-1] = u4[0], u4[chroma_width] = u4[chroma_width - 1];
+    v4[-1] = v4[0], v4[chroma_width] = v4[chroma_width - 1];
+    const uint8_t *luma = f->data[0] + (size_t)y * f->linesize[0];
+    uint32_t *out = (uint32_t *)(rgba + (size_t)y * width * 4);
+    // Each chroma sample serves two pixels, weighted 3:1 with its left and
+    // its right neighbour: chroma times 16, less its zero (128 × 16).
+    for (int c = 0; c < chroma_width; c++) {
+      int32_t u3 = 3 * u4[c] - 2048, v3 = 3 * v4[c] - 2048;
+      out[2 * c] = rgba_pixel(&k, luma[2 * c], u3 + u4[c - 1], v3 + v4[c - 1]);
+      if (2 * c + 1 < width)
+        out[2 * c + 1] =
+            rgba_pixel(&k, luma[2 * c + 1], u3 + u4[c + 1], v3 + v4[c + 1]);
+    }
+  }
+  av_free(rows);
+  return 0;
+}
+
+// Any other pixel format (4:2:2, 4:4:4, 10 bits) through swscale.
+static int convert_with_swscale(ZelVideo *v, const AVFrame *f, uint8_t *rgba) {
   if (!v->sws || v->sws_format != f->format || v->sws_width != f->width ||
       v->sws_height != f->height) {
     sws_freeContext(v->sws);
     v->sws = sws_getContext(
-        f->width, f->height, f->format, f->width, f->height, AV_PIX_FMT_RGB24,
+        f->width, f->height, f->format, f->width, f->height, AV_PIX_FMT_RGBA,
         SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, NULL, NULL, NULL);
     if (!v->sws)
       return AVERROR(ENOMEM);
@@ -236,19 +429,23 @@ static int convert(ZelVideo *v, const AVFrame *f, uint8_t *rgb) {
     v->sws_width = f->width;
     v->sws_height = f->height;
     // The stream's own matrix and range (BT.601 where it says nothing).
-    int space =
-        f->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_ITU601 : f->colorspace;
-    const int *coefficients = sws_getCoefficients(space);
+    const int *coefficients = sws_getCoefficients(colorspace_of(f));
     int full = f->color_range == AVCOL_RANGE_JPEG;
     sws_setColorspaceDetails(v->sws, coefficients, full,
                              sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16,
                              1 << 16);
   }
-  uint8_t *planes[4] = {rgb, NULL, NULL, NULL};
-  int strides[4] = {f->width * 3, 0, 0, 0};
+  uint8_t *planes[4] = {rgba, NULL, NULL, NULL};
+  int strides[4] = {f->width * 4, 0, 0, 0};
   sws_scale(v->sws, (const uint8_t *const *)f->data, f->linesize, 0, f->height,
             planes, strides);
   return 0;
+}
+
+static int convert(ZelVideo *v, const AVFrame *f, uint8_t *rgba) {
+  if (f->format == AV_PIX_FMT_YUV420P || f->format == AV_PIX_FMT_YUVJ420P)
+    return yuv420_to_rgba(f, rgba);
+  return convert_with_swscale(v, f, rgba);
 }
 
 // Decodes the next frame in display order and holds it for zv_to_rgb.
@@ -258,6 +455,24 @@ int zv_decode_next(ZelVideo *v) {
   av_frame_unref(v->frame);
   for (;;) {
     int err = avcodec_receive_frame(v->codec, v->frame);
+    if (err == 0 && v->awaiting_key) {
+      // After a jump to a key frame of an elementary stream: the pictures
+      // shown before it that could be decoded come first and are dropped
+      // (they are reached from the key frame before).
+      if (v->frame->key_frame) {
+        v->awaiting_key = 0;
+        v->next_index = v->awaited_display;
+      } else if (v->leading_left-- > 0) {
+        av_frame_unref(v->frame);
+        continue;
+      } else {
+        // Not the stream the scan described: count from its start instead.
+        v->key_frames_failed = 1;
+        if ((err = zv_seek(v, 0)) < 0)
+          return -2;
+        continue;
+      }
+    }
     if (err == 0) {
       int index = frame_number(v, v->frame);
       v->next_index = index + 1;
@@ -296,12 +511,13 @@ int zv_decode_next(ZelVideo *v) {
   }
 }
 
-// The frame zv_decode_next returned, as 8-bit RGB into `rgb` (width × height
-// × 3 bytes, the frame's own size: zv_frame_width, zv_frame_height).
-int zv_to_rgb(ZelVideo *v, uint8_t *rgb) {
+// The frame zv_decode_next returned, as 8-bit RGBA, opaque, into `rgba`
+// (width × height × 4 bytes, the frame's own size: zv_frame_width,
+// zv_frame_height).
+int zv_to_rgba(ZelVideo *v, uint8_t *rgba) {
   if (!v->frame->data[0])
     return -2;
-  int err = convert(v, v->frame, rgb);
+  int err = convert(v, v->frame, rgba);
   if (err < 0) {
     set_error(v, "the frame could not be turned into RGB", err);
     return -2;

@@ -97,9 +97,9 @@ export function createImage(
   const columnPixelSpacing = frame.pixelSpacing?.[1] ?? numberAt(dataSet, TAG.pixelSpacing, 1);
   const slope = decoded.slope ?? frame.rescaleSlope ?? firstNumber(dataSet, TAG.rescaleSlope) ?? 1;
   const intercept = decoded.intercept ?? frame.rescaleIntercept ?? firstNumber(dataSet, TAG.rescaleIntercept) ?? 0;
-  // Greyscale pixels are the decoder's own output, whose extremes it has found; RGBA ones are new.
+  // Pixels that are the decoder's own output come with their extremes; RGBA made from other samples is new.
   const { min, max } =
-    !color && pixels === decoded.pixelData && decoded.minPixelValue !== undefined && decoded.maxPixelValue !== undefined
+    pixels === decoded.pixelData && decoded.minPixelValue !== undefined && decoded.maxPixelValue !== undefined
       ? { min: decoded.minPixelValue, max: decoded.maxPixelValue }
       : computeMinMax(pixels, color);
   // The frame's window comes as a pair; otherwise the top level's, as before.

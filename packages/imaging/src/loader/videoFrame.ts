@@ -5,7 +5,7 @@
 import type { DataSet } from "dicom-parser";
 import type { DecodedFrame } from "../decode";
 import { TAG } from "../tags";
-import { type RgbFrame, type UrlSpanReader, type VideoFileLayout, VideoFrames, VideoWorkerClient } from "../video";
+import { type RgbaFrame, type UrlSpanReader, type VideoFileLayout, VideoFrames, VideoWorkerClient } from "../video";
 import { createVideoWorker, videoWasmUrl } from "../video/workerFactory";
 import { readFileSpan } from "./fileRequest";
 
@@ -15,7 +15,7 @@ const readSpan: UrlSpanReader = async (url, start, length) => {
   return from === 0 && read.bytes.length <= length ? read.bytes : read.bytes.slice(from, from + length);
 };
 
-let frames: { frame(layout: VideoFileLayout, index: number): Promise<RgbFrame> } | undefined;
+let frames: { frame(layout: VideoFileLayout, index: number): Promise<RgbaFrame> } | undefined;
 
 function videoFrames() {
   frames ??= typeof Worker !== "undefined" ? new VideoWorkerClient(createVideoWorker, videoWasmUrl, readSpan) : new VideoFrames(readSpan);
@@ -29,7 +29,11 @@ export function videoLayout(url: string, header: DataSet, fileSize: number): Vid
   return { url, pixelDataOffset: pixelData.dataOffset, fileSize };
 }
 
-/** Frame `index` of a video file, decoded to 8-bit RGB. */
+/**
+ * Frame `index` of a video file, decoded to opaque 8-bit RGBA, which is drawn
+ * as it is. Its extremes are the 8-bit range every frame of a video shares
+ * (no pass over the frame to find them).
+ */
 export async function decodeVideoFrame(layout: VideoFileLayout, index: number): Promise<DecodedFrame> {
   const start = typeof performance !== "undefined" ? performance.now() : Date.now();
   const frame = await videoFrames().frame(layout, index);
@@ -43,7 +47,8 @@ export async function decodeVideoFrame(layout: VideoFileLayout, index: number): 
     pixelRepresentation: 0,
     photometricInterpretation: "RGB",
     planarConfiguration: 0,
-    pixelData: frame.rgb,
+    pixelData: frame.rgba,
+    rgba: true,
     minPixelValue: 0,
     maxPixelValue: 255,
     decodeTimeInMS: (typeof performance !== "undefined" ? performance.now() : Date.now()) - start,

@@ -26,6 +26,15 @@ export function storedToRgbaDirect(pixels: ArrayLike<number>, grey: (v: number) 
 /** RGBA colour pixels through a per-channel table (or copied when it is the identity); alpha set opaque. */
 export function colorToRgba(rgba: ArrayLike<number>, table: Uint8Array | null, out: Uint8ClampedArray): void {
   const n = Math.min(rgba.length, out.length);
+  if (!table && (rgba instanceof Uint8ClampedArray || rgba instanceof Uint8Array) && rgba.byteOffset % 4 === 0 && out.byteOffset % 4 === 0) {
+    // A pixel a word (little-endian: alpha is the top byte): a quarter of the
+    // steps, which a 1080p video frame drawn at its frame rate needs.
+    const words = n >> 2;
+    const from = new Uint32Array(rgba.buffer, rgba.byteOffset, words);
+    const to = new Uint32Array(out.buffer, out.byteOffset, words);
+    for (let i = 0; i < words; i++) to[i] = from[i] | 0xff000000;
+    return;
+  }
   if (!table) {
     for (let i = 0; i < n; i += 4) {
       out[i] = rgba[i];

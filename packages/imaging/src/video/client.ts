@@ -1,12 +1,12 @@
 // The page's side of the video worker: frame requests out, the worker's
 // requests for file spans answered through the page's reader.
-import type { RgbFrame } from "./videoCodec";
+import type { RgbaFrame } from "./videoCodec";
 import type { UrlSpanReader, VideoFileLayout } from "./videoFrames";
 import type { FromVideoWorker, ToVideoWorker } from "./protocol";
 
 export class VideoWorkerClient {
   private worker: Worker | undefined;
-  private waiting = new Map<number, { resolve(frame: RgbFrame): void; reject(error: Error): void }>();
+  private waiting = new Map<number, { resolve(frame: RgbaFrame): void; reject(error: Error): void }>();
   private nextId = 1;
 
   constructor(
@@ -15,9 +15,9 @@ export class VideoWorkerClient {
     private readonly readSpan: UrlSpanReader,
   ) {}
 
-  frame(layout: VideoFileLayout, index: number): Promise<RgbFrame> {
+  frame(layout: VideoFileLayout, index: number): Promise<RgbaFrame> {
     const worker = this.started();
-    return new Promise<RgbFrame>((resolve, reject) => {
+    return new Promise<RgbaFrame>((resolve, reject) => {
       const id = this.nextId++;
       this.waiting.set(id, { resolve, reject });
       this.post(worker, { type: "frame", id, layout, index });

@@ -1,5 +1,5 @@
 // Messages between the page and the video worker.
-import type { RgbFrame } from "./videoCodec";
+import type { RgbaFrame } from "./videoCodec";
 import type { VideoFileLayout } from "./videoFrames";
 
 export type ToVideoWorker =
@@ -9,6 +9,6 @@ export type ToVideoWorker =
   | { type: "read"; id: number; bytes?: Uint8Array; error?: string };
 
 export type FromVideoWorker =
-  | { type: "frame"; id: number; frame?: RgbFrame; error?: string }
+  | { type: "frame"; id: number; frame?: RgbaFrame; error?: string }
   /** The worker asks the page for a span of a file (the host's fast byte path is the page's). */
   | { type: "read"; id: number; url: string; start: number; length: number };

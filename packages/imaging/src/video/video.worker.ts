@@ -34,7 +34,7 @@ scope.onmessage = async (event: MessageEvent<ToVideoWorker>) => {
   } else if (message.type === "frame") {
     try {
       const frame = await frames.frame(message.layout, message.index);
-      post({ type: "frame", id: message.id, frame }, [frame.rgb.buffer as ArrayBuffer]);
+      post({ type: "frame", id: message.id, frame }, [frame.rgba.buffer as ArrayBuffer]);
     } catch (e) {
       post({ type: "frame", id: message.id, error: e instanceof Error ? e.message : String(e) });
     }

@@ -51,12 +51,12 @@ function serially<T>(work: () => Promise<T>): Promise<T> {
   return run;
 }
 
-/** One decoded frame: 8-bit RGB, interleaved, of the stream's own size. */
-export interface RgbFrame {
+/** One decoded frame: 8-bit RGBA, opaque, interleaved, of the stream's own size (what a canvas draws). */
+export interface RgbaFrame {
   index: number;
   width: number;
   height: number;
-  rgb: Uint8Array;
+  rgba: Uint8ClampedArray;
 }
 
 /** An open stream in the decoder. Every method is queued behind the module's other calls. */
@@ -72,7 +72,7 @@ export class VideoCodecStream {
     readonly width: number,
     readonly height: number,
     readonly bitDepth: number,
-    /** The container's timestamps number the frames; without them a seek goes back to the start. */
+    /** The container's timestamps number the frames; without them a seek goes by the stream's scanned key frames. */
     readonly timestamped: boolean,
   ) {}
 
@@ -129,9 +129,9 @@ export class VideoCodecStream {
     });
   }
 
-  /** The frame `decodeNext` holds, as RGB. */
-  currentRgb(index: number): Promise<RgbFrame> {
-    return this.call(() => this.toRgb(index));
+  /** The frame `decodeNext` holds, as RGBA. */
+  currentRgba(index: number): Promise<RgbaFrame> {
+    return this.call(() => this.toRgba(index));
   }
 
   close(): Promise<void> {
@@ -142,17 +142,17 @@ export class VideoCodecStream {
     });
   }
 
-  private toRgb(index: number): RgbFrame {
+  private toRgba(index: number): RgbaFrame {
     const m = this.module;
     const width = m.ccall("zv_frame_width", "number", ["number"], [this.pointer]) as number;
     const height = m.ccall("zv_frame_height", "number", ["number"], [this.pointer]) as number;
-    const size = width * height * 3;
+    const size = width * height * 4;
     const out = m._malloc(size);
     if (!out) throw new Error("The video decoder ran out of memory");
     try {
-      if ((m.ccall("zv_to_rgb", "number", ["number", "number"], [this.pointer, out]) as number) < 0) throw this.error();
+      if ((m.ccall("zv_to_rgba", "number", ["number", "number"], [this.pointer, out]) as number) < 0) throw this.error();
       // A copy: the module's memory is reused by the next frame.
-      return { index, width, height, rgb: m.HEAPU8.slice(out, out + size) };
+      return { index, width, height, rgba: new Uint8ClampedArray(m.HEAPU8.buffer.slice(out, out + size)) };
     } finally {
       m._free(out);
     }

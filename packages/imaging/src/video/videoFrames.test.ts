@@ -17,6 +17,7 @@ interface VideoCase {
   columns: number;
   bits?: number;
   keyFrameInterval?: number;
+  streamBytes?: number;
   corrupt?: boolean;
 }
 
@@ -46,19 +47,30 @@ function layoutOf(path: string): VideoFileLayout {
   return { url: path, pixelDataOffset: dataSet.elements.x7fe00010.dataOffset, fileSize: bytes.length };
 }
 
-/** Largest difference of one sample between the decoded frame and native ffmpeg's, and the mean one. */
-function difference(rgb: Uint8Array, reference: Uint8Array, frame: number) {
-  const size = rgb.length;
-  const expected = reference.subarray(frame * size, (frame + 1) * size);
+/**
+ * Largest difference of one colour sample between a decoded RGBA frame and
+ * native ffmpeg's RGB frame `frame`, and the mean one; the alpha samples must
+ * all be opaque.
+ */
+function difference(rgba: Uint8ClampedArray, reference: Uint8Array, frame: number) {
+  const pixels = rgba.length / 4;
+  const expected = reference.subarray(frame * pixels * 3, (frame + 1) * pixels * 3);
   let max = 0;
   let sum = 0;
-  for (let i = 0; i < size; i++) {
-    const d = Math.abs(rgb[i] - expected[i]);
-    sum += d;
-    if (d > max) max = d;
+  let translucent = 0;
+  for (let p = 0; p < pixels; p++) {
+    for (let k = 0; k < 3; k++) {
+      const d = Math.abs(rgba[p * 4 + k] - expected[p * 3 + k]);
+      sum += d;
+      if (d > max) max = d;
+    }
+    if (rgba[p * 4 + 3] !== 255) translucent++;
   }
-  return { max, mean: sum / size };
+  return { max, mean: sum / (pixels * 3), translucent };
 }
+
+/** The colour samples of an RGBA frame. */
+const rgbOf = (rgba: Uint8ClampedArray) => Uint8Array.from({ length: (rgba.length / 4) * 3 }, (_, i) => rgba[Math.floor(i / 3) * 4 + (i % 3)]);
 
 beforeAll(() => {
   configureVideoWasm({ bytes: readFileSync(resolve(__dirname, "../../video-decoder/out/zelvideo.wasm")) });
@@ -79,7 +91,8 @@ describe("video frames against native ffmpeg", () => {
     for (const index of [0, middle, c.frames - 1, 12, 3, 4, 5]) {
       const frame = await frames.frame(layout, index);
       expect([frame.width, frame.height, frame.index]).toEqual([c.columns, c.rows, index]);
-      const d = difference(frame.rgb, reference, index);
+      const d = difference(frame.rgba, reference, index);
+      expect(d.translucent, `frame ${index}`).toBe(0);
       expect(d.max, `frame ${index}`).toBeLessThanOrEqual(tolerance.max);
       expect(d.mean, `frame ${index}`).toBeLessThanOrEqual(tolerance.mean);
     }
@@ -92,7 +105,7 @@ describe("video frames against native ffmpeg", () => {
     const layout = layoutOf(corpusPath("video", c.file));
     const first = await frames.frame(layout, 0);
     const later = await frames.frame(layout, 7);
-    expect(difference(first.rgb, later.rgb, 0).mean).toBeGreaterThan(5);
+    expect(difference(first.rgba, rgbOf(later.rgba), 0).mean).toBeGreaterThan(5);
     await frames.closeAll();
   });
 
@@ -105,7 +118,7 @@ describe("video frames against native ffmpeg", () => {
     const got = await Promise.all(asked.map((i) => frames.frame(layout, i)));
     got.forEach((frame, k) => {
       expect(frame.index).toBe(asked[k]);
-      expect(difference(frame.rgb, reference, asked[k]).max).toBeLessThanOrEqual(3);
+      expect(difference(frame.rgba, reference, asked[k]).max).toBeLessThanOrEqual(3);
     });
     await frames.closeAll();
   });
@@ -132,5 +145,39 @@ describe("a stream that is not video", () => {
     const frame = await frames.frame(layoutOf(corpusPath("video", good.file)), 1);
     expect(frame.index).toBe(1);
     await frames.closeAll();
+  });
+});
+
+describe("far jumps in elementary streams (no timestamps)", () => {
+  const files = () =>
+    (JSON.parse(readFileSync(corpusPath("video-seek", "manifest.json"), "utf8")) as { files: VideoCase[] }).files.map(
+      (c) => [c.name, c] as const,
+    );
+
+  it.each(files())("%s: a far jump gives the frame stepping there gives, decoded from the key frame before", async (_name, c) => {
+    const path = corpusPath("video-seek", c.file);
+    const layout = layoutOf(path);
+    const stepped = new VideoFrames(countingReader().read);
+    const byStepping: Uint8ClampedArray[] = [];
+    for (let i = 0; i < c.frames; i++) byStepping.push((await stepped.frame(layout, i)).rgba);
+    await stepped.closeAll();
+
+    const { read } = countingReader();
+    const lowest = { offset: Infinity };
+    const watched: UrlSpanReader = (url, start, length) => {
+      lowest.offset = Math.min(lowest.offset, start);
+      return read(url, start, length);
+    };
+    const jumped = new VideoFrames(watched);
+    // Far ahead, on by one, far back, to the last frame, far back again.
+    for (const target of [130, 131, 70, c.frames - 1, 101]) {
+      lowest.offset = Infinity;
+      const frame = await jumped.frame(layout, target);
+      expect(frame.index).toBe(target);
+      expect(Buffer.compare(Buffer.from(frame.rgba), Buffer.from(byStepping[target])), `frame ${target}`).toBe(0);
+      // Once the stream is scanned, a jump reads from a key frame well into it, not from its start.
+      if (target === 101) expect(lowest.offset).toBeGreaterThan(layout.pixelDataOffset + c.streamBytes! * 0.3);
+    }
+    await jumped.closeAll();
   });
 });

@@ -1,7 +1,7 @@
 // Frames of the video files in use: one open stream per file, kept for a few
 // files, and the rule for reaching frame i from where the decoder stands.
 import { EncapsulatedStream } from "./encapsulatedStream";
-import { type RgbFrame, VideoCodecStream } from "./videoCodec";
+import { type RgbaFrame, VideoCodecStream } from "./videoCodec";
 
 /** Reads `length` bytes of the file at `url` from `start` (fewer only at its end). */
 export type UrlSpanReader = (url: string, start: number, length: number) => Promise<Uint8Array>;
@@ -31,7 +31,7 @@ interface OpenVideo {
 interface FrameRequest {
   layout: VideoFileLayout;
   index: number;
-  resolve(frame: RgbFrame): void;
+  resolve(frame: RgbaFrame): void;
   reject(error: Error): void;
 }
 
@@ -50,9 +50,9 @@ export class VideoFrames {
 
   constructor(private readonly readSpan: UrlSpanReader) {}
 
-  /** Frame `index` (from 0, in display order) of the file's stream, as 8-bit RGB. */
-  frame(layout: VideoFileLayout, index: number): Promise<RgbFrame> {
-    return new Promise<RgbFrame>((resolve, reject) => {
+  /** Frame `index` (from 0, in display order) of the file's stream, as 8-bit RGBA. */
+  frame(layout: VideoFileLayout, index: number): Promise<RgbaFrame> {
+    return new Promise<RgbaFrame>((resolve, reject) => {
       this.pending.push({ layout, index, resolve, reject });
       void this.pump();
     });
@@ -93,16 +93,17 @@ export class VideoFrames {
     return best;
   }
 
-  private async decode(layout: VideoFileLayout, index: number): Promise<RgbFrame> {
+  private async decode(layout: VideoFileLayout, index: number): Promise<RgbaFrame> {
     const { codec } = await this.video(layout);
     const next = await codec.nextIndex();
     let from = index;
-    // A stream without timestamps can only seek back to its start: any frame ahead is decoded on to.
-    const near = next >= 0 && index >= next && (index - next <= DECODE_ON_LIMIT || !codec.timestamped);
+    // Far ahead or behind, the decoder goes to the key frame before: by timestamp, or in a stream
+    // without them by the key frames it scans for on the first far jump.
+    const near = next >= 0 && index >= next && index - next <= DECODE_ON_LIMIT;
     if (!near) await codec.seek(from);
     for (;;) {
       const decoded = await codec.decodeNext();
-      if (decoded === index) return codec.currentRgb(index);
+      if (decoded === index) return codec.currentRgba(index);
       if (decoded !== -1 && decoded < index) continue;
       // Past it without meeting it: the seek landed after the key frame the
       // frame needs (a transport stream's seek goes by timestamps, not key
