@@ -20,12 +20,15 @@
 
 import dicomParser from "dicom-parser";
 import type { DataSet } from "dicom-parser";
-import type { HostServices } from "@zel/host";
+import type { FileHead, HostServices } from "@zel/host";
 import { HEAD_BYTES, type HeaderReading, type HeadUpToPixelData, isVideoTransferSyntax, readHeader, TAG } from "@zel/imaging/dicom";
 import type { FetchedFile, FileRef } from "./dicomRecord";
 
-/** What the reader needs of the host: the bytes of local files. */
-export type FileBytesSource = Pick<HostServices, "readBytes">;
+/** What the reader needs of the host: the bytes of local files, and the heads of many at once where it offers them. */
+export type FileBytesSource = Pick<HostServices, "readBytes"> & Partial<Pick<HostServices, "readHeads">>;
+
+/** A file's head read ahead with others (readHeads), or undefined when there is none. */
+export type HeadAhead = () => Promise<FileHead | undefined>;
 
 /** Shared by the reads of one load: whether ranges are used, and the head size that has been needed so far. */
 export interface HeadReadState {
@@ -59,18 +62,34 @@ const whole = async (host: FileBytesSource, file: FileRef): Promise<ParseInput> 
   bytes: (await GetFileObjectFromURL(host, file)).bytes,
 });
 
-/** Reads as little of a file as gives the same parse as its whole bytes. Never rejects. */
+/** The head read ahead when it holds `length` bytes or all of the file; else undefined. */
+async function headReadAhead(ahead: HeadAhead | undefined, length: number): Promise<{ bytes: Uint8Array; total: number } | undefined> {
+  const head = await ahead?.();
+  if (!head || "error" in head) return undefined; // read alone, which says why
+  if (head.bytes.length < Math.min(length, head.size)) return undefined;
+  return { bytes: head.bytes.subarray(0, length), total: head.size };
+}
+
+/**
+ * Reads as little of a file as gives the same parse as its whole bytes; its
+ * first head from `ahead` when that holds enough. Never rejects.
+ */
 export async function readForParse(
   host: FileBytesSource,
   file: FileRef,
   state: HeadReadState = { rangesWork: true, headBytes: HEAD_BYTES },
+  ahead?: HeadAhead,
 ): Promise<ParseInput> {
   if (!state.rangesWork) return whole(host, file);
   let reading: HeaderReading;
+  let first = true;
   try {
     reading = await readHeader(
       {
         head: async (length) => {
+          const early = first ? await headReadAhead(ahead, length) : undefined;
+          first = false;
+          if (early) return early;
           const { bytes, size } = await host.readBytes(file.path, 0, length);
           return { bytes, total: size };
         },
