@@ -1,5 +1,5 @@
 import type { FileBytes } from "@zel/host";
-import { afterEach, describe, expect, it, onTestFinished, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import type { FileBytesSource } from "./headerRead";
 import { FAST_MEDIUM_READS, readStudyFiles, SLOW_READ_MS } from "./readPool";
 import { writeDicom, studyImageFile } from "@zel/imaging/testing/dicomWriter";
@@ -84,15 +84,9 @@ describe("readStudyFiles", () => {
   });
 
   it.each([
-    ["a fast medium reads the heads of the later files many per request, in scan order", 1, true, false],
-    ["a slow medium never asks for heads in batches", SLOW_READ_MS + 10, false, false],
-    ["a page with the host's fast byte path reads each head alone", 1, false, true],
-  ])("%s", async (_what, readMs, batched, fastPath) => {
-    const page = globalThis as { __ZEL_READ_BYTES__?: unknown };
-    if (fastPath) page.__ZEL_READ_BYTES__ = () => undefined;
-    onTestFinished(() => {
-      delete page.__ZEL_READ_BYTES__;
-    });
+    ["a fast medium reads the heads of the later files many per request, in scan order", 1, true],
+    ["a slow medium never asks for heads in batches", SLOW_READ_MS + 10, false],
+  ])("%s", async (_what, readMs, batched) => {
     let clock = 0;
     vi.spyOn(performance, "now").mockImplementation(() => clock);
     const names = Array.from({ length: 200 }, (_, i) => `IM${String(i).padStart(3, "0")}`);

@@ -2,7 +2,7 @@
 // image records and the files that gave none, each with its reason. It writes
 // nothing to the console: what to say about a skipped file is the caller's.
 
-import { type FileEntry, hasFastReadBytes } from "@zel/host";
+import type { FileEntry } from "@zel/host";
 import { withFrame } from "@zel/imaging";
 import { HEAD_BYTES, TAG } from "@zel/imaging/dicom";
 import type { DataSet } from "dicom-parser";
@@ -150,15 +150,10 @@ export async function readFiles(
   let batches: HeadBatches | undefined;
   // Once the medium shows itself fast, more readers join those already at
   // work, and the heads of the files not yet begun come many per request (a
-  // slow medium keeps its one read at a time, in order). Where the page has
-  // the host's fast byte path, a read is one message that hands over a
-  // descriptor, cheaper than a batch's text answer (1000 heads of a warm
-  // local study: about 200 ms 32 at a time, 250 to 600 ms in batches); the
-  // batches pay where each read is a request of the local file protocol
-  // (about 650 ms against 350 to 450 ms).
+  // slow medium keeps its one read at a time, in order).
   medium.onFast = () => {
     const readHeads = host.readHeads?.bind(host);
-    if (readHeads && state.rangesWork && !hasFastReadBytes()) {
+    if (readHeads && state.rangesWork) {
       batches = new HeadBatches(
         readHeads,
         files.map((f) => f.path),
