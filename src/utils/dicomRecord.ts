@@ -4,11 +4,18 @@
 
 import dicomParser from "dicom-parser";
 import type { DataSet, Element } from "dicom-parser";
-import { isVideoTransferSyntax, type NativeFrameLayout, nativeFramesLength, parserError, parseWith, TAG } from "@zel/imaging/dicom";
+import {
+  isVideoTransferSyntax,
+  type NativeFrameLayout,
+  nativeFramesLength,
+  parserError,
+  parseWith,
+  storedNumberOfFrames,
+  TAG,
+} from "@zel/imaging/dicom";
 import {
   MAX_FRAMES_PER_FILE,
   TAG_FLOATING_POINT_IMAGE_PIXEL,
-  TAG_FRAMES_NUMBER,
   TAG_INSTANCE_NUMBER,
   TAG_PIXEL_DATA,
   TAG_SERIES_DESCRIPTION,
@@ -64,11 +71,6 @@ export function parseBytes(bytes: Uint8Array, untilTag?: string): DataSet {
 export function getPixelDataLength(elements: Record<string, Element>): number {
   const element = elements[TAG_PIXEL_DATA] ?? elements[TAG_FLOATING_POINT_IMAGE_PIXEL];
   return element ? element.length : 0;
-}
-
-/** Number of Frames by the integer-string rule: 0 when absent, NaN when not a number. */
-export function hasMoreFrames(dataSet: DataSet): number {
-  return parseIntegerString(dataSet.string(TAG_FRAMES_NUMBER) ?? "0") as number;
 }
 
 /**
@@ -145,7 +147,8 @@ export function recordFromDataSet(dataSet: DataSet, file: FileRef, metadata: Met
   try {
     data = dicomFileData(dataSet, file, metadata);
     if (!data.hasImage) return { skipped: { kind: "no-pixel-data" } };
-    frames = hasMoreFrames(dataSet);
+    // A file without Number of Frames is a single image, not a one-frame file.
+    frames = storedNumberOfFrames(dataSet) ?? 0;
     if (!(frames >= 0)) return { skipped: { kind: "frames-not-a-number" } }; // not a number or negative
     if (frames > MAX_FRAMES_PER_FILE || (frames !== 0 && !pixelDataHolds(dataSet, frames))) {
       return { skipped: { kind: "frames-do-not-fit", frames } };

@@ -1,9 +1,9 @@
 // Header-only reading.
 //
-// Only the attributes before Pixel Data matter, so the reader asks for the
-// head of each file and parses it up to the Pixel Data element's header. The
-// file's size then tells what a parse of the whole file would do, without
-// reading the pixel values:
+// Only the attributes before Pixel Data matter, so the reader asks the kit's
+// readHeader for the head of each file, parsed up to the Pixel Data element's
+// header. The file's size then tells what a parse of the whole file would do,
+// without reading the pixel values:
 // - Pixel Data ends exactly at the end of the file: the whole-file parse
 //   would skip its value and stop, so the head's data set is the file's.
 // - Pixel Data runs past the end: an implicit-VR parse keeps the element
@@ -12,26 +12,23 @@
 // - Elements follow Pixel Data: they are read with a second range and
 //   parsed in place in a buffer of the file's size, zeros standing for the
 //   pixel values (the parser never looks inside a defined-length value).
-// A head too short for the Pixel Data header is asked for again, larger, and
-// the larger size is kept for the next files. A head without the "DICM"
-// prefix is not DICOM, whatever follows, and nothing more is read of it.
-// A video (its frames all in one stream) needs nothing after Pixel Data's
-// header: its head is its record. Other encapsulated pixel data, a DICOM
-// file without Pixel Data, a deflated data set (no head of it can be
-// inflated) and a head that cannot be read read the whole file.
+// A head too short grows (readHeader), and the larger size is kept for the
+// next files. A video (its frames all in one stream) needs nothing after
+// Pixel Data's header: its head is its record. Other encapsulated pixel data,
+// a DICOM file without Pixel Data, a deflated data set and a head that cannot
+// be read read the whole file.
 
 import dicomParser from "dicom-parser";
 import type { DataSet } from "dicom-parser";
-import type { HostServices } from "@zel/host";
-import { HEAD_BYTES, hasDicmPrefix, InflateError, isVideoTransferSyntax, MAX_HEAD_BYTES, TAG } from "@zel/imaging/dicom";
-import { TAG_PIXEL_DATA } from "../common/constants";
-import { type FetchedFile, type FileRef, parseBytes } from "./dicomRecord";
+import type { FileHead, HostServices } from "@zel/host";
+import { HEAD_BYTES, type HeaderReading, type HeadUpToPixelData, isVideoTransferSyntax, readHeader, TAG } from "@zel/imaging/dicom";
+import type { FetchedFile, FileRef } from "./dicomRecord";
 
-/** What the reader needs of the host: the bytes of local files. */
-export type FileBytesSource = Pick<HostServices, "readBytes">;
+/** What the reader needs of the host: the bytes of local files, and the heads of many at once where it offers them. */
+export type FileBytesSource = Pick<HostServices, "readBytes"> & Partial<Pick<HostServices, "readHeads">>;
 
-const IMPLICIT_VR_LITTLE_ENDIAN = "1.2.840.10008.1.2";
-const UNDEFINED_LENGTH = 0xffffffff;
+/** A file's head read ahead with others (readHeads), or undefined when there is none. */
+export type HeadAhead = () => Promise<FileHead | undefined>;
 
 /** Shared by the reads of one load: whether ranges are used, and the head size that has been needed so far. */
 export interface HeadReadState {
@@ -45,44 +42,6 @@ export interface ParseInput {
   dataSet?: DataSet;
   /** The file's size, when the bytes are not all of it. */
   total?: number;
-}
-
-interface PixelDataLayout {
-  dataSet: DataSet;
-  dataOffset: number;
-  length: number;
-  explicit: boolean;
-}
-
-/**
- * Where Pixel Data lies in a head: its layout; `video` when the head already
- * is the record of a video file (its frames all in one encapsulated stream);
- * "whole" when no head of the file can be parsed (a deflated data set); else
- * undefined.
- */
-function locatePixelData(head: Uint8Array): PixelDataLayout | { video: DataSet } | "whole" | undefined {
-  let dataSet: DataSet;
-  try {
-    dataSet = parseBytes(head, TAG_PIXEL_DATA);
-  } catch (thrown) {
-    return thrown instanceof InflateError ? "whole" : undefined;
-  }
-  const element = dataSet.elements[TAG_PIXEL_DATA];
-  const syntax = dataSet.elements[TAG.transferSyntaxUID];
-  if (element && (element.hadUndefinedLength || element.length === UNDEFINED_LENGTH)) {
-    return isVideoTransferSyntax(dataSet.string(TAG.transferSyntaxUID) ?? "") ? { video: dataSet } : undefined;
-  }
-  if (!element || !syntax) return undefined;
-  // The parser decides implicit VR on the untrimmed text, as read here.
-  const explicit = dicomParser.readFixedString(head, syntax.dataOffset, syntax.length) !== IMPLICIT_VR_LITTLE_ENDIAN;
-  if (explicit && element.vr === "SQ") return undefined;
-  // Implicit VR: the parser peeks at the first four value bytes for an item tag.
-  if (element.dataOffset + 4 > head.length) return undefined;
-  if (!explicit) {
-    const b = head.subarray(element.dataOffset, element.dataOffset + 4);
-    if (b[0] === 0xfe && b[1] === 0xff && (b[2] === 0x00 || b[2] === 0xdd) && b[3] === 0xe0) return undefined;
-  }
-  return { dataSet, dataOffset: element.dataOffset, length: element.length, explicit };
 }
 
 /** Attaches a candidate's name and path to its bytes. */
@@ -103,49 +62,62 @@ const whole = async (host: FileBytesSource, file: FileRef): Promise<ParseInput> 
   bytes: (await GetFileObjectFromURL(host, file)).bytes,
 });
 
-/** Reads as little of a file as gives the same parse as its whole bytes. Never rejects. */
+/** The head read ahead when it holds `length` bytes or all of the file; else undefined. */
+async function headReadAhead(ahead: HeadAhead | undefined, length: number): Promise<{ bytes: Uint8Array; total: number } | undefined> {
+  const head = await ahead?.();
+  if (!head || "error" in head) return undefined; // read alone, which says why
+  if (head.bytes.length < Math.min(length, head.size)) return undefined;
+  return { bytes: head.bytes.subarray(0, length), total: head.size };
+}
+
+/**
+ * Reads as little of a file as gives the same parse as its whole bytes; its
+ * first head from `ahead` when that holds enough. Never rejects.
+ */
 export async function readForParse(
   host: FileBytesSource,
   file: FileRef,
   state: HeadReadState = { rangesWork: true, headBytes: HEAD_BYTES },
+  ahead?: HeadAhead,
 ): Promise<ParseInput> {
   if (!state.rangesWork) return whole(host, file);
-  let size = state.headBytes;
-  for (;;) {
-    let head: Uint8Array;
-    let total: number;
-    try {
-      ({ bytes: head, size: total } = await host.readBytes(file.path, 0, size));
-    } catch {
-      return whole(host, file);
-    }
-    if (head.length >= total) return { bytes: head };
-    const layout = locatePixelData(head);
-    if (layout === "whole") return whole(host, file);
-    if (layout && "video" in layout) return { bytes: head, dataSet: layout.video, total };
-    if (layout) return completeFromHead(host, file, head, total, layout);
-    // Without the DICM prefix no more bytes can make it DICOM: the head fails the parse as the whole file would.
-    if (head.length >= 132 && !hasDicmPrefix(head)) return { bytes: head };
-    // Too short, or no Pixel Data at all.
-    if (size >= MAX_HEAD_BYTES) return whole(host, file);
-    size = Math.min(size * 8, MAX_HEAD_BYTES);
-    state.headBytes = Math.max(state.headBytes, size);
+  let reading: HeaderReading;
+  let first = true;
+  try {
+    reading = await readHeader(
+      {
+        head: async (length) => {
+          const early = first ? await headReadAhead(ahead, length) : undefined;
+          first = false;
+          if (early) return early;
+          const { bytes, size } = await host.readBytes(file.path, 0, length);
+          return { bytes, total: size };
+        },
+        whole: async () => (await whole(host, file)).bytes,
+      },
+      dicomParser,
+      { firstBytes: state.headBytes, onGrow: (size) => (state.headBytes = Math.max(state.headBytes, size)) },
+    );
+  } catch {
+    return whole(host, file);
   }
+  if (reading.kind !== "head") return { bytes: reading.bytes };
+  if (!reading.undefinedLength) return completeFromHead(host, file, reading);
+  // A video's frames are all in one stream: its head is its record.
+  if (isVideoTransferSyntax(reading.dataSet.string(TAG.transferSyntaxUID) ?? "")) {
+    return { bytes: reading.bytes, dataSet: reading.dataSet, total: reading.total };
+  }
+  return whole(host, file);
 }
 
-async function completeFromHead(
-  host: FileBytesSource,
-  file: FileRef,
-  head: Uint8Array,
-  total: number,
-  layout: PixelDataLayout,
-): Promise<ParseInput> {
-  const end = layout.dataOffset + layout.length;
-  if (end === total || (end > total && !layout.explicit)) return { bytes: head, dataSet: layout.dataSet, total };
+async function completeFromHead(host: FileBytesSource, file: FileRef, head: HeadUpToPixelData): Promise<ParseInput> {
+  const { bytes, total, dataSet, pixelData, explicit } = head;
+  const end = pixelData.dataOffset + pixelData.length;
+  if (end === total || (end > total && !explicit)) return { bytes, dataSet, total };
   if (end > total) return whole(host, file);
   const standIn = new Uint8Array(total);
-  standIn.set(head);
-  const tailStart = Math.max(end, head.length);
+  standIn.set(bytes);
+  const tailStart = Math.max(end, bytes.length);
   if (tailStart < total) {
     const tail = await host.readBytes(file.path, tailStart, total - tailStart).catch(() => undefined);
     if (!tail || tail.size !== total || tail.bytes.length !== total - tailStart) return whole(host, file);

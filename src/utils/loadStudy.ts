@@ -14,7 +14,7 @@ import { getSafeFiles } from "./scan";
 import { buildSession, type Session } from "./session";
 
 /** What a load needs of the host: listings, the metadata file and the bytes of files. */
-export type StudyHost = Pick<HostServices, "readDir" | "resolve" | "readTextFile" | "readBytes">;
+export type StudyHost = Pick<HostServices, "readDir" | "resolve" | "readTextFile" | "readBytes"> & Partial<Pick<HostServices, "readHeads">>;
 
 export interface StudyLoadProgress {
   /** Files read so far. */

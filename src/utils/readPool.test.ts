@@ -82,4 +82,46 @@ describe("readStudyFiles", () => {
     expect(Math.max(...later.map(([, n]) => n))).toBe(widthAfter);
     if (widthAfter === 1) expect(later.map(([path]) => path)).toEqual(names.slice(16).map((n) => `/s/${n}`));
   });
+
+  it.each([
+    ["a fast medium reads the heads of the later files many per request, in scan order", 1, true],
+    ["a slow medium never asks for heads in batches", SLOW_READ_MS + 10, false],
+  ])("%s", async (_what, readMs, batched) => {
+    let clock = 0;
+    vi.spyOn(performance, "now").mockImplementation(() => clock);
+    const names = Array.from({ length: 200 }, (_, i) => `IM${String(i).padStart(3, "0")}`);
+    const stored = Object.fromEntries(names.map((n) => [`/s/${n}`, studyImageFile({ seriesUid: "S" })]));
+    // One file vanishes after the scan: it fails alone, in its place.
+    delete stored["/s/IM150"];
+    const files = memoryHost(stored);
+    const single: string[] = [];
+    const batches: string[][] = [];
+    const host: FileBytesSource = {
+      async readBytes(path, offset, length) {
+        single.push(path);
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        clock += readMs;
+        return files.readBytes(path, offset, length);
+      },
+      async readHeads(paths, length) {
+        batches.push([...paths]);
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        clock += readMs;
+        return Promise.all(paths.map((p) => files.readBytes(p, 0, length).catch((e: Error) => ({ error: e.message }))));
+      },
+    };
+    const { images, skipped } = await readStudyFiles(host, entries(...names));
+    expect(images.map((i) => i.name)).toEqual(names.filter((n) => n !== "IM150"));
+    expect(skipped.map((f) => [f.name, f.reason.kind])).toEqual([["IM150", "unreadable"]]);
+    if (!batched) {
+      expect(batches).toEqual([]);
+      return;
+    }
+    // The batches follow one another in scan order and cover every file not read before the pace was known.
+    const inBatches = batches.flat();
+    expect(inBatches).toEqual(names.slice(names.length - inBatches.length).map((n) => `/s/${n}`));
+    expect(inBatches.length).toBeGreaterThan(150);
+    // Only the first files, and the one that vanished, are read alone.
+    expect(single.filter((p) => inBatches.includes(p))).toEqual(["/s/IM150", "/s/IM150"]);
+  });
 });

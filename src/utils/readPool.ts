@@ -7,6 +7,7 @@ import { withFrame } from "@zel/imaging";
 import { HEAD_BYTES, TAG } from "@zel/imaging/dicom";
 import type { DataSet } from "dicom-parser";
 import { type FileReading, type PacsFileOffline, parseBytes, recordFromDataSet, type SkipReason } from "./dicomRecord";
+import { HeadBatches } from "./headBatches";
 import { type FileBytesSource, type HeadReadState, type ParseInput, readForParse } from "./headerRead";
 import type { MetadataFile } from "./metadata";
 
@@ -123,7 +124,7 @@ export async function readFiles(
       let input: ParseInput;
       const started = performance.now();
       try {
-        input = await readForParse(host, file, state);
+        input = await readForParse(host, file, state, batches && index >= batches.from ? batches.ahead(index) : undefined);
       } catch {
         input = { bytes: new Uint8Array(0) };
       }
@@ -146,8 +147,20 @@ export async function readFiles(
     }
   };
   const workers: Promise<void>[] = [];
-  // Once the medium shows itself fast, more readers join those already at work.
+  let batches: HeadBatches | undefined;
+  // Once the medium shows itself fast, more readers join those already at
+  // work, and the heads of the files not yet begun come many per request (a
+  // slow medium keeps its one read at a time, in order).
   medium.onFast = () => {
+    const readHeads = host.readHeads?.bind(host);
+    if (readHeads && state.rangesWork) {
+      batches = new HeadBatches(
+        readHeads,
+        files.map((f) => f.path),
+        next,
+        state.headBytes,
+      );
+    }
     for (let id = workers.length; id < fastWidth && next < files.length; id++) workers.push(worker(id));
   };
   for (let id = 0; id < Math.min(width, files.length); id++) workers.push(worker(id));

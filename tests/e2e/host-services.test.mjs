@@ -200,6 +200,26 @@ describe("host services", () => {
     else assert.equal(got[4], "error: failed to execute API: Not a directory (os error 20)");
   });
 
+  it("reads the heads of many files in one call, in the order asked, a missing file failing alone", async () => {
+    const names = ["big.bin", "Mis estudios IM1", "no such file", "IM000001", "caf\u00e9"];
+    const paths = names.map((n) => hostPath(path.join(FILES, n)));
+    const got = await app.run(
+      `return await window.__ZEL_INVOKE__("Fs", "readHeads", { paths: args[0], length: 300 }).catch((e) => "error: " + e);`,
+      [paths],
+    );
+    const headOf = (name) => {
+      const bytes = fs.readFileSync(path.join(FILES, name));
+      return { size: bytes.length, bytes: bytes.subarray(0, 300).toString("base64") };
+    };
+    assert.deepEqual(got, [headOf("big.bin"), headOf("Mis estudios IM1"), { error: "no such file" }, headOf("IM000001"), headOf("caf\u00e9")]);
+    // More files than one call may name: refused whole, nothing read.
+    const refused = await app.run(
+      `return await window.__ZEL_INVOKE__("Fs", "readHeads", { paths: args[0], length: 10 }).catch((e) => "error: " + e);`,
+      [Array(257).fill(paths[0])],
+    );
+    assert.equal(refused, "error: failed to execute API: invalid args for readHeads: at most 256 files in one request");
+  });
+
   it("returns the folder typed into the dialog, and null when it is cancelled", async () => {
     const pickScript = `return await window.__ZEL_INVOKE__("Dialog", "open", { options: { directory: true, multiple: false } });`;
     const picked = app.run(pickScript);

@@ -42,16 +42,25 @@ class PosixFile final : public NativeFile {
 
 }  // namespace
 
-std::unique_ptr<NativeFile> NativeFile::openRegular(const std::string& path) {
+Result<std::unique_ptr<NativeFile>, OpenFailure> NativeFile::openRegularOrWhy(const std::string& path) {
   // Non-blocking open so that a FIFO cannot stall the worker.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return OpenFailure::Missing;
+    if (errno == EACCES || errno == EPERM) return OpenFailure::NoPermission;
+    return OpenFailure::Other;
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return nullptr;
+    return OpenFailure::NotRegular;
   }
-  return std::make_unique<PosixFile>(fd, static_cast<uint64_t>(st.st_size));
+  return std::unique_ptr<NativeFile>(std::make_unique<PosixFile>(fd, static_cast<uint64_t>(st.st_size)));
+}
+
+std::unique_ptr<NativeFile> NativeFile::openRegular(const std::string& path) {
+  auto opened = openRegularOrWhy(path);
+  return opened ? std::move(opened).value() : nullptr;
 }
 
 }  // namespace zel

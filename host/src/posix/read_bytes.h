@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/files/read_errors.h"
 #include "core/result.h"
 #include "posix/unique_fd.h"
 
@@ -14,16 +15,6 @@ struct OpenedFile {
   UniqueFd fd;
   uint64_t size = 0;
 };
-
-// The error texts the page sees (the Node stand-in uses the same ones).
-namespace read_bytes_error {
-inline constexpr const char* kNotAbsolute = "not an absolute path";
-inline constexpr const char* kContainsNul = "the path contains a NUL character";
-inline constexpr const char* kMissing = "no such file";
-inline constexpr const char* kNotRegular = "not a regular file";
-inline constexpr const char* kNoPermission = "permission denied";
-inline constexpr const char* kOffsetBeyondEnd = "offset beyond the end of the file";
-}  // namespace read_bytes_error
 
 // Opens `path` for reading from `offset` on, or says why not (one of the texts
 // above, or the system's message for any other error). The path must be

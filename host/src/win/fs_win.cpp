@@ -164,14 +164,32 @@ Result<std::string> readUtf8File(const std::string& path) {
   return text;
 }
 
-std::unique_ptr<NativeFile> NativeFile::openRegular(const std::string& path) {
-  win::UniqueHandle h(::CreateFileW(win::widen(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!h.valid() || ::GetFileType(h.get()) != FILE_TYPE_DISK) return nullptr;
+Result<std::unique_ptr<NativeFile>, OpenFailure> NativeFile::openRegularOrWhy(const std::string& path) {
+  const std::wstring wpath = win::widen(path);
+  // A folder cannot be opened without backup semantics: it is told apart first.
+  const DWORD attrs = ::GetFileAttributesW(wpath.c_str());
+  if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return OpenFailure::NotRegular;
+  win::UniqueHandle h(::CreateFileW(wpath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h.valid()) {
+    const DWORD err = ::GetLastError();
+    if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND || err == ERROR_INVALID_NAME) {
+      return OpenFailure::Missing;
+    }
+    if (err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION) return OpenFailure::NoPermission;
+    return OpenFailure::Other;
+  }
+  if (::GetFileType(h.get()) != FILE_TYPE_DISK) return OpenFailure::NotRegular;
   FILE_STANDARD_INFO info{};
-  if (!::GetFileInformationByHandleEx(h.get(), FileStandardInfo, &info, sizeof info) || info.Directory) return nullptr;
-  return std::make_unique<WinFile>(std::move(h), static_cast<uint64_t>(info.EndOfFile.QuadPart));
+  if (!::GetFileInformationByHandleEx(h.get(), FileStandardInfo, &info, sizeof info)) return OpenFailure::Other;
+  if (info.Directory) return OpenFailure::NotRegular;
+  return std::unique_ptr<NativeFile>(
+      std::make_unique<WinFile>(std::move(h), static_cast<uint64_t>(info.EndOfFile.QuadPart)));
+}
+
+std::unique_ptr<NativeFile> NativeFile::openRegular(const std::string& path) {
+  auto opened = openRegularOrWhy(path);
+  return opened ? std::move(opened).value() : nullptr;
 }
 
 }  // namespace zel

@@ -6,6 +6,7 @@ export type {
   FetchBytesResult,
   FileBytes,
   FileEntry,
+  FileHead,
   HostEvent,
   HostServices,
   OpenDialogOptions,
@@ -27,5 +28,6 @@ export {
   type PathStyle,
 } from "./path";
 export { HostError } from "./hostError";
+export { MAX_HEAD_BYTES_PER_FILE, MAX_HEAD_FILES } from "./readHeads";
 export { SAVE_MAX_BYTES } from "./saveLimits";
 export { webViewHostServices, hasFastReadBytes, readBytesInPage } from "./webview";

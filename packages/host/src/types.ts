@@ -57,6 +57,9 @@ export interface FileBytes {
   size: number;
 }
 
+/** One file's answer to readHeads: its first bytes and its size, or why it cannot be read. */
+export type FileHead = FileBytes | { error: string };
+
 /**
  * The native services the interface uses, plus byte fetching of local file
  * URLs. The web view talks to the host; tests swap in the Node implementation.
@@ -90,4 +93,12 @@ export interface HostServices {
    * regular file, permission denied, offset beyond the end.
    */
   readBytes(path: string, offset?: number, length?: number): Promise<FileBytes>;
+  /**
+   * The first `length` bytes of each file (fewer when a file is shorter) with
+   * its size, in the order of `paths`, in one request to the host. A file that
+   * cannot be read (the same checks and texts as readBytes) fails alone; the
+   * request fails whole only for bad arguments or more than MAX_HEAD_FILES
+   * files or MAX_HEAD_BYTES_PER_FILE bytes.
+   */
+  readHeads(paths: readonly string[], length: number): Promise<FileHead[]>;
 }

@@ -3,6 +3,7 @@ import { parseContentRange } from "./contentRange";
 import { rememberOsType } from "./hostSystem";
 import { invoke, listenOnWindow } from "./ipc";
 import { readBytesThroughProtocol } from "./readBytes";
+import { headsFromWire } from "./readHeads";
 import type { ByteRange, FetchBytesResult, FileBytes, FileEntry, HostServices, OpenDialogOptions, OsType } from "./types";
 
 /** Fetches a local file URL in the web view; a transport failure answers status 0. */
@@ -62,4 +63,5 @@ export const webViewHostServices: HostServices = {
   },
   listen: (event, handler) => listenOnWindow(event, handler),
   readBytes: readBytesInPage,
+  readHeads: async (paths, length) => headsFromWire(await invoke<unknown>("Fs", "readHeads", { paths, length }), paths.length),
 };

@@ -2,7 +2,16 @@
 // that needs them without loading the renderer or the decoders.
 export { TAG, type TagName } from "./tags";
 export { nativeFrameBits, nativeFrameSamples, nativeFramesLength, storedSamplesPerPixel, type NativeFrameLayout } from "./frameSize";
-export { HEAD_BYTES, MAX_HEAD_BYTES } from "./headRead";
+export {
+  HEAD_BYTES,
+  MAX_HEAD_BYTES,
+  readHeader,
+  type HeaderReading,
+  type HeadReadOptions,
+  type HeadSource,
+  type HeadUpToPixelData,
+} from "./headRead";
+export { storedNumberOfFrames } from "./decode/frames";
 export { directoryFiles, mayHoldFrames, type DirectoryFile } from "./dicomdir";
 export {
   DEFLATED_EXPLICIT_VR_LITTLE_ENDIAN,

@@ -6,7 +6,6 @@ export const TAG_SERIES_DESCRIPTION = TAG.seriesDescription;
 export const TAG_SERIES_ID = TAG.seriesInstanceUID;
 export const TAG_SERIES_NUMBER = TAG.seriesNumber;
 export const TAG_INSTANCE_NUMBER = TAG.instanceNumber;
-export const TAG_FRAMES_NUMBER = TAG.numberOfFrames;
 export const TAG_PIXEL_DATA = TAG.pixelData;
 export const TAG_FLOATING_POINT_IMAGE_PIXEL = TAG.floatPixelData;
 

@@ -6,7 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "core/result.h"
+
 namespace zel {
+
+// Why a path could not be opened as a regular file.
+enum class OpenFailure { Missing, NoPermission, NotRegular, Other };
 
 class NativeFile {
  public:
@@ -15,6 +20,8 @@ class NativeFile {
   // The file at an absolute path (UTF-8), or nullptr when it cannot be
   // opened or is not a regular file (a folder, a device, a pipe).
   static std::unique_ptr<NativeFile> openRegular(const std::string& path);
+  // The same, or why not.
+  static Result<std::unique_ptr<NativeFile>, OpenFailure> openRegularOrWhy(const std::string& path);
 
   // The size measured when the file was opened.
   virtual uint64_t size() const = 0;

@@ -8,6 +8,7 @@
 #include "core/paths/path_resolve.h"
 #include "core/paths/windows_paths.h"
 #include "core/platform.h"
+#include "core/services/read_heads.h"
 #include "core/services/save_file.h"
 #include "core/urls/origins.h"
 
@@ -138,6 +139,13 @@ void registerHostServices(ServiceRegistry& registry, Shell& shell) {
           return Outcome::success(std::move(text).value());
         },
         std::move(done));
+  });
+
+  registry.add("Fs", "readHeads", [&shell](const json& args, Complete done) {
+    Result<HeadsRequest> request = parseHeadsRequest(args);
+    if (!request) return done(request.error());
+    inBackground(
+        shell, [request = std::move(request).value()]() -> Outcome { return readHeads(request); }, std::move(done));
   });
 
   registry.add("Os", "type", [](const json&, const Complete& done) { done(Outcome::success(std::string(kOsType))); });

@@ -11,8 +11,8 @@
 namespace zel {
 
 // Registers Path.{downloadDir,documentDir,desktopDir,homeDir,resolve},
-// Fs.{readDir,readTextFile}, Os.type, Dialog.open, Dialog.savePng (save_file.h)
-// and Shell.open. Listing and
+// Fs.{readDir,readTextFile,readHeads}, Os.type, Dialog.open, Dialog.savePng
+// (save_file.h) and Shell.open. Listing and
 // reading run through shell.runInBackground; every request completes once.
 void registerHostServices(ServiceRegistry& registry, Shell& shell);
 

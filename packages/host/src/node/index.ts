@@ -11,6 +11,7 @@ import type {
   FetchBytesResult,
   FileBytes,
   FileEntry,
+  FileHead,
   HostServices,
   OpenDialogOptions,
   OsType,
@@ -21,6 +22,7 @@ import { assetUrlToPath } from "../convertFileSrc";
 import { parseContentRange } from "../contentRange";
 import { joinPath, type PathStyle } from "../path";
 import { READ_BYTES_ERRORS, readBytesArgumentError, readBytesThroughProtocol } from "../readBytes";
+import { readHeadsRefusal } from "../readHeads";
 import { answerAssetRequest, answerFileRequest, isServablePath, windowsRequestPath, type AssetAnswer } from "./assetProtocol";
 import { WindowsDrives } from "./windowsDrives";
 import { checkSaveRequest, saveWhole, suggestedFileName, type SaveDialogOptions } from "./saveFile";
@@ -317,6 +319,27 @@ export class NodeHostServices implements HostServices {
   readBytes(path: string, offset = 0, length?: number): Promise<FileBytes> {
     if (this.windows) return readBytesThroughProtocol((url, range) => this.fetchBytes(url, range), path, offset, length, true);
     return nodeReadBytes(path, offset, length);
+  }
+
+  /** readHeads as the host answers it: each file checked and read on its own, in the order asked. */
+  async readHeads(paths: readonly string[], length: number): Promise<FileHead[]> {
+    const refusal = readHeadsRefusal(paths, length);
+    if (refusal) throw new HostError(refusal);
+    const heads: FileHead[] = [];
+    for (const path of paths) heads.push(await this.readHead(path, length));
+    return heads;
+  }
+
+  private async readHead(path: string, length: number): Promise<FileHead> {
+    const invalid = readBytesArgumentError(path, 0, length, this.style);
+    if (invalid) return { error: invalid };
+    const real = this.windows ? this.windows.toReal(path) : path;
+    if (real === undefined) return { error: READ_BYTES_ERRORS.missing };
+    try {
+      return await nodeReadBytes(real, 0, length);
+    } catch (e) {
+      return { error: (e as Error).message };
+    }
   }
 
   /**

@@ -42,9 +42,17 @@ export function getPixelDataElement(dataSet: DataSetLike): ElementLike {
   return element;
 }
 
-/** Number of Frames (0028,0008); 1 when absent or not a positive number. */
+/**
+ * Number of Frames (0028,0008) as stored, by the integer-string rule:
+ * undefined when absent or empty, NaN when its first value is not a number.
+ */
+export function storedNumberOfFrames(dataSet: Pick<DataSetLike, "intString">): number | undefined {
+  return dataSet.intString(TAG.numberOfFrames);
+}
+
+/** The frames a file holds by its Number of Frames: 1 when absent or not a positive number. */
 export function getNumberOfFrames(dataSet: DataSetLike): number {
-  const n = dataSet.intString(TAG.numberOfFrames);
+  const n = storedNumberOfFrames(dataSet);
   return n !== undefined && Number.isFinite(n) && n > 0 ? n : 1;
 }
 

@@ -1,8 +1,8 @@
 import type { DataSet, Element } from "dicom-parser";
 import { checkFrameSize, getFrameInfo, getNumberOfFrames, nativeFrameSpan } from "../decode";
 import { readFileSpan, requestFileBytes } from "./fileRequest";
-import { MAX_HEAD_BYTES } from "../headRead";
-import { type DicomParser, hasDicmPrefix, type ParsedBytesForm, parseWith } from "../parse";
+import { type HeaderReading, MAX_HEAD_BYTES, readHeader } from "../headRead";
+import { type DicomParser, type ParsedBytesForm, parseWith } from "../parse";
 import { TAG } from "../tags";
 import { isVideoTransferSyntax } from "../decode/transferSyntaxes";
 
@@ -21,7 +21,9 @@ const ELEMENT_COST = 200;
  * The first read of a file whose header nobody has read yet. A slice of a CT
  * or MR study (half a megabyte at 512²) comes whole, pixels and header in
  * one read; a larger file gives its header, and its frames are read on
- * their own. On a disc a second read of a file can cost a seek.
+ * their own. On a disc a second read of a file can cost a seek, so the first
+ * read is already the largest head: a header that runs past it is read with
+ * the whole file.
  */
 export const FIRST_READ_BYTES = MAX_HEAD_BYTES;
 /** A remembered data set of up to this many bytes is kept whole rather than parsed again for its header alone. */
@@ -53,25 +55,38 @@ function headerOf(dataSet: DataSet): DataSet {
   return parse(dataSet.byteArray.slice(0, pixel.dataOffset), pixel.tag, "inflated");
 }
 
+/** The header of a file's reading: bytes that are not DICOM fail with the parser's message. */
+function headerOfReading(reading: HeaderReading): { header: DataSet; whole?: DataSet } {
+  if (reading.kind === "head") return { header: headerOf(reading.dataSet) };
+  const whole = parse(reading.bytes);
+  return { header: headerOf(whole), whole };
+}
+
 /**
- * What the first bytes of a file of `total` bytes tell: its header (up to
- * the pixel data's own header), or that more bytes are needed. Bytes that
- * cannot be a DICOM file (DICOM PS3.10) fail with the parser's message, whatever
- * follows them.
+ * Reads the header of the file at `url` (readHeader): the first read asks for
+ * FIRST_READ_BYTES, the whole file when it is no larger. Rejects with the
+ * request's or the parser's Error.
  */
-export function readHead(head: Uint8Array, total: number): DataSet | undefined {
-  const complete = head.length >= total;
-  if (complete) return parse(head);
-  if (head.length >= 132 && !hasDicmPrefix(head)) return parse(head);
-  let dataSet: DataSet;
-  try {
-    dataSet = parse(head, TAG.pixelData);
-  } catch {
-    return undefined; // an element runs past the head
-  }
-  const pixel = pixelElement(dataSet);
-  if (!pixel || pixel.tag !== TAG.pixelData) return undefined;
-  return headerOf(dataSet);
+export async function readFileHeader(url: string, imageId: string): Promise<{ header: DataSet; total: number; whole?: DataSet }> {
+  if (!parser) throw new Error("The DICOM parser is not attached to the file loader");
+  let total = 0;
+  const reading = await readHeader(
+    {
+      head: async (length) => {
+        const head = await readFileSpan(url, imageId, { start: 0, length });
+        total = head.total;
+        return { bytes: head.bytes, total };
+      },
+      whole: async () => {
+        const { bytes } = await requestFileBytes(url, imageId);
+        total = bytes.length;
+        return bytes;
+      },
+    },
+    parser,
+    { firstBytes: FIRST_READ_BYTES },
+  );
+  return { ...headerOfReading(reading), total };
 }
 
 interface CachedFile {
@@ -233,7 +248,7 @@ export class FileCache {
     let entry = known;
     let whole: DataSet | undefined;
     if (!entry) {
-      const read = await this.readHeader(url, imageId);
+      const read = await readFileHeader(url, imageId);
       whole = read.whole;
       entry = this.describe(url, read.header, read.total);
     }
@@ -250,29 +265,6 @@ export class FileCache {
     }
     this.trim(entry);
     return entry;
-  }
-
-  /** The header from the head of the file, asking for more as long as it does not reach the pixel data. */
-  private async readHeader(url: string, imageId: string): Promise<{ header: DataSet; total: number; whole?: DataSet }> {
-    let size = FIRST_READ_BYTES;
-    for (;;) {
-      const head = await readFileSpan(url, imageId, { start: 0, length: size });
-      if (head.bytes.length >= head.total) {
-        // The head is the whole file.
-        const whole = parse(head.bytes);
-        return { header: headerOf(whole), total: head.total, whole };
-      }
-      const header = readHead(head.bytes, head.total);
-      if (header) return { header, total: head.total };
-      if (size >= MAX_HEAD_BYTES) {
-        // A DICOM file (its prefix was checked) with a very long header, or a
-        // deflated data set, which no head can be parsed of: read it whole.
-        const bytes = (await requestFileBytes(url, imageId)).bytes;
-        const whole = parse(bytes);
-        return { header: headerOf(whole), total: bytes.length, whole };
-      }
-      size = Math.min(size * 8, MAX_HEAD_BYTES);
-    }
   }
 
   private describe(url: string, header: DataSet, total: number): CachedFile {
