@@ -29,6 +29,39 @@ std::optional<std::string> GtkShell::specialDir(SpecialDir which) {
   return standardFolderOrDefault(which, dir, g_get_home_dir());
 }
 
+namespace {
+
+using PathChosen = std::function<void(std::optional<std::string>)>;
+// How a chosen file name becomes the page's text (JSON, so UTF-8), or that it cannot.
+using PathToText = std::optional<std::string> (*)(const char* path);
+
+// Shows `chooser` as the window's modal dialog and hands `done` the chosen
+// path as text, or nothing when the user cancels or the name cannot be text.
+void runChooser(GtkFileChooserNative* chooser, PathToText toText, PathChosen done) {
+  struct Pending {
+    PathToText toText;
+    PathChosen done;
+  };
+  auto* pending = new Pending{toText, std::move(done)};
+  g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
+                     std::unique_ptr<Pending> owned(static_cast<Pending*>(data));
+                     std::optional<std::string> chosen;
+                     if (response == GTK_RESPONSE_ACCEPT) {
+                       if (char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
+                         chosen = owned->toText(path);
+                         g_free(path);
+                       }
+                     }
+                     g_object_unref(dialog);
+                     owned->done(std::move(chosen));
+                   }),
+                   pending);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+}  // namespace
+
 void GtkShell::pickFolder(std::function<void(std::optional<std::string>)> done) {
   // GTK's own wording for this dialog's title, in the user's language when installed.
   GtkFileChooserNative* chooser = gtk_file_chooser_native_new(g_dgettext("gtk30", "Select a folder"), window_,
@@ -36,24 +69,9 @@ void GtkShell::pickFolder(std::function<void(std::optional<std::string>)> done) 
   gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(chooser), TRUE);
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), FALSE);
   gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), g_get_home_dir());
-  auto* callback = new std::function<void(std::optional<std::string>)>(std::move(done));
-  g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
-                     std::unique_ptr<std::function<void(std::optional<std::string>)>> cb(
-                         static_cast<std::function<void(std::optional<std::string>)>*>(data));
-                     std::optional<std::string> chosen;
-                     if (response == GTK_RESPONSE_ACCEPT) {
-                       if (char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
-                         // The page receives JSON text, which must be UTF-8.
-                         chosen = utf8Lossy(path);
-                         g_free(path);
-                       }
-                     }
-                     g_object_unref(dialog);
-                     (*cb)(std::move(chosen));
-                   }),
-                   callback);
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
-  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+  // A folder's name that is not UTF-8 comes with those bytes replaced.
+  runChooser(
+      chooser, [](const char* path) -> std::optional<std::string> { return utf8Lossy(path); }, std::move(done));
 }
 
 void GtkShell::pickSaveFile(const SaveDialogOptions& options, std::function<void(std::optional<std::string>)> done) {
@@ -71,24 +89,14 @@ void GtkShell::pickSaveFile(const SaveDialogOptions& options, std::function<void
   gtk_file_filter_set_name(filter, options.typeName.c_str());
   gtk_file_filter_add_pattern(filter, ("*." + options.extension).c_str());
   gtk_file_chooser_add_filter(fc, filter);  // the chooser takes the filter's floating reference
-  auto* callback = new std::function<void(std::optional<std::string>)>(std::move(done));
-  g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
-                     std::unique_ptr<std::function<void(std::optional<std::string>)>> cb(
-                         static_cast<std::function<void(std::optional<std::string>)>*>(data));
-                     std::optional<std::string> chosen;
-                     if (response == GTK_RESPONSE_ACCEPT) {
-                       if (char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
-                         // A name that is not UTF-8 could not travel back as the page's text.
-                         if (g_utf8_validate(path, -1, nullptr)) chosen = std::string(path);
-                         g_free(path);
-                       }
-                     }
-                     g_object_unref(dialog);
-                     (*cb)(std::move(chosen));
-                   }),
-                   callback);
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
-  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+  // A name to write must travel back exactly: one that is not UTF-8 cannot.
+  runChooser(
+      chooser,
+      [](const char* path) -> std::optional<std::string> {
+        if (!g_utf8_validate(path, -1, nullptr)) return std::nullopt;
+        return std::string(path);
+      },
+      std::move(done));
 }
 
 Result<void> GtkShell::openUrl(const std::string& url) {

@@ -50,6 +50,27 @@ Result<void> openWebUrl(const std::string& url) {
   return Error{systemErrorText(::GetLastError())};
 }
 
+namespace {
+
+// Shows a folder or file dialog and reads its choice: nothing when it could
+// not be shown, an empty choice when the user cancels, else the chosen path
+// as `toText` makes it text (empty when it cannot be).
+template <typename ToText>
+std::optional<std::optional<std::string>> showFileDialog(IFileDialog* dialog, HWND owner, ToText toText) {
+  const HRESULT shown = dialog->Show(owner);
+  if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::string>();
+  if (FAILED(shown)) return std::nullopt;
+  ComPtr<IShellItem> item;
+  if (FAILED(dialog->GetResult(item.put())) || !item) return std::nullopt;
+  PWSTR path = nullptr;
+  if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return std::nullopt;
+  std::optional<std::string> chosen = toText(path);
+  ::CoTaskMemFree(path);
+  return std::optional<std::optional<std::string>>(std::move(chosen));
+}
+
+}  // namespace
+
 std::optional<std::optional<std::string>> showFolderDialog(HWND owner) {
   ComPtr<IFileOpenDialog> dialog;
   if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
@@ -59,16 +80,8 @@ std::optional<std::optional<std::string>> showFolderDialog(HWND owner) {
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);
   dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-  const HRESULT shown = dialog->Show(owner);
-  if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::string>();
-  if (FAILED(shown)) return std::nullopt;
-  ComPtr<IShellItem> item;
-  if (FAILED(dialog->GetResult(item.put())) || !item) return std::nullopt;
-  PWSTR path = nullptr;
-  if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return std::nullopt;
-  std::string chosen = narrowLossy(path);
-  ::CoTaskMemFree(path);
-  return std::optional<std::string>(std::move(chosen));
+  return showFileDialog(dialog.get(), owner,
+                        [](const wchar_t* path) -> std::optional<std::string> { return narrowLossy(path); });
 }
 
 std::optional<std::optional<std::string>> showSaveDialog(HWND owner, const SaveDialogOptions& options) {
@@ -86,17 +99,8 @@ std::optional<std::optional<std::string>> showSaveDialog(HWND owner, const SaveD
   FILEOPENDIALOGOPTIONS flags = 0;
   dialog->GetOptions(&flags);
   dialog->SetOptions(flags | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-  const HRESULT shown = dialog->Show(owner);
-  if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::string>();
-  if (FAILED(shown)) return std::nullopt;
-  ComPtr<IShellItem> item;
-  if (FAILED(dialog->GetResult(item.put())) || !item) return std::nullopt;
-  PWSTR path = nullptr;
-  if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return std::nullopt;
-  // A name that is not valid Unicode could not travel back as the page's text.
-  std::optional<std::string> chosen = narrow(path);
-  ::CoTaskMemFree(path);
-  return std::optional<std::string>(std::move(chosen));
+  // A name to write must travel back exactly: one that is not valid Unicode cannot.
+  return showFileDialog(dialog.get(), owner, [](const wchar_t* path) { return narrow(path); });
 }
 
 }  // namespace win
