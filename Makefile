@@ -176,7 +176,7 @@ lint: build apt-test-deps
 	git ls-files 'host/src/core/*.cpp' 'host/src/posix/*.cpp' 'host/src/gtk/*.cpp' host/src/main.cpp \
 	  | xargs -P $(TIDY_JOBS) -n 1 clang-tidy -p $(APP_BUILD) --quiet
 
-test: side-by-side build lint host-tests package test-host test-ui test-e2e test-windows e2e-windows
+test: side-by-side build lint host-tests package test-host test-ui test-key-frames test-e2e test-windows e2e-windows
 	@echo "All tests passed."
 
 # What needs no interface goes two at a time beside the video decoder's build,
@@ -205,6 +205,14 @@ test-fuzz: fuzzers
 
 test-ui: video-decoder
 	npx vitest run
+
+# The video decoder's key-frame index, built natively and checked on the
+# corpus's H.264 streams: a progressive one indexed, an interlaced one not.
+.PHONY: test-key-frames
+KEY_FRAMES_CHECK := .testdata/key_frames_check
+test-key-frames: corpus
+	cc -O1 -Wall -Wextra -Werror -o $(KEY_FRAMES_CHECK) $(addprefix packages/imaging/video-decoder/,key_frames_check.c key_frames.c h264_sps.c)
+	$(KEY_FRAMES_CHECK) "$(ZEL_CORPUS)/video-seek/h264_es_long.dcm" 1 150 25 "$(ZEL_CORPUS)/video-seek/h264_es_interlaced.dcm" 0 150 25
 
 # Each back end's run prints how many tests passed and which were left out, and why.
 test-e2e:

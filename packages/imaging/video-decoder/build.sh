@@ -14,7 +14,7 @@ mkdir -p "$out"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # Relinked when the C API, this script or the FFmpeg build changes.
-api_stamp="$out/.linked-$(cat "$0" "$here/build-ffmpeg.sh" "$here/zel_video.c" "$here/key_frames.h" "$here/key_frames.c" "$here/read_span.js" "$here/zelvideo.d.ts" | sha256sum | cut -c1-16)"
+api_stamp="$out/.linked-$(cat "$0" "$here/build-ffmpeg.sh" "$here/zel_video.c" "$here/key_frames.h" "$here/key_frames.c" "$here/h264_sps.h" "$here/h264_sps.c" "$here/read_span.js" "$here/zelvideo.d.ts" | sha256sum | cut -c1-16)"
 if [ ! -f "$api_stamp" ] || [ ! -f "$out/zelvideo.wasm" ]; then
   rm -f "$out"/.linked-*
   inst="$out/ffmpeg/install"
@@ -34,7 +34,7 @@ if [ ! -f "$api_stamp" ] || [ ! -f "$out/zelvideo.wasm" ]; then
     | comm -23 - "$out/functions-avformat.txt" | grep -v '^zv_' >"$never_suspend"
   rm -f "$out"/functions-*.txt
   [ -s "$never_suspend" ] || { echo "error: no function names read from FFmpeg's libraries" >&2; exit 1; }
-  emcc -O3 -I"$inst/include" "$here/zel_video.c" "$here/key_frames.c" \
+  emcc -O3 -I"$inst/include" "$here/zel_video.c" "$here/key_frames.c" "$here/h264_sps.c" \
     "$inst/lib/libavformat.a" "$inst/lib/libavcodec.a" "$inst/lib/libswscale.a" "$inst/lib/libavutil.a" \
     -o "$out/zelvideo.js" \
     -s MODULARIZE=1 -s EXPORT_NAME=createZelVideo -s ENVIRONMENT=web,worker \

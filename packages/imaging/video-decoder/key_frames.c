@@ -1,4 +1,5 @@
 #include "key_frames.h"
+#include "h264_sps.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -67,6 +68,13 @@ static int unit(KeyFrames *k, double start, const uint8_t *h) {
   switch (k->codec) {
   case KEY_FRAMES_H264: {
     int type = h[0] & 0x1f;
+    if (type == 7) {
+      // Kept until the next start code, then read: the header's last byte
+      // is taken in by key_frames_feed as every byte after it.
+      k->sps[0] = h[0];
+      k->sps_len = 1;
+      k->in_sps = 1;
+    }
     // first_mb_in_slice is 0 (ue(v) "1") in a picture's first slice.
     if (type >= 1 && type <= 5)
       return (h[1] & 0x80) ? picture(k, start, type == 5, 0) : 0;
@@ -108,9 +116,20 @@ static int unit(KeyFrames *k, double start, const uint8_t *h) {
   return 0;
 }
 
+// The sequence parameter set taken in so far ends at a start code: its bytes
+// end with the start code's leading zeros (and maybe trailing zeros of its
+// own).
+static void end_sps(KeyFrames *k) {
+  k->in_sps = 0;
+  while (k->sps_len > 0 && k->sps[k->sps_len - 1] == 0)
+    k->sps_len--;
+  if (h264_sps_frame_mbs_only(k->sps, k->sps_len) != 1)
+    k->unusable = 1;
+}
+
 int key_frames_feed(KeyFrames *k, const uint8_t *bytes, int length) {
   int need = header_bytes(k->codec);
-  for (int i = 0; i < length; i++) {
+  for (int i = 0; i < length && !k->unusable; i++) {
     uint8_t b = bytes[i];
     if (k->header_need) {
       k->header[k->header_len++] = b;
@@ -119,14 +138,20 @@ int key_frames_feed(KeyFrames *k, const uint8_t *bytes, int length) {
     }
     k->window = (k->window << 8) | b;
     if ((k->window & 0xffffff) == 1) { // 00 00 01
+      if (k->in_sps)
+        end_sps(k);
       k->unit_start = k->fed + i - 2;
       k->header_len = 0;
       k->header_need = need;
+    } else if (k->in_sps && k->sps_len < KEY_FRAMES_SPS_BYTES) {
+      k->sps[k->sps_len++] = b;
     }
   }
   k->fed += length;
   return 0;
 }
+
+int key_frames_usable(const KeyFrames *k) { return !k->unusable; }
 
 int key_frames_cover(const KeyFrames *k, int frame) {
   return k->pictures > frame + 1 && !k->in_leading_run;

@@ -244,7 +244,8 @@ static int scan_key_frames(ZelVideo *v, int index) {
   if (!span)
     return AVERROR(ENOMEM);
   int err = 0;
-  while (k->fed < v->size && !key_frames_cover(k, index)) {
+  while (k->fed < v->size && key_frames_usable(k) &&
+         !key_frames_cover(k, index)) {
     int want = (int)fmin(SCAN_SPAN, v->size - k->fed);
     int n = zel_read_span(v->handle, k->fed, span, want);
     if (n <= 0) {
@@ -266,6 +267,11 @@ static int scan_key_frames(ZelVideo *v, int index) {
 static int seek_by_key_frames(ZelVideo *v, int index) {
   if (v->key_frames_failed || scan_key_frames(v, index) < 0)
     return 0;
+  if (!key_frames_usable(v->key_frames)) {
+    // Frames are then counted only as the decoder outputs them.
+    v->key_frames_failed = 1;
+    return 0;
+  }
   const KeyFrame *key = key_frames_before(v->key_frames, index);
   if (!key || key->display == 0)
     return 0;

@@ -19,6 +19,7 @@ interface VideoCase {
   keyFrameInterval?: number;
   streamBytes?: number;
   corrupt?: boolean;
+  interlaced?: boolean;
 }
 
 const manifest = () => JSON.parse(readFileSync(corpusPath("video", "manifest.json"), "utf8")) as { files: VideoCase[] };
@@ -175,8 +176,9 @@ describe("far jumps in elementary streams (no timestamps)", () => {
       const frame = await jumped.frame(layout, target);
       expect(frame.index).toBe(target);
       expect(Buffer.compare(Buffer.from(frame.rgba), Buffer.from(byStepping[target])), `frame ${target}`).toBe(0);
-      // Once the stream is scanned, a jump reads from a key frame well into it, not from its start.
-      if (target === 101) expect(lowest.offset).toBeGreaterThan(layout.pixelDataOffset + c.streamBytes! * 0.3);
+      // Once the stream is scanned, a jump reads from a key frame well into it, not from its start (a
+      // sequence that allows field pictures is not indexed: its jumps decode on from the start).
+      if (target === 101 && !c.interlaced) expect(lowest.offset).toBeGreaterThan(layout.pixelDataOffset + c.streamBytes! * 0.3);
     }
     await jumped.closeAll();
   });
