@@ -2,9 +2,9 @@ import { readFileSync } from "node:fs";
 import { open } from "node:fs/promises";
 import { resolve } from "node:path";
 import dicomParser from "dicom-parser";
-import { beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it, vi } from "vitest";
 import { corpusPath } from "../testing/corpus";
-import { configureVideoWasm } from "./videoCodec";
+import { configureVideoWasm, VideoCodecStream } from "./videoCodec";
 import { type UrlSpanReader, VideoFrames, type VideoFileLayout } from "./videoFrames";
 
 interface VideoCase {
@@ -163,23 +163,24 @@ describe("far jumps in elementary streams (no timestamps)", () => {
     for (let i = 0; i < c.frames; i++) byStepping.push((await stepped.frame(layout, i)).rgba);
     await stepped.closeAll();
 
-    const { read } = countingReader();
-    const lowest = { offset: Infinity };
-    const watched: UrlSpanReader = (url, start, length) => {
-      lowest.offset = Math.min(lowest.offset, start);
-      return read(url, start, length);
-    };
-    const jumped = new VideoFrames(watched);
+    // The stream's bytes come in chunks larger than these files, so what a jump costs shows in the
+    // frames it decodes, not in what it reads.
+    const decodes = vi.spyOn(VideoCodecStream.prototype, "decodeNext");
+    const jumped = new VideoFrames(countingReader().read);
     // Far ahead, on by one, far back, to the last frame, far back again.
     for (const target of [130, 131, 70, c.frames - 1, 101]) {
-      lowest.offset = Infinity;
+      decodes.mockClear();
       const frame = await jumped.frame(layout, target);
       expect(frame.index).toBe(target);
       expect(Buffer.compare(Buffer.from(frame.rgba), Buffer.from(byStepping[target])), `frame ${target}`).toBe(0);
-      // Once the stream is scanned, a jump reads from a key frame well into it, not from its start (a
-      // sequence that allows field pictures is not indexed: its jumps decode on from the start).
-      if (target === 101 && !c.interlaced) expect(lowest.offset).toBeGreaterThan(layout.pixelDataOffset + c.streamBytes! * 0.3);
+      // Once the stream is scanned, a jump back decodes from a key frame (one every 25 frames) shortly
+      // before it; a sequence that allows field pictures is not indexed and decodes on from the start.
+      if (target === 101) {
+        if (c.interlaced) expect(decodes.mock.calls.length).toBeGreaterThan(target);
+        else expect(decodes.mock.calls.length).toBeLessThan(30);
+      }
     }
+    decodes.mockRestore();
     await jumped.closeAll();
   });
 });
