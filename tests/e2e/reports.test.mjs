@@ -136,6 +136,11 @@ describe("a study with reports", () => {
       );
       assert.ok(inked.dark > 50 && inked.light > inked.dark, JSON.stringify(inked));
       assert.equal(await app.execute(`return document.querySelector(".stack-viewport__element");`), null);
+      // Nothing the PDF brings (PDF.js's measuring canvases among it) makes the window scroll.
+      assert.deepEqual(
+        await app.execute(`const r = document.documentElement; return [r.scrollWidth - r.clientWidth, r.scrollHeight - r.clientHeight];`),
+        [0, 0],
+      );
       if (pages.length > 1) {
         // The page keys (here the right arrow) and the wheel turn pages; the buttons fit the width or the page.
         await app.execute(`document.querySelector(".pdf-view__box").focus();`);
