@@ -9,7 +9,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { BACKEND, REPO, startApp } from "./harness.mjs";
-import { afterHostAndFrames, chooseFolder, dropOnWindow, folderDialog, installStandInBrowser, steadyFor, waitFor } from "./helpers.mjs";
+import { afterHostAndFrames, cancelDialog, chooseFolder, dropOnWindow, installStandInBrowser, steadyFor, waitFor } from "./helpers.mjs";
 
 const CORPUS = process.env.ZEL_CORPUS ?? path.join(REPO, ".testdata/corpus");
 const T = fs.mkdtempSync(path.join(os.tmpdir(), "zel-journeys-"));
@@ -141,26 +141,6 @@ async function launch(desktop) {
     await app.waitFor(`return document.readyState === "complete" && !!document.querySelector(".home");`);
   };
   return app;
-}
-
-async function cancelDialog(app) {
-  const dialog = await folderDialog(app);
-  app.xdotool("windowfocus", "--sync", dialog);
-  app.xdotool("key", "Escape");
-  await waitFor(
-    () => {
-      try {
-        return !app
-          .xdotool("search", "--onlyvisible", "--class", app.windowClass)
-          .split("\n")
-          .some((w) => w && w !== app.windowId());
-      } catch {
-        return true;
-      }
-    },
-    "the dialog to close",
-    5000,
-  );
 }
 
 /** What the viewer shows once the study is loaded: the cards, the overlay and drawn pixels. */
