@@ -3,9 +3,10 @@
 // loader's own reads; decoding runs in the video worker, or in this thread
 // where there are no workers (Node).
 import type { DataSet } from "dicom-parser";
+import { returnPixelsTo } from "../core/pixelReturn";
 import type { DecodedFrame } from "../decode";
 import { TAG } from "../tags";
-import { type RgbaFrame, type UrlSpanReader, type VideoFileLayout, VideoFrames, VideoWorkerClient } from "../video";
+import { type UrlSpanReader, type VideoFileLayout, VideoFrames, VideoWorkerClient } from "../video";
 import { createVideoWorker, videoWasmUrl } from "../video/workerFactory";
 import { readFileSpan } from "./fileRequest";
 
@@ -15,7 +16,7 @@ const readSpan: UrlSpanReader = async (url, start, length) => {
   return from === 0 && read.bytes.length <= length ? read.bytes : read.bytes.slice(from, from + length);
 };
 
-let frames: { frame(layout: VideoFileLayout, index: number): Promise<RgbaFrame> } | undefined;
+let frames: VideoWorkerClient | VideoFrames | undefined;
 
 function videoFrames() {
   frames ??= typeof Worker !== "undefined" ? new VideoWorkerClient(createVideoWorker, videoWasmUrl, readSpan) : new VideoFrames(readSpan);
@@ -36,7 +37,12 @@ export function videoLayout(url: string, header: DataSet, fileSize: number): Vid
  */
 export async function decodeVideoFrame(layout: VideoFileLayout, index: number): Promise<DecodedFrame> {
   const start = typeof performance !== "undefined" ? performance.now() : Date.now();
-  const frame = await videoFrames().frame(layout, index);
+  const source = videoFrames();
+  const frame = await source.frame(layout, index);
+  // Released by the image cache, the frame's buffer goes back to the worker
+  // (detached here) to hold a later frame. Decoded in this thread, it is left
+  // to the collector: an image dropped by the cache may still be held.
+  if (source instanceof VideoWorkerClient) returnPixelsTo(frame.rgba.buffer as ArrayBuffer, (buffer) => source.recycle(buffer));
   return {
     rows: frame.height,
     columns: frame.width,

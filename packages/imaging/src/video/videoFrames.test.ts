@@ -124,6 +124,24 @@ describe("video frames against native ffmpeg", () => {
     await frames.closeAll();
   });
 
+  it("a frame's buffer given back holds a later frame, with that frame's pixels", async () => {
+    const c = cases.find((x) => x.name === "h264_mp4")!;
+    const frames = new VideoFrames(countingReader().read);
+    const layout = layoutOf(corpusPath("video", c.file));
+    const reference = readFileSync(corpusPath("video", c.reference!));
+    const first = await frames.frame(layout, 0);
+    const given = first.rgba.buffer as ArrayBuffer;
+    new Uint8Array(given).fill(7); // what the page left in it must not show through
+    frames.recycle(given);
+    const next = await frames.frame(layout, 1);
+    expect(next.rgba.buffer).toBe(given);
+    const d = difference(next.rgba, reference, 1);
+    expect([d.translucent, d.max <= 3]).toEqual([0, true]);
+    // Given once, used once: the frame after has a buffer of its own.
+    expect((await frames.frame(layout, 2)).rgba.buffer).not.toBe(given);
+    await frames.closeAll();
+  });
+
   it("a frame past the stream's end fails with the frame's number", async () => {
     const c = cases.find((x) => x.name === "mpeg2_ps")!;
     const frames = new VideoFrames(countingReader().read);
