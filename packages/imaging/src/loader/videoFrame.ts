@@ -16,6 +16,15 @@ const readSpan: UrlSpanReader = async (url, start, length) => {
   return from === 0 && read.bytes.length <= length ? read.bytes : read.bytes.slice(from, from + length);
 };
 
+/**
+ * Bytes of one video's decoded frames the image cache keeps: more than cine
+ * and scrolling load ahead (256 MiB), few enough that soon each new frame
+ * drops an old one and is decoded into its buffer. A new 8 MB buffer costs
+ * the worker more than decoding a 1080p frame (its pages are faulted in as
+ * the frame is copied), and a long video would otherwise fill the cache.
+ */
+export const VIDEO_FRAMES_CACHE_BYTES = 320 * 1024 * 1024;
+
 let frames: VideoWorkerClient | VideoFrames | undefined;
 
 function videoFrames() {
