@@ -152,6 +152,26 @@ describe("video frames against native ffmpeg", () => {
   });
 });
 
+describe("widths the colour conversion does not take sixteen pixels at a time", () => {
+  const sizes = () =>
+    (JSON.parse(readFileSync(corpusPath("video-sizes", "manifest.json"), "utf8")) as { files: VideoCase[] }).files.map(
+      (c) => [c.name, c] as const,
+    );
+
+  it.each(sizes())("%s: every frame as native ffmpeg decodes it, to the last column", async (_name, c) => {
+    const frames = new VideoFrames(countingReader().read);
+    const layout = layoutOf(corpusPath("video-sizes", c.file));
+    const reference = readFileSync(corpusPath("video-sizes", c.reference!));
+    for (let index = 0; index < c.frames; index++) {
+      const frame = await frames.frame(layout, index);
+      expect([frame.width, frame.height]).toEqual([c.columns, c.rows]);
+      const d = difference(frame.rgba, reference, index);
+      expect([d.translucent, d.max <= 3, d.mean <= 0.5], `frame ${index}`).toEqual([0, true, true]);
+    }
+    await frames.closeAll();
+  });
+});
+
 describe("a stream that is not video", () => {
   it("fails with a clear message, and the decoder goes on serving other files", async () => {
     const files = manifest().files;
