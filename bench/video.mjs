@@ -16,8 +16,9 @@
 //
 // With the automation build present (unless --no-app), the viewer itself on
 // the same file: time to the first frame after selecting its card, to the
-// last frame after End, cine from its start at its frame rate, and the web
-// process's peak memory beside its idle size.
+// last frame after End, cine from its start at its frame rate (and over its
+// last three seconds, warm), the CPU each frame of it costs the web process's
+// threads, and the web process's peak memory beside its idle size.
 //
 // Usage: node bench/video.mjs [--minutes M] [--frames N] [--no-app] [--clean]
 import { execFileSync, spawnSync } from "node:child_process";
@@ -176,6 +177,39 @@ console.log(`  native ffmpeg: ${rate(native)} frames per CPU second`);
 console.log(`  our decoder (WebAssembly, Node): ${rate(ours)} frames per CPU second`);
 console.log(`  ratio (our time / native time): ${(ours / native).toFixed(2)}`);
 console.log(`  open and first frame: ${firstFrameMs.toFixed(0)} ms; jump to frame ${jumpTo} (the last minute): ${jumpMs.toFixed(0)} ms`);
+// --- CPU time of the web process's threads -------------------------------------------
+const TICK_MS = 1000 / Number(execFileSync("getconf", ["CLK_TCK"]).toString().trim());
+
+/** CPU ms each thread of `pid` has used, by thread id, with its name. */
+function threadCpu(pid) {
+  const threads = new Map();
+  for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      threads.set(tid, {
+        name: stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")")),
+        ms: (Number(fields[11]) + Number(fields[12])) * TICK_MS,
+      });
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return threads;
+}
+
+/** CPU ms used between two readings: the main thread, the workers (WebCore: Worker) and the whole process. */
+function cpuBetween(pid, before, after) {
+  const used = { main: 0, workers: 0, all: 0 };
+  for (const [tid, { name, ms }] of after) {
+    const spent = ms - (before.get(tid)?.ms ?? 0);
+    used.all += spent;
+    if (tid === String(pid)) used.main += spent;
+    else if (name.startsWith("WebCore: Worker")) used.workers += spent;
+  }
+  return used;
+}
+
 // --- the viewer -------------------------------------------------------------------
 // The automation build on this machine's display: a study of the long video
 // beside a short one (series 1, shown first); then, timed in the page, the
@@ -243,10 +277,12 @@ if (!flagOption("--no-app") && fs.existsSync(APP)) {
     const homePressed = await now();
     await pressKey("\uE011"); // Home
     await drawnAfter(homePressed, "VIDEO002&frame=0", "the first frame again");
+    const cpuBefore = web ? threadCpu(web) : undefined;
     const playFrom = await now();
     await pressKey(" ");
     await new Promise((r) => setTimeout(r, 6000));
     await pressKey(" ");
+    const cpu = web && cpuBefore ? cpuBetween(web, cpuBefore, threadCpu(web)) : undefined;
     const played = (await app.execute(`return window.__zelDraws;`)).filter(([id, t]) => t >= playFrom && id.includes("VIDEO002"));
     const span = played.length > 1 ? played[played.length - 1][1] - played[1][1] : NaN;
     const perFrame = span / (played.length - 2);
@@ -259,6 +295,17 @@ if (!flagOption("--no-app") && fs.existsSync(APP)) {
       `  Space: ${played.length} frames drawn in 6 s, ${perFrame.toFixed(1)} ms per frame after the first (Frame Time ${(1000 / FPS).toFixed(0)} ms; ` +
         `${((1000 / perFrame / FPS) * 100).toFixed(0)} % of the asked rate)`,
     );
+    // The second half alone: the loop once the decoder and the page are warm and the frames' buffers come round again.
+    const half = played.filter(([, t]) => t >= playFrom + 3000);
+    if (half.length > 2)
+      console.log(`  its last three seconds: ${((half[half.length - 1][1] - half[0][1]) / (half.length - 1)).toFixed(1)} ms per frame`);
+    if (cpu && played.length > 0) {
+      const per = (ms) => (ms / played.length).toFixed(1);
+      console.log(
+        `  CPU per frame played: ${per(cpu.main)} ms the page's main thread, ${per(cpu.workers)} ms its workers (the video decoder's), ` +
+          `${per(cpu.all)} ms the whole web process (with compositing)`,
+      );
+    }
     if (idle && peak)
       console.log(`  web process: idle ${mb(idle.rssKb)} MB, peak ${mb(peak.hwmKb)} MB (${mb(peak.hwmKb - idle.rssKb)} MB above idle)`);
   } finally {

@@ -34,6 +34,12 @@ export interface Image {
   photometricInterpretation: string;
   /** Stored values after sign extension; RGBA for colour images. */
   getPixelData(): ArrayLike<number> & { length: number };
+  /**
+   * Images of one group (the frames of one video) held to a bound of their
+   * own within the image cache's: a video's frames then come and go within a
+   * few seconds of it rather than fill the whole cache.
+   */
+  cacheGroup?: { key: string; maxBytes: number };
 }
 
 export interface Point {

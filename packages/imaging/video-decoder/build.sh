@@ -33,14 +33,17 @@ if [ ! -f "$api_stamp" ] || [ ! -f "$out/zelvideo.wasm" ]; then
   sort -u "$out/functions-avcodec.txt" "$out/functions-swscale.txt" "$out/functions-avutil.txt" \
     | comm -23 - "$out/functions-avformat.txt" | grep -v '^zv_' >"$never_suspend"
   rm -f "$out"/functions-*.txt
+  # -msimd128: our own loops (the RGBA conversion) use WebAssembly SIMD, which
+  # WebKitGTK 2.50, Chromium and Node 20 all run; FFmpeg's libraries are built
+  # without it.
   [ -s "$never_suspend" ] || { echo "error: no function names read from FFmpeg's libraries" >&2; exit 1; }
-  emcc -O3 -I"$inst/include" "$here/zel_video.c" "$here/key_frames.c" "$here/h264_sps.c" \
+  emcc -O3 -msimd128 -I"$inst/include" "$here/zel_video.c" "$here/key_frames.c" "$here/h264_sps.c" \
     "$inst/lib/libavformat.a" "$inst/lib/libavcodec.a" "$inst/lib/libswscale.a" "$inst/lib/libavutil.a" \
     -o "$out/zelvideo.js" \
     -s MODULARIZE=1 -s EXPORT_NAME=createZelVideo -s ENVIRONMENT=web,worker \
     -s ALLOW_MEMORY_GROWTH=1 -s INITIAL_MEMORY=33554432 -s MAXIMUM_MEMORY=1073741824 \
     -s FILESYSTEM=0 -s ASYNCIFY=1 -s 'ASYNCIFY_IMPORTS=["zel_read_span"]' -s ASYNCIFY_STACK_SIZE=65536 -s "ASYNCIFY_REMOVE=@$never_suspend" \
-    -s EXPORTED_FUNCTIONS='["_malloc","_free","_zv_open","_zv_ok","_zv_error","_zv_close","_zv_width","_zv_height","_zv_frame_rate","_zv_next_index","_zv_timestamped","_zv_bit_depth","_zv_seek","_zv_decode_next","_zv_to_rgba","_zv_frame_width","_zv_frame_height"]' \
+    -s EXPORTED_FUNCTIONS='["_malloc","_free","_zv_open","_zv_ok","_zv_error","_zv_close","_zv_width","_zv_height","_zv_frame_rate","_zv_next_index","_zv_timestamped","_zv_bit_depth","_zv_seek","_zv_decode_next","_zv_rgba","_zv_frame_width","_zv_frame_height"]' \
     -s EXPORTED_RUNTIME_METHODS='["ccall","cwrap","HEAPU8","HEAP32","HEAPF64"]' \
     --js-library "$here/read_span.js" \
     2> >(grep -v "Asyncify removelist contained a non-existing function name" >&2)

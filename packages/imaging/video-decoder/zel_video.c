@@ -17,6 +17,9 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 // Supplied by the page (read_span.js): copies up to `length` bytes of stream
 // `handle` at `offset` into `dest`; returns how many, 0 at the end, <0 on
@@ -47,6 +50,8 @@ typedef struct ZelVideo {
   int awaiting_key, awaited_display, leading_left;
   int key_frames_failed; // the scan did not describe the stream: not used again
   int sws_format, sws_width, sws_height;
+  uint8_t *rgba; // the last frame as RGBA (zv_rgba)
+  size_t rgba_size;
   char error[160];
 } ZelVideo;
 
@@ -94,6 +99,7 @@ void zv_close(ZelVideo *v) {
     free(v->key_frames);
   }
   sws_freeContext(v->sws);
+  av_freep(&v->rgba);
   av_frame_free(&v->frame);
   av_packet_free(&v->packet);
   avcodec_free_context(&v->codec);
@@ -385,17 +391,124 @@ static inline uint32_t rgba_pixel(const Yuv2Rgb *k, int luma, int32_t u,
   return r | g << 8 | b << 16 | 0xff000000u;
 }
 
+// Each chroma sample serves two pixels, weighted 3:1 with its left and its
+// right neighbour: chroma times 16, less its zero (128 × 16). Pixels from
+// 2 × `from` on.
+static void rgba_row_from(const Yuv2Rgb *k, const uint8_t *luma,
+                          const int16_t *u4, const int16_t *v4, int from,
+                          int chroma_width, int width, uint32_t *out) {
+  for (int c = from; c < chroma_width; c++) {
+    int32_t u3 = 3 * u4[c] - 2048, v3 = 3 * v4[c] - 2048;
+    out[2 * c] = rgba_pixel(k, luma[2 * c], u3 + u4[c - 1], v3 + v4[c - 1]);
+    if (2 * c + 1 < width)
+      out[2 * c + 1] =
+          rgba_pixel(k, luma[2 * c + 1], u3 + u4[c + 1], v3 + v4[c + 1]);
+  }
+}
+
+#ifdef __wasm_simd128__
+// rgba_pixel's sums for four pixels at once, clamped later by the narrowing.
+static inline v128_t channel_sums(v128_t l, v128_t chroma, int32_t factor) {
+  return wasm_i32x4_shr(
+      wasm_i32x4_add(
+          l,
+          wasm_i32x4_shr(wasm_i32x4_mul(chroma, wasm_i32x4_splat(factor)), 4)),
+      16);
+}
+
+// rgba_row_from sixteen pixels at a time (the same integer steps, so the
+// same bytes), and the pixels left over one at a time.
+static void rgba_row(const Yuv2Rgb *k, const uint8_t *luma, const int16_t *u4,
+                     const int16_t *v4, int chroma_width, int width,
+                     uint32_t *out) {
+  const v128_t zero = wasm_i16x8_splat(2048), opaque = wasm_i8x16_splat(-1);
+  const v128_t oy = wasm_i32x4_splat(k->oy), cy = wasm_i32x4_splat(k->cy);
+  const v128_t round = wasm_i32x4_splat(1 << 15);
+  int c = 0;
+  for (; 2 * (c + 8) <= width; c += 8) {
+    v128_t u = wasm_v128_load(u4 + c), v = wasm_v128_load(v4 + c);
+    v128_t u3 = wasm_i16x8_sub(wasm_i16x8_add(wasm_i16x8_add(u, u), u), zero);
+    v128_t v3 = wasm_i16x8_sub(wasm_i16x8_add(wasm_i16x8_add(v, v), v), zero);
+    v128_t ue = wasm_i16x8_add(u3, wasm_v128_load(u4 + c - 1));
+    v128_t uo = wasm_i16x8_add(u3, wasm_v128_load(u4 + c + 1));
+    v128_t ve = wasm_i16x8_add(v3, wasm_v128_load(v4 + c - 1));
+    v128_t vo = wasm_i16x8_add(v3, wasm_v128_load(v4 + c + 1));
+    // In pixel order: even, odd, even, odd...
+    v128_t us[2] = {wasm_i16x8_shuffle(ue, uo, 0, 8, 1, 9, 2, 10, 3, 11),
+                    wasm_i16x8_shuffle(ue, uo, 4, 12, 5, 13, 6, 14, 7, 15)};
+    v128_t vs[2] = {wasm_i16x8_shuffle(ve, vo, 0, 8, 1, 9, 2, 10, 3, 11),
+                    wasm_i16x8_shuffle(ve, vo, 4, 12, 5, 13, 6, 14, 7, 15)};
+    v128_t y = wasm_v128_load(luma + 2 * c);
+    v128_t ys[2] = {wasm_u16x8_extend_low_u8x16(y),
+                    wasm_u16x8_extend_high_u8x16(y)};
+    v128_t r16[2], g16[2], b16[2];
+    for (int h = 0; h < 2; h++) {
+      v128_t r32[2], g32[2], b32[2];
+      for (int q = 0; q < 2; q++) {
+        v128_t yq = q ? wasm_u32x4_extend_high_u16x8(ys[h])
+                      : wasm_u32x4_extend_low_u16x8(ys[h]);
+        v128_t uq = q ? wasm_i32x4_extend_high_i16x8(us[h])
+                      : wasm_i32x4_extend_low_i16x8(us[h]);
+        v128_t vq = q ? wasm_i32x4_extend_high_i16x8(vs[h])
+                      : wasm_i32x4_extend_low_i16x8(vs[h]);
+        v128_t l =
+            wasm_i32x4_add(wasm_i32x4_mul(wasm_i32x4_sub(yq, oy), cy), round);
+        r32[q] = channel_sums(l, vq, k->crv);
+        b32[q] = channel_sums(l, uq, k->cbu);
+        v128_t guv =
+            wasm_i32x4_add(wasm_i32x4_mul(uq, wasm_i32x4_splat(k->cgu)),
+                           wasm_i32x4_mul(vq, wasm_i32x4_splat(k->cgv)));
+        g32[q] = wasm_i32x4_shr(wasm_i32x4_sub(l, wasm_i32x4_shr(guv, 4)), 16);
+      }
+      r16[h] = wasm_i16x8_narrow_i32x4(r32[0], r32[1]);
+      g16[h] = wasm_i16x8_narrow_i32x4(g32[0], g32[1]);
+      b16[h] = wasm_i16x8_narrow_i32x4(b32[0], b32[1]);
+    }
+    // Narrowing with saturation is clamp8.
+    v128_t r = wasm_u8x16_narrow_i16x8(r16[0], r16[1]);
+    v128_t g = wasm_u8x16_narrow_i16x8(g16[0], g16[1]);
+    v128_t b = wasm_u8x16_narrow_i16x8(b16[0], b16[1]);
+    v128_t rg_low = wasm_i8x16_shuffle(r, g, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20,
+                                       5, 21, 6, 22, 7, 23);
+    v128_t rg_high = wasm_i8x16_shuffle(r, g, 8, 24, 9, 25, 10, 26, 11, 27, 12,
+                                        28, 13, 29, 14, 30, 15, 31);
+    v128_t ba_low = wasm_i8x16_shuffle(b, opaque, 0, 16, 1, 17, 2, 18, 3, 19, 4,
+                                       20, 5, 21, 6, 22, 7, 23);
+    v128_t ba_high = wasm_i8x16_shuffle(b, opaque, 8, 24, 9, 25, 10, 26, 11, 27,
+                                        12, 28, 13, 29, 14, 30, 15, 31);
+    uint32_t *o = out + 2 * c;
+    wasm_v128_store(
+        o, wasm_i16x8_shuffle(rg_low, ba_low, 0, 8, 1, 9, 2, 10, 3, 11));
+    wasm_v128_store(
+        o + 4, wasm_i16x8_shuffle(rg_low, ba_low, 4, 12, 5, 13, 6, 14, 7, 15));
+    wasm_v128_store(
+        o + 8, wasm_i16x8_shuffle(rg_high, ba_high, 0, 8, 1, 9, 2, 10, 3, 11));
+    wasm_v128_store(o + 12, wasm_i16x8_shuffle(rg_high, ba_high, 4, 12, 5, 13,
+                                               6, 14, 7, 15));
+  }
+  rgba_row_from(k, luma, u4, v4, c, chroma_width, width, out);
+}
+#else
+static void rgba_row(const Yuv2Rgb *k, const uint8_t *luma, const int16_t *u4,
+                     const int16_t *v4, int chroma_width, int width,
+                     uint32_t *out) {
+  rgba_row_from(k, luma, u4, v4, 0, chroma_width, width, out);
+}
+#endif
+
 // 8-bit 4:2:0 YUV to RGBA with the chroma upsampled bilinearly, the result
 // swscale gives with SWS_BILINEAR | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND at
-// equal size (within a step of rounding), in a tight loop: swscale's generic
-// path costs several times the decode at 1080p in WebAssembly.
+// equal size (within a step of rounding), in a tight loop (sixteen pixels a
+// step with WebAssembly SIMD): swscale's generic path costs several times the
+// decode at 1080p in WebAssembly.
 static int yuv420_to_rgba(const AVFrame *f, uint8_t *rgba) {
   int width = f->width, height = f->height;
   int chroma_width = (width + 1) >> 1, chroma_height = (height + 1) >> 1;
-  int16_t *rows = av_malloc(sizeof(int16_t) * 2 * (chroma_width + 2));
+  // The rows have room for the SIMD loop's loads one past either end.
+  int16_t *rows = av_malloc(sizeof(int16_t) * 2 * (chroma_width + 16));
   if (!rows)
     return AVERROR(ENOMEM);
-  int16_t *u4 = rows + 1, *v4 = rows + chroma_width + 3;
+  int16_t *u4 = rows + 1, *v4 = rows + chroma_width + 9;
   Yuv2Rgb k = yuv2rgb_constants(f);
   for (int y = 0; y < height; y++) {
     chroma_row(f->data[1], f->linesize[1], chroma_height, chroma_width, y,
@@ -405,17 +518,8 @@ static int yuv420_to_rgba(const AVFrame *f, uint8_t *rgba) {
     // The edges repeat their sample.
     u4[-1] = u4[0], u4[chroma_width] = u4[chroma_width - 1];
     v4[-1] = v4[0], v4[chroma_width] = v4[chroma_width - 1];
-    const uint8_t *luma = f->data[0] + (size_t)y * f->linesize[0];
-    uint32_t *out = (uint32_t *)(rgba + (size_t)y * width * 4);
-    // Each chroma sample serves two pixels, weighted 3:1 with its left and
-    // its right neighbour: chroma times 16, less its zero (128 × 16).
-    for (int c = 0; c < chroma_width; c++) {
-      int32_t u3 = 3 * u4[c] - 2048, v3 = 3 * v4[c] - 2048;
-      out[2 * c] = rgba_pixel(&k, luma[2 * c], u3 + u4[c - 1], v3 + v4[c - 1]);
-      if (2 * c + 1 < width)
-        out[2 * c + 1] =
-            rgba_pixel(&k, luma[2 * c + 1], u3 + u4[c + 1], v3 + v4[c + 1]);
-    }
+    rgba_row(&k, f->data[0] + (size_t)y * f->linesize[0], u4, v4, chroma_width,
+             width, (uint32_t *)(rgba + (size_t)y * width * 4));
   }
   av_free(rows);
   return 0;
@@ -454,7 +558,7 @@ static int convert(ZelVideo *v, const AVFrame *f, uint8_t *rgba) {
   return convert_with_swscale(v, f, rgba);
 }
 
-// Decodes the next frame in display order and holds it for zv_to_rgb.
+// Decodes the next frame in display order and holds it for zv_rgba.
 // Returns the frame's number, -1 at the end of the stream, or < -1 on error
 // (see zv_error).
 int zv_decode_next(ZelVideo *v) {
@@ -517,18 +621,28 @@ int zv_decode_next(ZelVideo *v) {
   }
 }
 
-// The frame zv_decode_next returned, as 8-bit RGBA, opaque, into `rgba`
-// (width × height × 4 bytes, the frame's own size: zv_frame_width,
-// zv_frame_height).
-int zv_to_rgba(ZelVideo *v, uint8_t *rgba) {
+// The frame zv_decode_next returned, as 8-bit RGBA, opaque, in a buffer the
+// stream keeps for the next frame (width × height × 4 bytes, the frame's own
+// size: zv_frame_width, zv_frame_height); NULL on error (see zv_error).
+uint8_t *zv_rgba(ZelVideo *v) {
   if (!v->frame->data[0])
-    return -2;
-  int err = convert(v, v->frame, rgba);
+    return NULL;
+  size_t size = (size_t)v->frame->width * v->frame->height * 4;
+  if (size != v->rgba_size) {
+    av_freep(&v->rgba);
+    v->rgba_size = 0;
+    if (!(v->rgba = av_malloc(size))) {
+      snprintf(v->error, sizeof v->error, "out of memory");
+      return NULL;
+    }
+    v->rgba_size = size;
+  }
+  int err = convert(v, v->frame, v->rgba);
   if (err < 0) {
     set_error(v, "the frame could not be turned into RGB", err);
-    return -2;
+    return NULL;
   }
-  return 0;
+  return v->rgba;
 }
 
 int zv_frame_width(ZelVideo *v) { return v->frame->width; }

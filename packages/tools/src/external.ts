@@ -42,7 +42,11 @@ export interface CoreApi {
   displayImage(element: HTMLElement, image: ToolImage): void;
   loadAndCacheImage(imageId: string): Promise<ToolImage>;
   /** Whether an image is loaded and kept, when the core can tell (else a load answers from its cache). */
-  imageCache?: { isLoaded(imageId: string): boolean };
+  imageCache?: {
+    isLoaded(imageId: string): boolean;
+    /** The image's load, marking it the most recently used. */
+    get?(imageId: string): unknown;
+  };
   resize(element: HTMLElement, forceFit?: boolean): void;
   pageToPixel(element: HTMLElement, pageX: number, pageY: number): { x: number; y: number };
   events: EventTarget;

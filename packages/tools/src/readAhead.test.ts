@@ -41,6 +41,22 @@ async function run(steps: Step[], loaded: number[] = []) {
 
 const range = (from: number, to: number) => Array.from({ length: to - from + 1 }, (_, i) => from + i);
 
+describe("images loaded ahead", () => {
+  it("are kept from the cache's next drops each time the needs change, the nearest last, within the budget", () => {
+    const kept: number[] = [];
+    const loaded = new Set([2, 4, 5, 40]);
+    const owner = new ReadAhead<number, void>({
+      load: () => new Promise<void>(() => undefined),
+      isLoaded: (key) => loaded.has(key),
+      keep: (key) => kept.push(key),
+    });
+    owner.want("cine", [...range(1, READ_AHEAD_IMAGES), 40]);
+    expect(kept).toEqual([5, 4, 2]);
+    owner.want("cine", [4, 5, 6]);
+    expect(kept).toEqual([5, 4, 2, 5, 4]);
+  });
+});
+
 describe("read-ahead priorities", () => {
   it.each<{ name: string; steps: Step[]; loaded?: number[]; started: number[]; waiting: number[] }>([
     {

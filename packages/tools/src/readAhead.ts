@@ -12,6 +12,12 @@ export interface ReadAheadLoader<K, T> {
   load(key: K): Promise<T>;
   /** Already loaded and kept: nothing to do (absent: every key is loaded, the cache answering at once). */
   isLoaded?(key: K): boolean;
+  /**
+   * Marks a loaded key as needed soon, so that the cache drops images used
+   * longer ago first: an image loaded ahead long before it is shown would
+   * otherwise be the first the cache drops.
+   */
+  keep?(key: K): void;
 }
 
 /** At most this many images ahead of the one shown, whoever wants them… */
@@ -68,11 +74,18 @@ export class ReadAhead<K, T> {
     return bytes && bytes > 0 ? Math.min(READ_AHEAD_IMAGES, Math.floor(READ_AHEAD_BYTES / bytes)) : READ_AHEAD_IMAGES;
   }
 
-  /** The needs in order of the sources, each key once, cut at the budget; then what is neither loaded nor running. */
+  /**
+   * The needs in order of the sources, each key once, cut at the budget; then
+   * what is neither loaded nor running. Those loaded are kept, the nearest
+   * last (the most recently used).
+   */
   private plan(): void {
     const all = new Set<K>();
     for (const source of SOURCES) for (const key of this.wanted.get(source) ?? []) all.add(key);
-    this.queue = [...all].slice(0, this.budget()).filter((key) => !this.running.has(key) && !this.loader.isLoaded?.(key));
+    const needed = [...all].slice(0, this.budget());
+    const { keep, isLoaded } = this.loader;
+    if (keep && isLoaded) for (let i = needed.length - 1; i >= 0; i--) if (isLoaded(needed[i])) keep(needed[i]);
+    this.queue = needed.filter((key) => !this.running.has(key) && !this.loader.isLoaded?.(key));
   }
 
   private inFlightLimit(): number {

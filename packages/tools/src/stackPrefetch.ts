@@ -47,6 +47,7 @@ export function createStackPrefetch(core: CoreApi, registry: ElementRegistry) {
   const loader = {
     load: (imageId: string) => core.loadAndCacheImage(imageId),
     isLoaded: core.imageCache ? (imageId: string) => core.imageCache!.isLoaded(imageId) : undefined,
+    keep: core.imageCache?.get ? (imageId: string) => void core.imageCache!.get!(imageId) : undefined,
   };
 
   /** The read-ahead owner of the element's stack; undefined while it has none. */

@@ -75,7 +75,7 @@ def encapsulated(stream):
     return bytes(out)
 
 
-def dicom(path, name, syntax, stream, frames, bits, series_number):
+def dicom(path, name, syntax, stream, frames, bits, series_number, size=(ROWS, COLS)):
     sop_class = VIDEO_ENDOSCOPIC if series_number % 2 else VIDEO_PHOTOGRAPHIC
     sop = uid("video/" + name)
     meta = FileMetaDataset()
@@ -109,7 +109,7 @@ def dicom(path, name, syntax, stream, frames, bits, series_number):
     ds.SamplesPerPixel = 3
     ds.PhotometricInterpretation = "YBR_PARTIAL_420"
     ds.PlanarConfiguration = 0
-    ds.Rows, ds.Columns = ROWS, COLS
+    ds.Rows, ds.Columns = size
     # Main 10 keeps its samples in 16 bits (DICOM PS3.5, section 8.2.8).
     ds.BitsAllocated = 8 if bits == 8 else 16
     ds.BitsStored, ds.HighBit = bits, bits - 1

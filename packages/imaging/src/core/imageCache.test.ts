@@ -2,10 +2,10 @@ import { describe, expect, it } from "vitest";
 import type { Image } from "../types";
 import { ImageCache } from "./imageCache";
 
-const img = (id: string, size: number) => ({ imageId: id, sizeInBytes: size }) as Image;
+const img = (id: string, size: number, cacheGroup?: Image["cacheGroup"]) => ({ imageId: id, sizeInBytes: size, cacheGroup }) as Image;
 
-function add(cache: ImageCache, id: string, size: number) {
-  const image = img(id, size);
+function add(cache: ImageCache, id: string, size: number, group?: Image["cacheGroup"]) {
+  const image = img(id, size, group);
   const promise = Promise.resolve(image);
   cache.putPending(id, promise);
   cache.complete(id, promise, image);
@@ -23,6 +23,28 @@ describe("image cache", () => {
     expect(cache.has("b")).toBe(false);
     expect(cache.has("c")).toBe(true);
     expect(cache.cacheSizeInBytes).toBe(80);
+  });
+
+  it("holds a group's images to the group's own bound, dropping its least recently used, and tells of each drop", () => {
+    const dropped: string[] = [];
+    const cache = new ImageCache(1000, (image) => dropped.push(image.imageId));
+    const video = { key: "video", maxBytes: 100 };
+    add(cache, "ct", 40);
+    add(cache, "v0", 40, video);
+    add(cache, "v1", 40, video);
+    cache.get("v0"); // v1 is now the group's least recently used
+    add(cache, "other0", 80, { key: "other", maxBytes: 100 });
+    expect(dropped).toEqual([]);
+    add(cache, "v2", 40, video);
+    expect(dropped).toEqual(["v1"]);
+    add(cache, "v3", 90, video); // alone over the bound but for itself: the rest of the group goes
+    expect(dropped).toEqual(["v1", "v0", "v2"]);
+    expect(["ct", "other0", "v3"].every((id) => cache.isLoaded(id))).toBe(true);
+    expect(cache.cacheSizeInBytes).toBe(210);
+    cache.remove("v3"); // a group emptied by hand starts again from nothing
+    add(cache, "v4", 60, video);
+    add(cache, "v5", 40, video);
+    expect(dropped).toHaveLength(3);
   });
 
   it("says an image is loaded only once its load completed, and no more once dropped", () => {

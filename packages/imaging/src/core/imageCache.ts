@@ -17,11 +17,13 @@ interface Entry {
 /**
  * Decoded images by image id, least recently used first. Pending loads are kept
  * (with size 0) so a second request for the same id shares them; a completed
- * image counts its `sizeInBytes` toward the bound.
+ * image counts its `sizeInBytes` toward the bound, and toward its group's
+ * bound when it has a group.
  */
 export class ImageCache {
   private entries = new Map<string, Entry>();
   private bytes = 0;
+  private groupBytes = new Map<string, number>();
 
   /** `onEvict` learns of each loaded image the bound drops (not of those removed by a caller). */
   constructor(
@@ -69,7 +71,10 @@ export class ImageCache {
     entry.image = image;
     entry.sizeInBytes = size;
     this.bytes += size;
+    const group = image.cacheGroup;
+    if (group) this.groupBytes.set(group.key, (this.groupBytes.get(group.key) ?? 0) + size);
     this.purge(imageId);
+    if (group) this.purgeGroup(group, imageId);
   }
 
   /** Removes an entry only if it still holds the given promise (a failed load). */
@@ -81,6 +86,12 @@ export class ImageCache {
     const entry = this.entries.get(imageId);
     if (!entry) return;
     this.bytes -= entry.sizeInBytes;
+    const group = entry.image?.cacheGroup;
+    if (group) {
+      const left = (this.groupBytes.get(group.key) ?? 0) - entry.sizeInBytes;
+      if (left > 0) this.groupBytes.set(group.key, left);
+      else this.groupBytes.delete(group.key);
+    }
     this.entries.delete(imageId);
   }
 
@@ -95,8 +106,20 @@ export class ImageCache {
     }
   }
 
+  /** Drops the group's least recently used images while it holds more than its own bound. */
+  private purgeGroup(group: NonNullable<Image["cacheGroup"]>, keep: string): void {
+    const over = () => (this.groupBytes.get(group.key) ?? 0) > group.maxBytes;
+    for (const [id, entry] of this.entries) {
+      if (!over()) break;
+      if (id === keep || entry.image?.cacheGroup?.key !== group.key) continue;
+      this.remove(id);
+      this.onEvict?.(entry.image);
+    }
+  }
+
   clear(): void {
     this.entries.clear();
     this.bytes = 0;
+    this.groupBytes.clear();
   }
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Image } from "../types";
 import { detachPixels, PixelRelease } from "./pixelRelease";
+import { returnPixelsTo } from "./pixelReturn";
 
 const imageOf = (pixels: Int16Array) => ({ imageId: "x", getPixelData: () => pixels }) as unknown as Image;
 
@@ -15,6 +16,26 @@ describe("detachPixels", () => {
     const length = pixels.length;
     expect(detachPixels(pixels)).toBe(released);
     expect(pixels.length).toBe(released ? 0 : length);
+  });
+
+  it("hands a buffer whose maker takes it back to its maker, detached, once", () => {
+    const pixels = new Uint8ClampedArray(16);
+    const taken: ArrayBuffer[] = [];
+    returnPixelsTo(pixels.buffer, (buffer) => {
+      taken.push(structuredClone(buffer, { transfer: [buffer] })); // as a worker takes it: by transfer
+      return true;
+    });
+    expect(detachPixels(pixels)).toBe(true);
+    expect(pixels.length).toBe(0);
+    expect(taken.map((b) => b.byteLength)).toEqual([16]);
+  });
+
+  it("drops a buffer its maker declines as any other", () => {
+    const pixels = new Uint8ClampedArray(16);
+    let asked = 0;
+    returnPixelsTo(pixels.buffer, () => (asked++, false));
+    expect(detachPixels(pixels)).toBe(true);
+    expect([asked, pixels.length]).toEqual([1, 0]);
   });
 
   it("leaves a buffer alone when handing it over fails", () => {

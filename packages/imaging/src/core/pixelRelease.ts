@@ -1,10 +1,15 @@
 import { webWorkerManager } from "../decode/webWorkerManager";
 import type { Image } from "../types";
+import { returnPixels } from "./pixelReturn";
 
 type PixelArray = ReturnType<Image["getPixelData"]> & { buffer?: ArrayBufferLike; byteOffset?: number; byteLength?: number };
 
-/** Detaches `buffer` by handing it over: to a decode worker to drop, else to a clone nothing keeps. */
+/**
+ * Detaches `buffer` by handing it over: to its maker to fill again, else to a
+ * decode worker to drop, else to a clone nothing keeps.
+ */
 function handOver(buffer: ArrayBuffer): void {
+  if (returnPixels(buffer)) return;
   if (webWorkerManager.discard(buffer)) return;
   if (typeof structuredClone === "function") structuredClone(buffer, { transfer: [buffer] });
 }

@@ -8,6 +8,7 @@ import { corpusPath } from "../testing/corpus";
 import { FakeXhr } from "../testing/fakeXhr";
 import { configureVideoWasm } from "../video";
 import { attachFileLoader } from ".";
+import { VIDEO_FRAMES_CACHE_BYTES } from "./videoFrame";
 
 const video = (name: string) => new Uint8Array(readFileSync(corpusPath("video", name + ".dcm")));
 const reference = (name: string, frame: number, size: number) =>
@@ -37,6 +38,8 @@ describe("the loader's frames of a video file", () => {
     for (let p = 0; p < 96 * 64; p++) for (let c = 0; c < 3; c++) max = Math.max(max, Math.abs(rgba[p * 4 + c] - expected[p * 3 + c]));
     expect(max).toBeLessThanOrEqual(3);
     expect(FakeXhr.requests.every((r) => r.range !== undefined)).toBe(true);
+    // The file's frames share a bound of their own in the image cache.
+    expect(image.cacheGroup).toEqual({ key: url, maxBytes: VIDEO_FRAMES_CACHE_BYTES });
   });
 
   it("a stream that is not video fails the frame with the decoder's reason", async () => {

@@ -3,9 +3,10 @@
 // loader's own reads; decoding runs in the video worker, or in this thread
 // where there are no workers (Node).
 import type { DataSet } from "dicom-parser";
+import { returnPixelsTo } from "../core/pixelReturn";
 import type { DecodedFrame } from "../decode";
 import { TAG } from "../tags";
-import { type RgbaFrame, type UrlSpanReader, type VideoFileLayout, VideoFrames, VideoWorkerClient } from "../video";
+import { type UrlSpanReader, type VideoFileLayout, VideoFrames, VideoWorkerClient } from "../video";
 import { createVideoWorker, videoWasmUrl } from "../video/workerFactory";
 import { readFileSpan } from "./fileRequest";
 
@@ -15,7 +16,16 @@ const readSpan: UrlSpanReader = async (url, start, length) => {
   return from === 0 && read.bytes.length <= length ? read.bytes : read.bytes.slice(from, from + length);
 };
 
-let frames: { frame(layout: VideoFileLayout, index: number): Promise<RgbaFrame> } | undefined;
+/**
+ * Bytes of one video's decoded frames the image cache keeps: more than cine
+ * and scrolling load ahead (256 MiB), few enough that soon each new frame
+ * drops an old one and is decoded into its buffer. A new 8 MB buffer costs
+ * the worker more than decoding a 1080p frame (its pages are faulted in as
+ * the frame is copied), and a long video would otherwise fill the cache.
+ */
+export const VIDEO_FRAMES_CACHE_BYTES = 320 * 1024 * 1024;
+
+let frames: VideoWorkerClient | VideoFrames | undefined;
 
 function videoFrames() {
   frames ??= typeof Worker !== "undefined" ? new VideoWorkerClient(createVideoWorker, videoWasmUrl, readSpan) : new VideoFrames(readSpan);
@@ -36,7 +46,12 @@ export function videoLayout(url: string, header: DataSet, fileSize: number): Vid
  */
 export async function decodeVideoFrame(layout: VideoFileLayout, index: number): Promise<DecodedFrame> {
   const start = typeof performance !== "undefined" ? performance.now() : Date.now();
-  const frame = await videoFrames().frame(layout, index);
+  const source = videoFrames();
+  const frame = await source.frame(layout, index);
+  // Released by the image cache, the frame's buffer goes back to the worker
+  // (detached here) to hold a later frame. Decoded in this thread, it is left
+  // to the collector: an image dropped by the cache may still be held.
+  if (source instanceof VideoWorkerClient) returnPixelsTo(frame.rgba.buffer as ArrayBuffer, (buffer) => source.recycle(buffer));
   return {
     rows: frame.height,
     columns: frame.width,

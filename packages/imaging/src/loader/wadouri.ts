@@ -10,7 +10,7 @@ import { fileRecordFor } from "./fileRecords";
 import { readModules } from "./metaDataProvider";
 import { TAG } from "../tags";
 import { isVideoTransferSyntax } from "../decode/transferSyntaxes";
-import { decodeVideoFrame, videoLayout } from "./videoFrame";
+import { decodeVideoFrame, VIDEO_FRAMES_CACHE_BYTES, videoLayout } from "./videoFrame";
 
 export const WADOURI_SCHEME = "wadouri";
 
@@ -66,7 +66,9 @@ async function frameBytesOf(
 async function videoFrameImage(imageId: string, url: string, dataSet: DataSet, total: number, frame: number): Promise<Image> {
   const decoded = await decodeVideoFrame(videoLayout(url, dataSet, total), frame);
   const record = fileRecordFor(url, dataSet, readModules);
-  return createImage(imageId, dataSet, decoded, convertColor(decoded, dataSet), record.frames.frame(frame));
+  const image = createImage(imageId, dataSet, decoded, convertColor(decoded, dataSet), record.frames.frame(frame));
+  image.cacheGroup = { key: url, maxBytes: VIDEO_FRAMES_CACHE_BYTES };
+  return image;
 }
 
 /** The loader for "wadouri:<url>[&frame=N]" ids: one header read per URL, shared by all frames. */

@@ -24,6 +24,18 @@ export class VideoWorkerClient {
     });
   }
 
+  /**
+   * Hands a frame's buffer the page no longer uses back to the worker, which
+   * fills it with a later frame; the buffer is detached here. Returns whether
+   * it was handed over (not without a worker).
+   */
+  recycle(buffer: ArrayBuffer): boolean {
+    const worker = this.worker;
+    if (!worker || buffer.byteLength === 0) return false;
+    this.post(worker, { type: "recycle", buffer }, [buffer]);
+    return true;
+  }
+
   private started(): Worker {
     if (this.worker) return this.worker;
     const worker = this.createWorker();

@@ -5,6 +5,8 @@ import type { VideoFileLayout } from "./videoFrames";
 export type ToVideoWorker =
   | { type: "initialize"; wasmUrl: string }
   | { type: "frame"; id: number; layout: VideoFileLayout; index: number }
+  /** A frame's buffer the page no longer uses, handed back to hold a later frame. */
+  | { type: "recycle"; buffer: ArrayBuffer }
   /** The answer to a worker's "read": the bytes, or why there are none. */
   | { type: "read"; id: number; bytes?: Uint8Array; error?: string };
 

@@ -26,6 +26,8 @@ scope.onmessage = async (event: MessageEvent<ToVideoWorker>) => {
   const message = event.data;
   if (message.type === "initialize") {
     configureVideoWasm({ url: message.wasmUrl });
+  } else if (message.type === "recycle") {
+    frames.recycle(message.buffer);
   } else if (message.type === "read") {
     const waiting = reads.get(message.id);
     reads.delete(message.id);

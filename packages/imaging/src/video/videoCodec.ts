@@ -129,9 +129,13 @@ export class VideoCodecStream {
     });
   }
 
-  /** The frame `decodeNext` holds, as RGBA. */
-  currentRgba(index: number): Promise<RgbaFrame> {
-    return this.call(() => this.toRgba(index));
+  /**
+   * The frame `decodeNext` holds, as RGBA, copied out of the module's memory
+   * into `reuse` when it has the frame's size (a buffer given back), else
+   * into a new one.
+   */
+  currentRgba(index: number, reuse?: (bytes: number) => ArrayBuffer | undefined): Promise<RgbaFrame> {
+    return this.call(() => this.toRgba(index, reuse));
   }
 
   close(): Promise<void> {
@@ -142,20 +146,17 @@ export class VideoCodecStream {
     });
   }
 
-  private toRgba(index: number): RgbaFrame {
+  private toRgba(index: number, reuse?: (bytes: number) => ArrayBuffer | undefined): RgbaFrame {
     const m = this.module;
     const width = m.ccall("zv_frame_width", "number", ["number"], [this.pointer]) as number;
     const height = m.ccall("zv_frame_height", "number", ["number"], [this.pointer]) as number;
     const size = width * height * 4;
-    const out = m._malloc(size);
-    if (!out) throw new Error("The video decoder ran out of memory");
-    try {
-      if ((m.ccall("zv_to_rgba", "number", ["number", "number"], [this.pointer, out]) as number) < 0) throw this.error();
-      // A copy: the module's memory is reused by the next frame.
-      return { index, width, height, rgba: new Uint8ClampedArray(m.HEAPU8.buffer.slice(out, out + size)) };
-    } finally {
-      m._free(out);
-    }
+    const at = m.ccall("zv_rgba", "number", ["number"], [this.pointer]) as number;
+    if (!at) throw this.error();
+    // The one copy out: the module's buffer takes the next frame.
+    const rgba = new Uint8ClampedArray(reuse?.(size) ?? new ArrayBuffer(size));
+    rgba.set(m.HEAPU8.subarray(at, at + size));
+    return { index, width, height, rgba };
   }
 
   private error(): Error {

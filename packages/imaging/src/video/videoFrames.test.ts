@@ -124,12 +124,50 @@ describe("video frames against native ffmpeg", () => {
     await frames.closeAll();
   });
 
+  it("a frame's buffer given back holds a later frame, with that frame's pixels", async () => {
+    const c = cases.find((x) => x.name === "h264_mp4")!;
+    const frames = new VideoFrames(countingReader().read);
+    const layout = layoutOf(corpusPath("video", c.file));
+    const reference = readFileSync(corpusPath("video", c.reference!));
+    const first = await frames.frame(layout, 0);
+    const given = first.rgba.buffer as ArrayBuffer;
+    new Uint8Array(given).fill(7); // what the page left in it must not show through
+    frames.recycle(given);
+    const next = await frames.frame(layout, 1);
+    expect(next.rgba.buffer).toBe(given);
+    const d = difference(next.rgba, reference, 1);
+    expect([d.translucent, d.max <= 3]).toEqual([0, true]);
+    // Given once, used once: the frame after has a buffer of its own.
+    expect((await frames.frame(layout, 2)).rgba.buffer).not.toBe(given);
+    await frames.closeAll();
+  });
+
   it("a frame past the stream's end fails with the frame's number", async () => {
     const c = cases.find((x) => x.name === "mpeg2_ps")!;
     const frames = new VideoFrames(countingReader().read);
     await expect(frames.frame(layoutOf(corpusPath("video", c.file)), c.frames + 5)).rejects.toThrow(
       `Frame ${c.frames + 6} is not in the video stream`,
     );
+    await frames.closeAll();
+  });
+});
+
+describe("widths the colour conversion does not take sixteen pixels at a time", () => {
+  const sizes = () =>
+    (JSON.parse(readFileSync(corpusPath("video-sizes", "manifest.json"), "utf8")) as { files: VideoCase[] }).files.map(
+      (c) => [c.name, c] as const,
+    );
+
+  it.each(sizes())("%s: every frame as native ffmpeg decodes it, to the last column", async (_name, c) => {
+    const frames = new VideoFrames(countingReader().read);
+    const layout = layoutOf(corpusPath("video-sizes", c.file));
+    const reference = readFileSync(corpusPath("video-sizes", c.reference!));
+    for (let index = 0; index < c.frames; index++) {
+      const frame = await frames.frame(layout, index);
+      expect([frame.width, frame.height]).toEqual([c.columns, c.rows]);
+      const d = difference(frame.rgba, reference, index);
+      expect([d.translucent, d.max <= 3, d.mean <= 0.5], `frame ${index}`).toEqual([0, true, true]);
+    }
     await frames.closeAll();
   });
 });

@@ -1,6 +1,7 @@
 // Frames of the video files in use: one open stream per file, kept for a few
 // files, and the rule for reaching frame i from where the decoder stands.
 import { EncapsulatedStream } from "./encapsulatedStream";
+import { FramePool } from "./framePool";
 import { type RgbaFrame, VideoCodecStream } from "./videoCodec";
 
 /** Reads `length` bytes of the file at `url` from `start` (fewer only at its end). */
@@ -47,8 +48,14 @@ export class VideoFrames {
   private pending: FrameRequest[] = [];
   private running = false;
   private position: { url: string; next: number } | undefined;
+  private readonly pool = new FramePool();
 
   constructor(private readonly readSpan: UrlSpanReader) {}
+
+  /** Takes back the buffer of a frame no longer used, to hold a later frame of its size. */
+  recycle(buffer: ArrayBuffer): void {
+    this.pool.give(buffer);
+  }
 
   /** Frame `index` (from 0, in display order) of the file's stream, as 8-bit RGBA. */
   frame(layout: VideoFileLayout, index: number): Promise<RgbaFrame> {
@@ -103,7 +110,7 @@ export class VideoFrames {
     if (!near) await codec.seek(from);
     for (;;) {
       const decoded = await codec.decodeNext();
-      if (decoded === index) return codec.currentRgba(index);
+      if (decoded === index) return codec.currentRgba(index, (bytes) => this.pool.take(bytes));
       if (decoded !== -1 && decoded < index) continue;
       // Past it without meeting it: the seek landed after the key frame the
       // frame needs (a transport stream's seek goes by timestamps, not key
