@@ -16,6 +16,15 @@ import { buildSession, type Session } from "./session";
 /** What a load needs of the host: listings, the metadata file and the bytes of files. */
 export type StudyHost = Pick<HostServices, "readDir" | "resolve" | "readTextFile" | "readBytes"> & Partial<Pick<HostServices, "readHeads">>;
 
+/** Performance marks of a load's steps, for the benches' timeline. */
+export const LOAD_MARKS = { listed: "study-load:listed", read: "study-load:read", stored: "study-load:stored" } as const;
+
+/** Marks a step of the load now; the last load's mark replaces the one before, so marks do not pile up. */
+export function markLoadStep(name: (typeof LOAD_MARKS)[keyof typeof LOAD_MARKS]): void {
+  performance.clearMarks(name);
+  performance.mark(name);
+}
+
 export interface StudyLoadProgress {
   /** Files read so far. */
   read: number;
@@ -74,6 +83,7 @@ export async function loadStudy(
     const folder = getIterableFolders(location);
     const tree: FileEntry[] = [];
     const files = await getSafeFiles(host, location, tree);
+    markLoadStep(LOAD_MARKS.listed);
     if (signal?.aborted || folder === undefined) return undefined;
     const documents = new DocumentCollector();
     const readOptions: ReadOptions = {
@@ -91,6 +101,7 @@ export async function loadStudy(
     const read =
       (directory && (await readThroughDirectory(host, directory, folder, files, tree, metadata, readOptions))) ??
       (await readStudyFiles(host, files, metadata, readOptions));
+    markLoadStep(LOAD_MARKS.read);
     if (signal?.aborted) return undefined;
     logSkippedFiles(read.skipped);
     const { images } = read;

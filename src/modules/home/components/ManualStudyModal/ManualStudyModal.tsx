@@ -6,7 +6,7 @@ import { Spinner } from "@zel/ui";
 import { useHost } from "../../../../common/host";
 import { StudyUploader } from "../../../../common/components/StudyUploader";
 import { useImageIdsStore } from "../../../../common/store";
-import { loadStudy, type StudyLoadProgress } from "../../../../utils/loadStudy";
+import { LOAD_MARKS, loadStudy, markLoadStep, type StudyLoadProgress } from "../../../../utils/loadStudy";
 import { storeSession } from "../../../../utils/session";
 import { storeDocuments } from "../../../../utils/documents";
 import { useDocumentStore } from "../../../../common/store/documents";
@@ -71,6 +71,7 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
       }
       storeSession(useImageIdsStore.getState(), session);
       storeDocuments(useDocumentStore.getState(), session.documents);
+      markLoadStep(LOAD_MARKS.stored);
       navigate("/viewer");
     },
     [navigate, reportProgress, host],
