@@ -4,7 +4,7 @@
 // store what it gives; nothing here touches the page.
 
 import { convertFileSrc, type FileEntry, type HostServices } from "@zel/host";
-import { rememberFileHeader } from "@zel/imaging";
+import { rememberFileHeader, rememberWholeFile } from "@zel/imaging";
 import { findStudyDirectory, readThroughDirectory } from "./dicomdir";
 import { DocumentCollector } from "./documents";
 import { findMetaData, getIterableFolders, type MetadataFile } from "./metadata";
@@ -93,6 +93,7 @@ export async function loadStudy(
       },
       // The viewer's first read of a file is then its pixels, not its header again.
       onHeader: (file, dataSet, size) => rememberFileHeader(convertFileSrc(file.path), dataSet, size),
+      onFirstShownFile: (file, dataSet) => rememberWholeFile(convertFileSrc(file.path), dataSet),
       onNoImage: documents.onNoImage,
       onInstance: documents.onInstance,
     };

@@ -24,6 +24,8 @@ export interface ReadOptions {
   signal?: AbortSignal;
   /** Given the parsed header of every file that holds an image, with the file's size. */
   onHeader?: (file: FileEntry, dataSet: DataSet, size: number) => void;
+  /** Given, in place of onHeader, the whole parsed file of the image the viewer shows first, where it is read whole ahead of the others. */
+  onFirstShownFile?: (file: FileEntry, dataSet: DataSet) => void;
   /** Given the parsed data set of every file that holds no image (documents are among them). */
   onNoImage?: (file: FileEntry, dataSet: DataSet) => void;
   /** Given the SOP Instance UID of every file that holds an image, whether read or described by a DICOMDIR. */
