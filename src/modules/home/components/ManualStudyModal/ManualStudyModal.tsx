@@ -3,6 +3,7 @@ import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router-dom";
 import { BaseModal } from "@zel/vantrel";
 import { Spinner } from "@zel/ui";
+import { webWorkerManager } from "@zel/imaging";
 import { useHost } from "../../../../common/host";
 import { StudyUploader } from "../../../../common/components/StudyUploader";
 import { useImageIdsStore } from "../../../../common/store";
@@ -57,6 +58,8 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
       const load = new AbortController();
       currentLoad.current = load;
       const { signal } = load;
+      // The first image's decode then finds a worker ready when the study has been read.
+      webWorkerManager.startOne();
       setIsLoading(true);
       setHasError(false);
       pendingProgress.current = null;
