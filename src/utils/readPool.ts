@@ -7,7 +7,7 @@ import { withFrame } from "@zel/imaging";
 import { HEAD_BYTES, TAG } from "@zel/imaging/dicom";
 import type { DataSet } from "dicom-parser";
 import { type FileReading, type PacsFileOffline, parseBytes, recordFromDataSet, type SkipReason } from "./dicomRecord";
-import { HeadBatches } from "./headBatches";
+import { batchHeadBytes, HeadBatches } from "./headBatches";
 import { type FileBytesSource, type HeadReadState, type ParseInput, readForParse } from "./headerRead";
 import type { MetadataFile } from "./metadata";
 
@@ -160,7 +160,7 @@ export async function readFiles(
         readHeads,
         files.map((f) => f.path),
         next,
-        state.headBytes,
+        () => batchHeadBytes(state),
       );
     }
     for (let id = workers.length; id < fastWidth && next < files.length; id++) workers.push(worker(id));
