@@ -7,6 +7,7 @@ import { convertFileSrc, type FileEntry, type HostServices } from "@zel/host";
 import { rememberFileHeader, rememberWholeFile } from "@zel/imaging";
 import { findStudyDirectory, readThroughDirectory } from "./dicomdir";
 import { DocumentCollector } from "./documents";
+import { LOAD_MARKS, markLoadStep } from "./loadMarks";
 import { findMetaData, getIterableFolders, type MetadataFile } from "./metadata";
 import { generateWADOPathFromFile, logSkippedFiles } from "./reader";
 import { type ReadOptions, readStudyFiles } from "./readPool";
@@ -15,15 +16,6 @@ import { buildSession, type Session } from "./session";
 
 /** What a load needs of the host: listings, the metadata file and the bytes of files. */
 export type StudyHost = Pick<HostServices, "readDir" | "resolve" | "readTextFile" | "readBytes"> & Partial<Pick<HostServices, "readHeads">>;
-
-/** Performance marks of a load's steps, for the benches' timeline. */
-export const LOAD_MARKS = { listed: "study-load:listed", read: "study-load:read", stored: "study-load:stored" } as const;
-
-/** Marks a step of the load now; the last load's mark replaces the one before, so marks do not pile up. */
-export function markLoadStep(name: (typeof LOAD_MARKS)[keyof typeof LOAD_MARKS]): void {
-  performance.clearMarks(name);
-  performance.mark(name);
-}
 
 export interface StudyLoadProgress {
   /** Files read so far. */

@@ -7,14 +7,17 @@ import { webWorkerManager } from "@zel/imaging";
 import { useHost } from "../../../../common/host";
 import { StudyUploader } from "../../../../common/components/StudyUploader";
 import { useImageIdsStore } from "../../../../common/store";
-import { LOAD_MARKS, loadStudy, markLoadStep, type StudyLoadProgress } from "../../../../utils/loadStudy";
+import { loadStudy, type StudyLoadProgress } from "../../../../utils/loadStudy";
+import { LOAD_MARKS, markLoadStep } from "../../../../utils/loadMarks";
 import { storeSession } from "../../../../utils/session";
 import { storeDocuments } from "../../../../utils/documents";
 import { useDocumentStore } from "../../../../common/store/documents";
 import "./ManualStudyModal.css";
 
 export const FILE_DROP_EVENT = "file-drop";
-const PROGRESS_INTERVAL_MS = 100;
+// Four redraws a second: each one costs the web process a whole composite
+// (some 18 ms where WebKit paints on the CPU), time taken from the load.
+const PROGRESS_INTERVAL_MS = 250;
 
 type Location = string | string[];
 
