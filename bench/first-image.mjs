@@ -35,8 +35,9 @@ const SMALL = numberOption("--small", 250);
 const RUNS = numberOption("--runs", 3);
 const GOAL_MS = 1500;
 
-// The page's own marks of the load's steps (files listed, heads read, session
-// stored, viewport opened), as Date.now() values like the bench's clock.
+// The page's own marks of the load's steps (the dialog's answer, files listed,
+// heads read, session stored, viewport opened), as Date.now() values like the
+// bench's clock.
 const PAGE_MARKS = `return performance.getEntriesByType("mark").map((m) => [m.name, Math.round(performance.timeOrigin + m.startTime)]);`;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];

@@ -87,6 +87,7 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
     let chosen: string | string[] | null;
     try {
       chosen = await host.open({ directory: true, multiple: false });
+      markLoadStep(LOAD_MARKS.chosen);
     } catch (error) {
       console.warn("The folder dialog failed:", error);
       return;
