@@ -35,6 +35,11 @@ const SMALL = numberOption("--small", 250);
 const RUNS = numberOption("--runs", 3);
 const GOAL_MS = 1500;
 
+// The page's own marks of the load's steps (the dialog's answer, files listed,
+// heads read, session stored, viewport opened), as Date.now() values like the
+// bench's clock.
+const PAGE_MARKS = `return performance.getEntriesByType("mark").map((m) => [m.name, Math.round(performance.timeOrigin + m.startTime)]);`;
+
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const mb = (kb) => `${(kb / 1024).toFixed(0)} MB`;
 
@@ -57,11 +62,15 @@ async function firstImage(folder, env = {}) {
     await clickButton(app, FROM_COMPUTER);
     const chosenAt = await chooseFolder(app, folder, { typingDelay: 5 });
     const drawnAt = await app.waitFor(`return window.__firstImageAt;`, { timeout: 120000 });
-    // Where the time goes: the dialog closing, the study read (spinner to
-    // viewer route), the viewer's first image.
+    // Where the time goes: the dialog closing, the listing, the heads, the
+    // session, the route and the viewport, the viewer's first image.
     const marks = await app.run(`return window.__marks;`);
+    const steps = await app.run(PAGE_MARKS);
     const rel = (t) => (t ? `+${t - chosenAt} ms` : "n/a");
-    console.log(`  run: spinner ${rel(marks.spinner)}, viewer ${rel(marks.viewer)}, first image ${rel(drawnAt)}`);
+    console.log(
+      `  run: spinner ${rel(marks.spinner)}, ${steps.map(([name, t]) => `${name} ${rel(t)}`).join(", ")}, ` +
+        `viewer ${rel(marks.viewer)}, first image ${rel(drawnAt)}`,
+    );
     await sleep(1000); // what the load still holds right after the first image
     const after = memoryOf(web);
     return { ms: drawnAt - chosenAt, idleKb: idle.rssKb, peakKb: after.hwmKb, growthKb: after.hwmKb - idle.rssKb };

@@ -23,7 +23,7 @@ import {
   TAG_SERIES_NUMBER,
 } from "../common/constants";
 import { type IntegerString, parseIntegerString } from "./integerString";
-import type { MetadataFile } from "./metadata";
+import type { MetadataFile, SeriesRecord } from "./metadata";
 
 /** One displayable image: a file, or one frame of a multi-frame file ("&frame=i" on its path). */
 export interface PacsFileOffline {
@@ -73,14 +73,67 @@ export function getPixelDataLength(elements: Record<string, Element>): number {
   return element ? element.length : 0;
 }
 
+/** A metadata file's instances in order: their paths joined, where each starts, and their series. */
+interface InstancePaths {
+  joined: string;
+  starts: number[];
+  series: (string | undefined)[];
+}
+
+// No file name holds a NUL, so a name found in the joined paths lies within one path.
+const PATH_SEPARATOR = "\0";
+const instancePaths = new WeakMap<object, InstancePaths | null>();
+
+/** The instances of a series hierarchy, built once per metadata file; null when a path holds the separator. */
+function instancePathsOf(hierarchy: object): InstancePaths | null {
+  let index = instancePaths.get(hierarchy);
+  if (index !== undefined) return index;
+  const paths: string[] = [];
+  const starts: number[] = [];
+  const series: (string | undefined)[] = [];
+  let at = 0;
+  for (const record of Object.values(hierarchy as Record<string, SeriesRecord | null>)) {
+    if (!record || !Array.isArray(record.instances)) continue;
+    for (const instance of record.instances) {
+      if (typeof instance?.file_path !== "string") continue;
+      paths.push(instance.file_path);
+      starts.push(at);
+      series.push(record.dicom_series_id);
+      at += instance.file_path.length + PATH_SEPARATOR.length;
+    }
+  }
+  index = paths.some((path) => path.includes(PATH_SEPARATOR)) ? null : { joined: paths.join(PATH_SEPARATOR), starts, series };
+  instancePaths.set(hierarchy, index);
+  return index;
+}
+
+/** The last of `starts` at or before `at`. */
+function lastAtOrBefore(starts: readonly number[], at: number): number {
+  let low = 0;
+  let high = starts.length - 1;
+  while (low < high) {
+    const middle = (low + high + 1) >> 1;
+    if (starts[middle] <= at) low = middle;
+    else high = middle - 1;
+  }
+  return low;
+}
+
 /**
  * The series the metadata assigns to a file: the `dicom_series_id` of the
  * last instance whose `file_path` contains the file's name. Instance records
- * that are null or carry no `file_path` text are skipped.
+ * that are null or carry no `file_path` text are skipped. One search of the
+ * joined paths per file, not one per instance: a study's every file is asked
+ * for, and its metadata lists every file.
  */
 export function resolveSerieId(file: { name: string }, metadata: MetadataFile | null | undefined): string | undefined {
   const hierarchy = metadata?.series_hierarchy;
   if (!hierarchy || typeof hierarchy !== "object") return undefined;
+  const index = instancePathsOf(hierarchy);
+  if (index && file.name !== "" && !file.name.includes(PATH_SEPARATOR)) {
+    const at = index.joined.lastIndexOf(file.name);
+    return at < 0 ? undefined : index.series[lastAtOrBefore(index.starts, at)];
+  }
   let found: string | undefined;
   for (const series of Object.values(hierarchy)) {
     if (!series || !Array.isArray(series.instances)) continue;

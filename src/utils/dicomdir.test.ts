@@ -17,8 +17,11 @@ const SR = "1.2.840.10008.5.1.4.1.1.88.11";
 
 class RecordingHost extends NodeHostServices {
   read: string[] = [];
+  /** Each read in the order asked: the file's name, and whether it asked for the whole file or a span. */
+  reads: [name: string, whole: boolean][] = [];
   override async readBytes(path: string, offset?: number, length?: number): Promise<FileBytes> {
     this.read.push(path);
+    this.reads.push([path.slice(path.lastIndexOf("/") + 1), offset === undefined && length === undefined]);
     return super.readBytes(path, offset, length);
   }
 }
@@ -175,6 +178,38 @@ describe("loading through a DICOMDIR", () => {
       expect.stringMatching(/^Error parsing byte stream: .+ File name: IM000006$/),
     ]);
     expect(scanned.errors).toEqual([expect.stringMatching(/^Error parsing byte stream: .+ File name: notes\.txt$/)]);
+  });
+
+  it("reads the image the viewer opens on first and whole, and hands it over whole", async () => {
+    const late: Instance = { series: "2.25.4", number: "5", instance: "1", description: "Late" };
+    // The viewer opens on the lowest Series Number's lowest Instance Number: IM2, not the first file.
+    const root = tree({
+      DICOMDIR: directoryOf([
+        ["IM1", abd("3")],
+        ["IM2", abd("1")],
+        ["IM3", late],
+      ]),
+      IM1: file(abd("3")),
+      IM2: file(abd("1")),
+      IM3: file(late),
+    });
+    const host = new RecordingHost();
+    const handed: string[] = [];
+    const imaging = await import("@zel/imaging");
+    vi.spyOn(imaging, "rememberWholeFile").mockImplementation((url, dataSet) => {
+      handed.push(`${url.slice(url.lastIndexOf("/") + 1)} ${dataSet.byteArray.length}`);
+    });
+    await loadStudy(host, root);
+    expect(host.reads).toEqual([
+      ["DICOMDIR", true],
+      ["IM2", true],
+      ["IM1", false],
+      ["IM3", false],
+    ]);
+    expect(handed).toEqual([`IM2 ${file(abd("1")).length}`]);
+    const { withDirectory, scanned } = await bothWays(root, `${root}/DICOMDIR`);
+    expect(withDirectory.session).toEqual(scanned.session);
+    expect(scanned.session!.seriesData.map((s) => s.description)).toEqual(["Abd", "Late"]);
   });
 
   it("matches a disc's names: letter case and ISO 9660 version suffixes do not count", async () => {

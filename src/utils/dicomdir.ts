@@ -11,6 +11,7 @@ import { type DirectoryFile, directoryFiles, mayHoldFrames } from "@zel/imaging/
 import { type FileReading, type PacsFileOffline, parseBytes, serieIdOf } from "./dicomRecord";
 import type { FileBytesSource } from "./headerRead";
 import { parseIntegerString } from "./integerString";
+import { firstShownPath } from "./firstShown";
 import { isImageFolder, type MetadataFile } from "./metadata";
 import { type ReadOptions, readFiles, type SkippedFile, type StudyFiles, studyFilesOf } from "./readPool";
 
@@ -68,6 +69,36 @@ function missingFileError(): Error {
     return error as Error;
   }
   return new Error("no such file");
+}
+
+/** The image record a directory record gives, without reading the file. */
+function describedImage(
+  file: FileEntry,
+  record: DirectoryFile,
+  metadata: MetadataFile | null | undefined,
+  description: string,
+): PacsFileOffline {
+  return {
+    name: file.name,
+    path: file.path,
+    hasImage: true,
+    serieId: serieIdOf(file, metadata, record.seriesInstanceUID),
+    description,
+    seriesNumber: parseIntegerString(record.seriesNumber),
+    instanceNumber: parseIntegerString(record.instanceNumber),
+  };
+}
+
+/** The index in `files` of the image the viewer will open on, by the directory's records alone. */
+function firstShownIndex(
+  files: readonly FileEntry[],
+  described: ReadonlyMap<number, DirectoryFile>,
+  metadata: MetadataFile | null | undefined,
+): number | undefined {
+  const images = [...described].sort(([a], [b]) => a - b).map(([index, record]) => describedImage(files[index], record, metadata, ""));
+  const path = firstShownPath(images);
+  const index = path === undefined ? -1 : files.findIndex((file) => file.path === path);
+  return index < 0 ? undefined : index;
 }
 
 interface Described {
@@ -139,10 +170,39 @@ export async function readThroughDirectory(
     series.push({ index, record });
     firstOfSeries.set(record.series, series);
   });
-  const descriptions = new Map<number, string>();
-  let round = [...toRead];
-  for (const members of firstOfSeries.values()) if (!toRead.has(members[0].index)) round.push(members[0].index);
+  // The image the viewer opens on comes first and whole: one read gives its
+  // record and its pixels, and the viewer finds them held (no seek back to it).
   let read = 0;
+  const shown = firstShownIndex(files, described, metadata);
+  if (shown !== undefined && !toRead.has(shown)) {
+    const { onFirstShownFile, onHeader } = options;
+    const [reading] =
+      (await readFiles(host, [files[shown]], metadata, {
+        ...options,
+        headerOnly: false,
+        onHeader: onFirstShownFile ? (file, dataSet) => onFirstShownFile(file, dataSet) : onHeader,
+        onProgress: undefined,
+      })) ?? [];
+    if (!reading) return undefined;
+    readings[shown] = reading;
+    read = 1;
+  }
+  // Each series' description comes from its first file that gives an image:
+  // the files to read for them next (none once every series has one).
+  const descriptions = new Map<number, string>();
+  const forDescriptions = (): number[] => {
+    const next: number[] = [];
+    for (const [series, members] of firstOfSeries) {
+      if (descriptions.has(series)) continue;
+      const image = members.find((m) => readings[m.index] === undefined || "image" in readings[m.index]!);
+      if (!image) continue;
+      const reading = readings[image.index];
+      if (reading === undefined) next.push(image.index);
+      else descriptions.set(series, (reading as { image: PacsFileOffline }).image.description);
+    }
+    return next;
+  };
+  let round = [...new Set([...toRead, ...forDescriptions()])];
   const total = () => read + round.length;
   while (round.length > 0) {
     round.sort((a, b) => a - b);
@@ -156,33 +216,14 @@ export async function readThroughDirectory(
     round.forEach((index, i) => (readings[index] = results[i]));
     read += round.length;
     // A series whose first file gave no image takes its description from the next one.
-    round = [];
-    for (const [series, members] of firstOfSeries) {
-      if (descriptions.has(series)) continue;
-      const image = members.find((m) => readings[m.index] === undefined || "image" in readings[m.index]!);
-      if (!image) continue;
-      const reading = readings[image.index];
-      if (reading === undefined) round.push(image.index);
-      else descriptions.set(series, (reading as { image: PacsFileOffline }).image.description);
-    }
+    round = forDescriptions();
   }
 
   files.forEach((file, index) => {
     if (readings[index]) return;
     const record = described.get(index)!;
     if (record.sopInstanceUID) options.onInstance?.(file, record.sopInstanceUID);
-    readings[index] = {
-      image: {
-        name: file.name,
-        path: file.path,
-        hasImage: true,
-        serieId: serieIdOf(file, metadata, record.seriesInstanceUID),
-        description: descriptions.get(record.series) ?? "",
-        seriesNumber: parseIntegerString(record.seriesNumber),
-        instanceNumber: parseIntegerString(record.instanceNumber),
-      },
-      frames: 0,
-    };
+    readings[index] = { image: describedImage(file, record, metadata, descriptions.get(record.series) ?? ""), frames: 0 };
   });
   const result = studyFilesOf(files, readings as FileReading[]);
   return { images: result.images, skipped: [...result.skipped, ...missing] };

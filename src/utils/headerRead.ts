@@ -34,7 +34,12 @@ export type HeadAhead = () => Promise<FileHead | undefined>;
 export interface HeadReadState {
   rangesWork: boolean;
   headBytes: number;
+  /** The most bytes a header has taken so far, up to and with Pixel Data's element header (0 before the first). */
+  longestHeader?: number;
 }
+
+/** A header takes Pixel Data's element header and the four bytes a parse peeks at after it. */
+const PEEKED_BYTES = 4;
 
 /** What to read one file from: its bytes, or a data set equal to the whole file's parse. */
 export interface ParseInput {
@@ -62,12 +67,11 @@ const whole = async (host: FileBytesSource, file: FileRef): Promise<ParseInput> 
   bytes: (await GetFileObjectFromURL(host, file)).bytes,
 });
 
-/** The head read ahead when it holds `length` bytes or all of the file; else undefined. */
-async function headReadAhead(ahead: HeadAhead | undefined, length: number): Promise<{ bytes: Uint8Array; total: number } | undefined> {
+/** The head read ahead, as long as it was asked for; undefined when there is none or it failed. */
+async function headReadAhead(ahead: HeadAhead | undefined): Promise<{ bytes: Uint8Array; total: number } | undefined> {
   const head = await ahead?.();
   if (!head || "error" in head) return undefined; // read alone, which says why
-  if (head.bytes.length < Math.min(length, head.size)) return undefined;
-  return { bytes: head.bytes.subarray(0, length), total: head.size };
+  return { bytes: head.bytes, total: head.size };
 }
 
 /**
@@ -82,24 +86,33 @@ export async function readForParse(
 ): Promise<ParseInput> {
   if (!state.rangesWork) return whole(host, file);
   let reading: HeaderReading;
-  let first = true;
+  // A head read ahead is the first read, however long; a header past it grows from there.
+  let early = await headReadAhead(ahead);
   try {
     reading = await readHeader(
       {
         head: async (length) => {
-          const early = first ? await headReadAhead(ahead, length) : undefined;
-          first = false;
-          if (early) return early;
+          if (early) {
+            const head = early;
+            early = undefined;
+            return head;
+          }
           const { bytes, size } = await host.readBytes(file.path, 0, length);
           return { bytes, total: size };
         },
         whole: async () => (await whole(host, file)).bytes,
       },
       dicomParser,
-      { firstBytes: state.headBytes, onGrow: (size) => (state.headBytes = Math.max(state.headBytes, size)) },
+      {
+        firstBytes: early ? Math.max(1, early.bytes.length) : state.headBytes,
+        onGrow: (size) => (state.headBytes = Math.max(state.headBytes, size)),
+      },
     );
   } catch {
     return whole(host, file);
+  }
+  if (reading.kind === "head") {
+    state.longestHeader = Math.max(state.longestHeader ?? 0, reading.pixelData.dataOffset + PEEKED_BYTES);
   }
   if (reading.kind !== "head") return { bytes: reading.bytes };
   if (!reading.undefinedLength) return completeFromHead(host, file, reading);

@@ -4,9 +4,10 @@
 // store what it gives; nothing here touches the page.
 
 import { convertFileSrc, type FileEntry, type HostServices } from "@zel/host";
-import { rememberFileHeader } from "@zel/imaging";
+import { rememberFileHeader, rememberWholeFile } from "@zel/imaging";
 import { findStudyDirectory, readThroughDirectory } from "./dicomdir";
 import { DocumentCollector } from "./documents";
+import { LOAD_MARKS, markLoadStep } from "./loadMarks";
 import { findMetaData, getIterableFolders, type MetadataFile } from "./metadata";
 import { generateWADOPathFromFile, logSkippedFiles } from "./reader";
 import { type ReadOptions, readStudyFiles } from "./readPool";
@@ -74,6 +75,7 @@ export async function loadStudy(
     const folder = getIterableFolders(location);
     const tree: FileEntry[] = [];
     const files = await getSafeFiles(host, location, tree);
+    markLoadStep(LOAD_MARKS.listed);
     if (signal?.aborted || folder === undefined) return undefined;
     const documents = new DocumentCollector();
     const readOptions: ReadOptions = {
@@ -83,6 +85,7 @@ export async function loadStudy(
       },
       // The viewer's first read of a file is then its pixels, not its header again.
       onHeader: (file, dataSet, size) => rememberFileHeader(convertFileSrc(file.path), dataSet, size),
+      onFirstShownFile: (file, dataSet) => rememberWholeFile(convertFileSrc(file.path), dataSet),
       onNoImage: documents.onNoImage,
       onInstance: documents.onInstance,
     };
@@ -91,6 +94,7 @@ export async function loadStudy(
     const read =
       (directory && (await readThroughDirectory(host, directory, folder, files, tree, metadata, readOptions))) ??
       (await readStudyFiles(host, files, metadata, readOptions));
+    markLoadStep(LOAD_MARKS.read);
     if (signal?.aborted) return undefined;
     logSkippedFiles(read.skipped);
     const { images } = read;

@@ -1,4 +1,6 @@
 import type { FileBytes } from "@zel/host";
+import dicomParser from "dicom-parser";
+import { HEAD_BYTES } from "@zel/imaging/dicom";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { FileBytesSource } from "./headerRead";
 import { FAST_MEDIUM_READS, readStudyFiles, SLOW_READ_MS } from "./readPool";
@@ -81,6 +83,45 @@ describe("readStudyFiles", () => {
     const later = issued.slice(16);
     expect(Math.max(...later.map(([, n]) => n))).toBe(widthAfter);
     if (widthAfter === 1) expect(later.map(([path]) => path)).toEqual(names.slice(16).map((n) => `/s/${n}`));
+  });
+
+  it("asks each batch for twice the longest header so far; a longer header is completed by a read of its own", async () => {
+    let clock = 0;
+    vi.spyOn(performance, "now").mockImplementation(() => clock);
+    const names = Array.from({ length: 300 }, (_, i) => `IM${String(i).padStart(3, "0")}`);
+    const long = "L".repeat(2000);
+    const description = (i: number) => (i === 40 ? long : "Short");
+    const stored = Object.fromEntries(
+      names.map((n, i) => [`/s/${n}`, studyImageFile({ seriesUid: "S", pixelFrames: 2048, description: description(i) })]),
+    );
+    const files = memoryHost(stored);
+    const single: string[] = [];
+    const lengths: number[] = [];
+    const host: FileBytesSource = {
+      async readBytes(path, offset, length) {
+        single.push(path);
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        clock += 1;
+        return files.readBytes(path, offset, length);
+      },
+      async readHeads(paths, length) {
+        lengths.push(length);
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        clock += 1;
+        return Promise.all(paths.map((p) => files.readBytes(p, 0, length)));
+      },
+    };
+    const { images } = await readStudyFiles(host, entries(...names));
+    expect(images.map((i) => i.description)).toEqual(names.map((_, i) => description(i)));
+    // A header's bytes: up to Pixel Data's value, and the four a parse peeks at.
+    const headerOf = (i: number) =>
+      dicomParser.parseDicom(stored[`/s/${names[i]}`], { untilTag: "x7fe00010" }).elements.x7fe00010.dataOffset + 4;
+    const inKiB = (n: number) => Math.ceil(n / 1024) * 1024;
+    expect(lengths[0]).toBe(inKiB(2 * headerOf(0)));
+    expect(lengths[0]).toBeLessThan(HEAD_BYTES);
+    expect(lengths.at(-1)).toBe(inKiB(2 * headerOf(40)));
+    // The longer header alone is read again; every other file of a batch comes from its head.
+    expect(single.filter((p) => p >= "/s/IM020")).toEqual(["/s/IM040"]);
   });
 
   it.each([

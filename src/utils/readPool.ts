@@ -7,7 +7,7 @@ import { withFrame } from "@zel/imaging";
 import { HEAD_BYTES, TAG } from "@zel/imaging/dicom";
 import type { DataSet } from "dicom-parser";
 import { type FileReading, type PacsFileOffline, parseBytes, recordFromDataSet, type SkipReason } from "./dicomRecord";
-import { HeadBatches } from "./headBatches";
+import { batchHeadBytes, HeadBatches } from "./headBatches";
 import { type FileBytesSource, type HeadReadState, type ParseInput, readForParse } from "./headerRead";
 import type { MetadataFile } from "./metadata";
 
@@ -24,6 +24,8 @@ export interface ReadOptions {
   signal?: AbortSignal;
   /** Given the parsed header of every file that holds an image, with the file's size. */
   onHeader?: (file: FileEntry, dataSet: DataSet, size: number) => void;
+  /** Given, in place of onHeader, the whole parsed file of the image the viewer shows first, where it is read whole ahead of the others. */
+  onFirstShownFile?: (file: FileEntry, dataSet: DataSet) => void;
   /** Given the parsed data set of every file that holds no image (documents are among them). */
   onNoImage?: (file: FileEntry, dataSet: DataSet) => void;
   /** Given the SOP Instance UID of every file that holds an image, whether read or described by a DICOMDIR. */
@@ -158,7 +160,7 @@ export async function readFiles(
         readHeads,
         files.map((f) => f.path),
         next,
-        state.headBytes,
+        () => batchHeadBytes(state),
       );
     }
     for (let id = workers.length; id < fastWidth && next < files.length; id++) workers.push(worker(id));

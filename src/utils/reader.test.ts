@@ -269,11 +269,63 @@ describe("series from the metadata", () => {
       "IM1",
       "S",
     ],
+    [
+      "a name inside another file's path counts, the last such instance winning",
+      hierarchy({
+        a: { dicom_series_id: "A", instances: [{ file_path: "IMAGENES/IM10" }, { file_path: "IMAGENES/IM2" }] },
+        b: { dicom_series_id: "B", instances: [{ file_path: "IMAGENES/IM3" }] },
+      }),
+      "IM1",
+      "A",
+    ],
+    [
+      "a name never matches across two paths",
+      hierarchy({ a: { dicom_series_id: "A", instances: [{ file_path: "X/IM" }, { file_path: "1" }] } }),
+      "IM1",
+      undefined,
+    ],
+    [
+      "a path holding a NUL still matches by containment",
+      hierarchy({ a: { dicom_series_id: "A", instances: [{ file_path: "X/IM1\0" }, { file_path: "Y/IM2" }] } }),
+      "IM1",
+      "A",
+    ],
+    [
+      "the empty name is in every path: the last instance's series",
+      hierarchy({
+        a: { dicom_series_id: "A", instances: [{ file_path: "X/IM1" }] },
+        b: { dicom_series_id: "B", instances: [{ file_path: "" }] },
+      }),
+      "",
+      "B",
+    ],
+    [
+      "the last instance matching, whatever its series' id",
+      hierarchy({ a: { dicom_series_id: "A", instances: [{ file_path: "X/IM1" }] }, b: { instances: [{ file_path: "Y/IM1" }] } }),
+      "IM1",
+      undefined,
+    ],
     ["no metadata", undefined, "IM1", undefined],
     ["metadata null", null, "IM1", undefined],
     ["no series_hierarchy", { link_web: "x" }, "IM1", undefined],
   ])("%s", (_, metadata, name, expected) => {
     expect(resolveSerieId({ name }, metadata)).toBe(expected);
+  });
+
+  it("gives the same series as a search of every instance, in a study's worth of files", () => {
+    const series: Record<string, unknown> = {};
+    for (let s = 0; s < 3; s++) {
+      const instances = Array.from({ length: 400 }, (_, i) => ({ file_path: `IMAGENES/IM${String(s * 400 + i).padStart(4, "0")}` }));
+      series[String(s)] = { dicom_series_id: `S${s}`, instances };
+    }
+    const metadata = hierarchy(series);
+    for (const name of ["IM0000", "IM0399", "IM0400", "IM1199", "IM12", "IM1200", "IM", "GES/IM04", "X"]) {
+      let expected: string | undefined;
+      for (const [, record] of Object.entries(series) as [string, { dicom_series_id: string; instances: { file_path: string }[] }][]) {
+        for (const instance of record.instances) if (instance.file_path.includes(name)) expected = record.dicom_series_id;
+      }
+      expect([name, resolveSerieId({ name }, metadata)]).toEqual([name, expected]);
+    }
   });
 
   it("falls back to the file's Series Instance UID, then to the empty text", async () => {

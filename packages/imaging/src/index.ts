@@ -2,7 +2,7 @@ export { core, type Core } from "./core";
 export { config, type ToolStyle } from "./config";
 export { EVENTS, events, triggerEvent } from "./events";
 export { FRAME_SUFFIX, WADO_URI_PREFIX, imageIdFromUrl, parseImageId, withFrame, type ParsedImageId } from "./imageId";
-export { attachFileLoader, rememberFileHeader } from "./loader";
+export { attachFileLoader, rememberFileHeader, rememberWholeFile } from "./loader";
 export { TAG, type TagName } from "./tags";
 export { webWorkerManager } from "./decode";
 export { fitScale, resizedScale } from "./render/transform";

@@ -22,6 +22,8 @@ import { exportView } from "./viewExport";
 export { fitNewImage } from "./viewFit";
 export type { StackViewState, ViewState } from "./stackViewState";
 
+const OPEN_MARK = "stack-viewport:open";
+
 export class StackController {
   private state: StackViewState = INITIAL_STACK_VIEW_STATE;
   private readonly listeners = new Set<(state: StackViewState) => void>();
@@ -76,6 +78,9 @@ export class StackController {
   /** Enables the element, installs the listeners and shows the stack's image at `startIndex`. */
   open(imageIds: readonly string[], startIndex: number): void {
     const element = this.element;
+    // For the benches' timeline; the last opening's mark replaces the one before.
+    performance.clearMarks(OPEN_MARK);
+    performance.mark(OPEN_MARK);
     // Only the progress of the image the stack waits for (not of the images
     // loaded ahead of it), and only when it changes: each update redraws the overlay.
     this.listen(this.core.events, this.core.EVENTS.IMAGE_LOAD_PROGRESS, (evt) => {

@@ -48,6 +48,24 @@ afterEach(() => {
 });
 
 describe("webWorkerManager", () => {
+  it("starts one worker ahead of the first task, once, and gives that task to it", async () => {
+    FakeWorker.all = [];
+    const m = new WebWorkerManager(() => new FakeWorker());
+    m.startOne(); // not initialised: nothing starts
+    expect(FakeWorker.all).toHaveLength(0);
+    m.initialize({ maxWebWorkers: 4, startWebWorkersOnDemand: true });
+    m.startOne();
+    m.startOne();
+    expect(FakeWorker.all).toHaveLength(1);
+    const [worker] = FakeWorker.all;
+    worker.send({ type: "initialized" });
+    const result = m.addTask("decodeTask", { n: 1 });
+    expect(FakeWorker.all).toHaveLength(1);
+    expect(worker.tasks()).toHaveLength(1);
+    worker.finish("done");
+    await expect(result).resolves.toBe("done");
+  });
+
   it("can be initialised only once", () => {
     const m = new WebWorkerManager(() => new FakeWorker());
     m.initialize({});

@@ -87,6 +87,20 @@ export class WebWorkerManager {
   }
 
   /**
+   * Starts one worker now when none has started, so that the first frame
+   * does not wait for a worker to start (its script parsed and compiled, some
+   * 100 ms on a busy machine). A worker that cannot start is left to the first task to report.
+   */
+  startOne(): void {
+    if (!this.config || this.workers.length > 0) return;
+    try {
+      this.spawn();
+    } catch {
+      // addTask's dispatch tries again and fails the task with the reason
+    }
+  }
+
+  /**
    * Queue a task. Higher priorities run first, equal ones in arrival order.
    * `data` is copied to the worker, except the buffers in `transferList`.
    */

@@ -146,10 +146,11 @@ export class FileCache {
    * Takes a file's header as another reader parsed it (the study reader reads
    * every header before the viewer opens), so that the first read of the
    * file for a frame fetches the frame alone. `dataSet` may hold the whole
-   * file: only the attributes before its pixel data are kept. A file already
-   * held or being read, or a header this cache cannot use, is left as it is.
+   * file: only the attributes before its pixel data are kept, unless
+   * `keepBytes` asks for the whole file's bytes too. A file already held or
+   * being read, or a header this cache cannot use, is left as it is.
    */
-  remember(url: string, dataSet: DataSet, total: number): void {
+  remember(url: string, dataSet: DataSet, total: number, { keepBytes = false }: { keepBytes?: boolean } = {}): void {
     if (this.files.has(url) || this.loading.has(url) || !parser) return;
     let entry: CachedFile;
     try {
@@ -159,6 +160,8 @@ export class FileCache {
     } catch {
       return; // the loader's own read reports the fault
     }
+    // The file's own bytes (not an inflated data set) serve its frames as a whole read would.
+    if (keepBytes && dataSet.byteArray.length === total && pixelElement(dataSet)) entry.whole = dataSet;
     this.files.set(url, entry);
     this.bytes += cost(entry);
     this.headerBytes += entry.headerCost;
@@ -321,6 +324,16 @@ export const fileCache = new FileCache();
 /** Takes the header another reader parsed of the file at `url` (see FileCache.remember). */
 export function rememberFileHeader(url: string, dataSet: DataSet, total: number): void {
   fileCache.remember(url, dataSet, total);
+}
+
+/**
+ * Takes a whole file another reader read and parsed, its bytes with it: the
+ * first frame taken from it needs no read of its own (from a disc, no seek
+ * back to a file read a moment before). The bytes go as any whole file's do:
+ * once a single-frame file's frame has been taken, or when the budget needs room.
+ */
+export function rememberWholeFile(url: string, dataSet: DataSet): void {
+  fileCache.remember(url, dataSet, dataSet.byteArray.length, { keepBytes: true });
 }
 
 /** The header of a file already read, if any. */

@@ -13,7 +13,7 @@ export function attachFileLoader(core: Pick<Core, "registerImageLoader" | "metaD
   core.metaData.addProvider(fileMetaDataProvider);
 }
 
-export { fileCache, getLoadedDataSet, rememberFileHeader, DEFAULT_FILE_CACHE_BYTES } from "./fileCache";
+export { fileCache, getLoadedDataSet, rememberFileHeader, rememberWholeFile, DEFAULT_FILE_CACHE_BYTES } from "./fileCache";
 export { moduleFromDataSet, moduleForFrame } from "./metaDataProvider";
 export { readFrameTable, type FrameAttributes, type FrameTable } from "./frameAttributes";
 export { getFileRecord, purgeFileRecords, FILE_RECORD_BUDGET_BYTES } from "./fileRecords";

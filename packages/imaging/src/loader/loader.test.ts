@@ -8,7 +8,7 @@ import { parseWith } from "../parse";
 import { enhancedFile } from "../testing/enhancedFile";
 import { FakeXhr, flush } from "../testing/fakeXhr";
 import { attachFileLoader } from ".";
-import { FIRST_READ_BYTES, fileCache, getLoadedDataSet, rememberFileHeader } from "./fileCache";
+import { FIRST_READ_BYTES, fileCache, getLoadedDataSet, rememberFileHeader, rememberWholeFile } from "./fileCache";
 import { buildGreyLut } from "../pixels/lut";
 
 let n = 0;
@@ -550,6 +550,24 @@ describe("reading only what is needed", () => {
     expect(Array.from(image.getPixelData()).slice(0, 2)).toEqual([0, 1].map((k) => ((512 * 512 + k) * 7) % 4096));
     expect(FakeXhr.for(url).map((r) => r.range)).toEqual(inPieces(pixelStart + frameLength, pixelStart + 2 * frameLength - 1));
     expect(core.metaData.get("patientModule", `wadouri:${url}`)).toMatchObject({ patientName: "Span^Test" });
+  });
+
+  it("starts from a whole file another reader read: its frames need no read, and a single frame's bytes then go", async () => {
+    const url = uniqueUrl();
+    FakeXhr.serve(new Map([[url, bigFile]]), cut);
+    rememberWholeFile(url, dicomParser.parseDicom(bigFile));
+    expect(fileCache.holdsBytes(url)).toBe(true);
+    const image = await core.loadAndCacheImage(`wadouri:${url}&frame=1`);
+    expect(Array.from(image.getPixelData()).slice(0, 2)).toEqual([0, 1].map((k) => ((512 * 512 + k) * 7) % 4096));
+    expect(FakeXhr.for(url)).toEqual([]);
+
+    const single = uniqueUrl();
+    const one = imageFile({ rows: 1, columns: 2, bitsAllocated: 16, pixels: [5, 6] });
+    FakeXhr.serve(new Map([[single, one]]));
+    rememberWholeFile(single, dicomParser.parseDicom(one));
+    expect(Array.from((await core.loadAndCacheImage(`wadouri:${single}`)).getPixelData())).toEqual([5, 6]);
+    expect(FakeXhr.for(single)).toEqual([]);
+    expect(fileCache.holdsBytes(single)).toBe(false);
   });
 
   it("ignores a header it cannot use, and one of a file it holds already", async () => {

@@ -134,7 +134,7 @@ describe("ManualStudyModal: loading a folder", () => {
       onProgress({ read: 1, total: 3 });
       onProgress({ read: 2, total: 3 });
     });
-    // Redrawn at most every 100 ms, ending on the latest count.
+    // Redrawn at most every 250 ms, ending on the latest count.
     await waitFor(() => expect(screen.getByTestId("load-progress").textContent).toContain("2 / 3"));
     expect(utils.loadStudy).toHaveBeenCalledWith(host, "/home/u/Estudio_Demo", expect.objectContaining({ signal: expect.any(AbortSignal) }));
 

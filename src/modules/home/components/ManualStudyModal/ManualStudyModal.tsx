@@ -3,17 +3,21 @@ import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router-dom";
 import { BaseModal } from "@zel/vantrel";
 import { Spinner } from "@zel/ui";
+import { webWorkerManager } from "@zel/imaging";
 import { useHost } from "../../../../common/host";
 import { StudyUploader } from "../../../../common/components/StudyUploader";
 import { useImageIdsStore } from "../../../../common/store";
 import { loadStudy, type StudyLoadProgress } from "../../../../utils/loadStudy";
+import { LOAD_MARKS, markLoadStep } from "../../../../utils/loadMarks";
 import { storeSession } from "../../../../utils/session";
 import { storeDocuments } from "../../../../utils/documents";
 import { useDocumentStore } from "../../../../common/store/documents";
 import "./ManualStudyModal.css";
 
 export const FILE_DROP_EVENT = "file-drop";
-const PROGRESS_INTERVAL_MS = 100;
+// Four redraws a second: each one costs the web process a whole composite
+// (some 18 ms where WebKit paints on the CPU), time taken from the load.
+const PROGRESS_INTERVAL_MS = 250;
 
 type Location = string | string[];
 
@@ -57,6 +61,8 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
       const load = new AbortController();
       currentLoad.current = load;
       const { signal } = load;
+      // The first image's decode then finds a worker ready when the study has been read.
+      webWorkerManager.startOne();
       setIsLoading(true);
       setHasError(false);
       pendingProgress.current = null;
@@ -71,6 +77,7 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
       }
       storeSession(useImageIdsStore.getState(), session);
       storeDocuments(useDocumentStore.getState(), session.documents);
+      markLoadStep(LOAD_MARKS.stored);
       navigate("/viewer");
     },
     [navigate, reportProgress, host],
@@ -80,6 +87,7 @@ export function ManualStudyModal({ close }: ManualStudyModalProps) {
     let chosen: string | string[] | null;
     try {
       chosen = await host.open({ directory: true, multiple: false });
+      markLoadStep(LOAD_MARKS.chosen);
     } catch (error) {
       console.warn("The folder dialog failed:", error);
       return;
