@@ -3,7 +3,7 @@
 // order (currentStack). A reader that knows every image's place early (from a
 // DICOMDIR) reads that file first, whole, so that it needs no second read.
 
-import { getCurrentStack } from "../pages/Viewer/currentStack";
+import { getCurrentStack } from "./currentStack";
 import type { PacsFileOffline } from "./dicomRecord";
 import { buildSession } from "./session";
 

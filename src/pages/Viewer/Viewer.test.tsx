@@ -17,7 +17,7 @@ vi.mock("@zel/viewport", () => ({
 }));
 
 import { useImageIdsStore } from "../../common/store";
-import { getCurrentStack } from "./currentStack";
+import { getCurrentStack } from "../../utils/currentStack";
 import { Viewer } from "./Viewer";
 
 const file = (serieId: string, instanceNumber: number | undefined, id: string): ParsedFileType => ({

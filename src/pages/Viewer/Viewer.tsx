@@ -10,7 +10,7 @@ import { DocumentCard } from "./documents/DocumentCard";
 import { DocumentView } from "./documents/DocumentView";
 import { useDocumentSelection } from "./documents/useDocumentSelection";
 import { HEADER_HEIGHT, SIDEBAR_WIDTH, VIEWER_TOOLS } from "./constants";
-import { getCurrentStack } from "./currentStack";
+import { getCurrentStack } from "../../utils/currentStack";
 import { useViewExport } from "./useViewExport";
 import "./Viewer.css";
 

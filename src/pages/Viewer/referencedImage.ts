@@ -2,7 +2,7 @@ import { withFrame } from "@zel/imaging";
 import type { SrReference } from "@zel/imaging/documents";
 import type { ParsedFileType } from "../../common/store";
 import { generateWADOPathFromFile } from "../../utils/reader";
-import { getCurrentStack } from "./currentStack";
+import { getCurrentStack } from "../../utils/currentStack";
 
 export interface StackPlace {
   serieId: string;

@@ -1,5 +1,5 @@
-import type { ParsedFileType } from "../../common/store";
-import { compareIntegerString } from "../../utils/integerString";
+import type { ParsedFileType } from "../common/store";
+import { compareIntegerString } from "./integerString";
 
 const byInstanceNumber = (a: ParsedFileType, b: ParsedFileType): number => compareIntegerString(a.instanceNumber, b.instanceNumber);
 
