@@ -80,12 +80,13 @@ interface InstancePaths {
   series: (string | undefined)[];
 }
 
-// No file name holds a NUL, so a name found in the joined paths lies within one path.
+// A name without a NUL found in the joined paths lies within one path (starts
+// count each path's own length, whatever it holds).
 const PATH_SEPARATOR = "\0";
-const instancePaths = new WeakMap<object, InstancePaths | null>();
+const instancePaths = new WeakMap<object, InstancePaths>();
 
-/** The instances of a series hierarchy, built once per metadata file; null when a path holds the separator. */
-function instancePathsOf(hierarchy: object): InstancePaths | null {
+/** The instances of a series hierarchy, built once per metadata file. */
+function instancePathsOf(hierarchy: object): InstancePaths {
   let index = instancePaths.get(hierarchy);
   if (index !== undefined) return index;
   const paths: string[] = [];
@@ -102,7 +103,7 @@ function instancePathsOf(hierarchy: object): InstancePaths | null {
       at += instance.file_path.length + PATH_SEPARATOR.length;
     }
   }
-  index = paths.some((path) => path.includes(PATH_SEPARATOR)) ? null : { joined: paths.join(PATH_SEPARATOR), starts, series };
+  index = { joined: paths.join(PATH_SEPARATOR), starts, series };
   instancePaths.set(hierarchy, index);
   return index;
 }
@@ -129,8 +130,8 @@ function lastAtOrBefore(starts: readonly number[], at: number): number {
 export function resolveSerieId(file: { name: string }, metadata: MetadataFile | null | undefined): string | undefined {
   const hierarchy = metadata?.series_hierarchy;
   if (!hierarchy || typeof hierarchy !== "object") return undefined;
-  const index = instancePathsOf(hierarchy);
-  if (index && file.name !== "" && !file.name.includes(PATH_SEPARATOR)) {
+  if (!file.name.includes(PATH_SEPARATOR)) {
+    const index = instancePathsOf(hierarchy);
     const at = index.joined.lastIndexOf(file.name);
     return at < 0 ? undefined : index.series[lastAtOrBefore(index.starts, at)];
   }
